@@ -1,0 +1,16 @@
+# zt_add_qtest(<name> SOURCES <files...> [LIBS <targets...>])
+#
+# Builds one Qt Test executable and registers it with CTest under the name of the
+# folder it lives in and its own name (for example "model/tst_rangelist").
+# Tests run without a display and never touch the real home folder.
+function(zt_add_qtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test zttestsupport ${ARG_LIBS})
+    file(RELATIVE_PATH area ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    add_test(NAME ${area}/${name} COMMAND ${name})
+    set(test_home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
+    set_tests_properties(${area}/${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_MEDIA_BACKEND=ffmpeg;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share;XDG_CACHE_HOME=${test_home}/.cache;XDG_RUNTIME_DIR=${test_home}/run"
+        TIMEOUT 300)
+endfunction()
