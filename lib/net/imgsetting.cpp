@@ -1,0 +1,39 @@
+#include "net/imgsetting.h"
+
+#include "net/ztsqlite.h"
+
+ImgSetting::ImgSetting(const QString &login, const QString &server)
+    : login(login), server(server)
+{
+}
+
+void ImgSetting::setDatabase(ZTsqlite *database)
+{
+    m_database = database;
+}
+
+void ImgSetting::load()
+{
+    if (!m_database || login.isEmpty())
+        return;
+    isHD = 0;
+    SqlRow key { SqlValue(SqlValue::Text, login) };
+    if (!m_database->execBound(QStringLiteral("SELECT IsHD FROM IMGPREF WHERE Login = :v1"), SqlRowList { &key }))
+        return;
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    if (m_database->fetchRows(rows) != 1)
+        return;
+    if (const SqlValue *value = sqlRowValue(rows.first(), 0))
+        isHD = value->toInt();
+}
+
+void ImgSetting::save()
+{
+    if (!m_database || login.isEmpty())
+        return;
+    SqlRow row { SqlValue(SqlValue::Text, login), SqlValue(SqlValue::Text, server),
+                 SqlValue(SqlValue::Integer, QString::number(isHD)) };
+    m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO IMGPREF (Login, Server, IsHD) VALUES (:v1, :v2, :v3)"),
+                          SqlRowList { &row });
+}

@@ -1,0 +1,37 @@
+#include "net/keytextsetting.h"
+
+#include "net/ztsqlite.h"
+
+KeyTextSetting::KeyTextSetting(const QString &table, const QString &column)
+    : m_table(table), m_column(column)
+{
+}
+
+void KeyTextSetting::setDatabase(ZTsqlite *database)
+{
+    m_database = database;
+}
+
+void KeyTextSetting::load()
+{
+    if (!m_database)
+        return;
+    m_text.clear();
+    if (!m_database->exec(QStringLiteral("SELECT %1 FROM %2 WHERE Key=0").arg(m_column, m_table)))
+        return;
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    if (m_database->fetchRows(rows) != 1)
+        return;
+    if (const SqlValue *value = sqlRowValue(rows.first(), 0))
+        m_text = value->toString();
+}
+
+void KeyTextSetting::save()
+{
+    if (!m_database)
+        return;
+    SqlRow row { SqlValue(SqlValue::Text, m_text) };
+    m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO %1 (Key, %2) VALUES (0, :v1)").arg(m_table, m_column),
+                          SqlRowList { &row });
+}

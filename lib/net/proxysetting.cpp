@@ -1,0 +1,6 @@
+#include "net/proxysetting.h"
+
+ProxySetting::ProxySetting()
+    : KeyTextSetting(QStringLiteral("PRXHISTORY"), QStringLiteral("Proxy"))
+{
+}

@@ -1,0 +1,6 @@
+#include "net/serversetting.h"
+
+ServerSetting::ServerSetting()
+    : KeyTextSetting(QStringLiteral("SVRHISTORY"), QStringLiteral("Server"))
+{
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// One value to bind or one fetched column. Numbers read from a database keep
+// their text form; readers convert with toInt().
+struct SqlValue
+{
+    enum Type { Text = 0, Integer = 1, Float = 2, Blob = 3 };
+
+    SqlValue() = default;
+    SqlValue(int type, const QVariant &value) : type(type), value(value) {}
+
+    int toInt() const;
+    QString toString() const;
+    QByteArray toByteArray() const;
+
+    int type = Text;
+    QVariant value;
+};
+
+// A row holds one value per column in column order. A row list holds rows that
+// its holder deletes (SqlRowsGuard does that at the end of a scope).
+using SqlRow = QList<SqlValue>;
+using SqlRowList = QList<SqlRow *>;
+
+// Column i of a row, or nullptr when i is outside the row.
+const SqlValue *sqlRowValue(const SqlRow *row, qsizetype i);
+
+class SqlRowsGuard
+{
+public:
+    explicit SqlRowsGuard(SqlRowList &rows) : m_rows(rows) {}
+    ~SqlRowsGuard()
+    {
+        qDeleteAll(m_rows);
+        m_rows.clear();
+    }
+    SqlRowsGuard(const SqlRowsGuard &) = delete;
+    SqlRowsGuard &operator=(const SqlRowsGuard &) = delete;
+
+private:
+    SqlRowList &m_rows;
+};

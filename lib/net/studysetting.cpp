@@ -1,0 +1,174 @@
+#include "net/studysetting.h"
+
+#include "net/ztsqlite.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("IZTPREF");
+const QString kDefaultReviewSizes = QStringLiteral("780,600|780,600|780,600");
+const QSize kDefaultReviewSize(780, 600);
+
+// Where each column's value lives in a StudySetting, in column order.
+struct Binding
+{
+    int StudySetting::*number;
+    QString StudySetting::*text;
+};
+
+const QList<Binding> &bindings()
+{
+    using S = StudySetting;
+    static const QList<Binding> list {
+        { &S::studyNum, nullptr }, { &S::preference, nullptr }, { &S::preference2, nullptr },
+        { &S::preferLock, nullptr }, { &S::timeout, nullptr }, { &S::logout, nullptr },
+        { nullptr, &S::logoutTime }, { &S::window, nullptr }, { &S::xpos, nullptr },
+        { &S::ypos, nullptr }, { &S::width, nullptr }, { &S::height, nullptr },
+        { nullptr, &S::record }, { &S::query, nullptr }, { &S::querySite, nullptr },
+        { &S::reason, nullptr }, { &S::reasonSite, nullptr }, { &S::traverse, nullptr },
+        { &S::sessionDays, nullptr }, { &S::uncommitted, nullptr }, { nullptr, &S::faxSelect },
+        { nullptr, &S::drfPath }, { nullptr, &S::lastReport }, { &S::binderState, nullptr },
+        { &S::reviewSplit, nullptr }, { nullptr, &S::bkgdType }, { nullptr, &S::reportFont },
+        { nullptr, &S::reviewSizes }, { nullptr, &S::eCrfBg }, { nullptr, &S::eCrfBgList },
+        { &S::defaultView, nullptr }, { &S::schedules, nullptr }, { nullptr, &S::schedulew },
+        { &S::auditState, nullptr }, { nullptr, &S::auditRect }, { nullptr, &S::dashReport },
+        { &S::auditShow, nullptr }, { nullptr, &S::missedCode }, { &S::showDesc, nullptr },
+        { nullptr, &S::metaWins }, { &S::allQueryCat, nullptr }, { &S::docPanelMode, nullptr },
+        { nullptr, &S::docPanelRect }, { nullptr, &S::language },
+    };
+    return list;
+}
+
+} // namespace
+
+const QList<StudySetting::Column> &StudySetting::columns()
+{
+    static const QList<Column> list {
+        { "StudyNum", true }, { "Preference", true }, { "Preference2", true },
+        { "PreferLock", true }, { "Timeout", true }, { "Logout", true },
+        { "LogoutTime", false }, { "Window", true }, { "Xpos", true },
+        { "Ypos", true }, { "Width", true }, { "Height", true },
+        { "Record", false }, { "Query", true }, { "QuerySite", true },
+        { "Reason", true }, { "ReasonSite", true }, { "Traverse", true },
+        { "SessionDays", true }, { "Uncommitted", true }, { "FaxSelect", false },
+        { "DrfPath", false }, { "LastReport", false }, { "BinderState", true },
+        { "ReviewSplit", true }, { "BkgdType", false }, { "ReportFont", false },
+        { "ReviewSize", false }, { "eCrfBg", false }, { "eCrfBgList", false },
+        { "DefaultView", true }, { "Schedules", true }, { "Schedulew", false },
+        { "AuditState", true }, { "AuditRect", false }, { "DashReport", false },
+        { "AuditShow", true }, { "MissedCode", false }, { "ShowDesc", true },
+        { "MetaWins", false }, { "AllQueryCat", true }, { "DocPanelMode", true },
+        { "DocPanelRect", false }, { "Language", false },
+    };
+    return list;
+}
+
+QStringList StudySetting::keyNames()
+{
+    QStringList names;
+    for (const Column &column : columns())
+        names.append(QString::fromLatin1(column.name));
+    return names;
+}
+
+StudySetting::StudySetting(const QString &server, const QString &login, const QString &studyName,
+                           int studyNumber)
+    : server(server), login(login), studyName(studyName), studyNumber(studyNumber)
+{
+}
+
+void StudySetting::setDatabase(ZTsqlite *database)
+{
+    m_database = database;
+}
+
+bool StudySetting::canUse() const
+{
+    return m_database && studyNumber >= 0 && !server.isEmpty() && !login.isEmpty();
+}
+
+void StudySetting::load()
+{
+    if (!canUse())
+        return;
+    SqlRow key { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, login),
+                 SqlValue(SqlValue::Integer, QString::number(studyNumber)) };
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE Server = :v1 AND Login = :v2 AND Study = :v3")
+                                .arg(keyNames().join(QLatin1String(", ")), kTable);
+    if (!m_database->execBound(sql, SqlRowList { &key }))
+        return;
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    if (m_database->fetchRows(rows) == 0)
+        return;
+    const SqlRow *row = rows.first();
+    const QList<Binding> &members = bindings();
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const SqlValue *value = sqlRowValue(row, i);
+        if (members.at(i).number)
+            this->*(members.at(i).number) = value ? value->toInt() : 0;
+        else
+            this->*(members.at(i).text) = value ? value->toString() : QString();
+    }
+}
+
+void StudySetting::save()
+{
+    if (!canUse())
+        return;
+    QStringList placeholders;
+    SqlRow row { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, login),
+                 SqlValue(SqlValue::Integer, QString::number(studyNumber)) };
+    const QList<Binding> &members = bindings();
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        placeholders.append(QStringLiteral(":v%1").arg(i + 4));
+        if (members.at(i).number)
+            row.append(SqlValue(SqlValue::Integer, QString::number(this->*(members.at(i).number))));
+        else
+            row.append(SqlValue(SqlValue::Text, this->*(members.at(i).text)));
+    }
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (Server, Login, Study, %2) VALUES (:v1, :v2, :v3, %3)")
+                                .arg(kTable, keyNames().join(QLatin1String(", ")),
+                                     placeholders.join(QLatin1String(", ")));
+    m_database->execBound(sql, SqlRowList { &row });
+}
+
+QSize StudySetting::reviewSize(int index) const
+{
+    const QStringList pair = reviewSizes.section(QLatin1Char('|'), index, index).split(QLatin1Char(','));
+    if (pair.size() < 2)
+        return kDefaultReviewSize;
+    bool widthOk = false;
+    bool heightOk = false;
+    const int w = pair.at(0).toInt(&widthOk);
+    const int h = pair.at(1).toInt(&heightOk);
+    if (!widthOk || !heightOk || w <= 0 || h <= 0)
+        return kDefaultReviewSize;
+    return QSize(w, h);
+}
+
+void StudySetting::setReviewSize(int index, const QSize &size)
+{
+    if (reviewSizes.count(QLatin1Char('|')) < 2)
+        reviewSizes = kDefaultReviewSizes;
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    QStringList parts = reviewSizes.split(QLatin1Char('|'));
+    if (index < 0 || index >= parts.size())
+        return;
+    parts[index] = QStringLiteral("%1,%2").arg(size.width()).arg(size.height());
+    reviewSizes = parts.join(QLatin1Char('|'));
+}
+
+int StudySetting::metaWinsList() const
+{
+    const qsizetype start = metaWins.indexOf(QLatin1String("List:"));
+    if (start < 0)
+        return 1;
+    const QString part = metaWins.mid(start).section(QLatin1Char('|'), 0, 0);
+    return part.section(QLatin1Char(':'), 1).toInt();
+}
+
+void StudySetting::setMetaWins(int list, int data, int fax)
+{
+    metaWins = QStringLiteral("List:%1|Data:%2|Fax:%3").arg(list).arg(data).arg(fax);
+}

@@ -1,0 +1,189 @@
+#include "net/webusage.h"
+
+#include "net/storelocation.h"
+#include "net/ztsqlite.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+const QString kServerTable = QStringLiteral("IZTSERVER");
+const QString kUsageTable = QStringLiteral("IZTUSAGE");
+const QString kFileName = QStringLiteral("iZTportal.db");
+
+// A LIKE pattern that matches the text literally; used with ESCAPE '\'.
+QString likeLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped;
+}
+
+} // namespace
+
+WebUsage::WebUsage() = default;
+
+WebUsage::~WebUsage()
+{
+    delete m_db;
+}
+
+QString WebUsage::defaultFolder()
+{
+    return StoreLocation::systemFolder(QStringLiteral("Nimbrel"), kFileName);
+}
+
+bool WebUsage::openDefault()
+{
+    return open(defaultFolder(), kFileName);
+}
+
+bool WebUsage::open(const QString &path, const QString &dbName)
+{
+    if (path.isEmpty() || dbName.isEmpty()) {
+        lastError = tr("Error: path and DB name must be specified.");
+        return false;
+    }
+    if (!QDir().mkpath(path)) {
+        lastError = tr("Error: unable to create path:<br>%1").arg(path);
+        return false;
+    }
+    auto *db = new ZTsqlite(path + QLatin1Char('/') + dbName);
+    if (!db->open(false)) {
+        lastError = tr("Error: unable to open file:<br>%1/%2").arg(path, dbName);
+        delete db;
+        return false;
+    }
+    m_db = db;
+
+    const QList<QPair<QString, QString>> tables {
+        { kServerTable, QStringLiteral("CREATE TABLE %1 (Server TEXT PRIMARY KEY, MailTo TEXT, Extra1 TEXT, "
+                                       "Extra2 TEXT, Extra3 TEXT, Extra4 TEXT)") },
+        { kUsageTable, QStringLiteral("CREATE TABLE %1 (Server    TEXT NOT NULL, Login     TEXT NOT NULL, "
+                                      "LoginTime TEXT, Use       TEXT, Process   INTEGER, Extra1 TEXT, "
+                                      "Extra2 TEXT, Extra3 TEXT, Extra4 TEXT)") },
+    };
+    for (const auto &[name, create] : tables) {
+        if (!m_db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)='%1'")
+                                .arg(name))) {
+            lastError = m_db->lastError();
+            return false;
+        }
+        QByteArray text;
+        bool isBlob = false;
+        if (m_db->fetchText(text, isBlob) > 0)
+            continue;
+        if (!m_db->exec(create.arg(name))) {
+            lastError = m_db->lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WebUsage::addUsage(const QString &server, const QString &login)
+{
+    if (!m_db)
+        return false;
+    if (server.isEmpty() || login.isEmpty()) {
+        lastError = tr("Error: server and login must be speicfied.");
+        return false;
+    }
+    SqlRow row { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, login),
+                 SqlValue(SqlValue::Text, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))),
+                 SqlValue(SqlValue::Integer, QString::number(QCoreApplication::applicationPid())) };
+    const bool ok = m_db->execBound(
+            QStringLiteral("INSERT INTO %1 (Server, Login, LoginTime, Process) VALUES (:v1, :v2, :v3, :v4)")
+                    .arg(kUsageTable),
+            SqlRowList { &row });
+    if (!ok)
+        lastError = m_db->lastError();
+    return ok;
+}
+
+bool WebUsage::selectServers(const QString &pattern, QStringList &values)
+{
+    lastError.clear();
+    bool ok = false;
+    if (pattern.isEmpty()) {
+        ok = m_db->exec(QStringLiteral("SELECT Server FROM %1").arg(kServerTable));
+    } else {
+        SqlRow row { SqlValue(SqlValue::Text, pattern) };
+        ok = m_db->execBound(QStringLiteral("SELECT Server FROM %1 WHERE Server LIKE :v1 ESCAPE '\\'")
+                                     .arg(kServerTable),
+                             SqlRowList { &row });
+    }
+    if (!ok) {
+        lastError = m_db->lastError();
+        return false;
+    }
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    m_db->fetchRows(rows);
+    for (const SqlRow *row : std::as_const(rows)) {
+        if (const SqlValue *value = sqlRowValue(row, 0))
+            values.append(value->toString());
+    }
+    return true;
+}
+
+QStringList WebUsage::serverLogins(const QString &server)
+{
+    QStringList logins;
+    if (!m_db)
+        return logins;
+    QStringList values;
+    const QString pattern = server.isEmpty() ? QString() : QStringLiteral("%@") + likeLiteral(server);
+    if (!selectServers(pattern, values))
+        return logins;
+    for (const QString &value : std::as_const(values)) {
+        const QString login = value.section(QLatin1Char('@'), 0, 0);
+        if (!login.isEmpty())
+            logins.append(login);
+    }
+    return logins;
+}
+
+QStringList WebUsage::loginServers(const QString &login)
+{
+    QStringList servers;
+    if (!m_db)
+        return servers;
+    QStringList values;
+    const QString pattern = login.isEmpty() ? QString() : likeLiteral(login) + QStringLiteral("@%");
+    if (!selectServers(pattern, values))
+        return servers;
+    for (const QString &value : std::as_const(values)) {
+        const qsizetype at = value.indexOf(QLatin1Char('@'));
+        if (at < 0)
+            continue;
+        const QString server = value.mid(at + 1);
+        if (!server.isEmpty() && !servers.contains(server))
+            servers.append(server);
+    }
+    return servers;
+}
+
+QString WebUsage::mailTo(const QString &server, const QString &login)
+{
+    if (!m_db)
+        return QString();
+    lastError.clear();
+    SqlRow row { SqlValue(SqlValue::Text, login + QLatin1Char('@') + server) };
+    if (!m_db->execBound(QStringLiteral("SELECT MailTo FROM %1 WHERE Server = :v1").arg(kServerTable),
+                         SqlRowList { &row })) {
+        lastError = m_db->lastError();
+        return QString();
+    }
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    m_db->fetchRows(rows);
+    if (rows.isEmpty())
+        return QString();
+    const SqlValue *value = sqlRowValue(rows.first(), 0);
+    return value ? value->toString() : QString();
+}

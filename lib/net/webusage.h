@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class ZTsqlite;
+
+// The machine-wide registry "iZTportal.db" of the server and login pairs that
+// may be used on this machine, with the logins made through it.
+class WebUsage : public QObject
+{
+    Q_OBJECT
+
+public:
+    WebUsage();
+    ~WebUsage() override;
+
+    static QString defaultFolder();
+
+    bool openDefault();
+    bool open(const QString &path, const QString &dbName);
+    bool addUsage(const QString &server, const QString &login);
+    QStringList serverLogins(const QString &server);
+    QStringList loginServers(const QString &login);
+    QString mailTo(const QString &server, const QString &login);
+
+    QString lastError;
+
+private:
+    bool selectServers(const QString &pattern, QStringList &values);
+
+    ZTsqlite *m_db = nullptr;
+};

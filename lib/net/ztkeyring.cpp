@@ -1,0 +1,222 @@
+#include "net/ztkeyring.h"
+
+#include "net/storedtext.h"
+#include "net/storelocation.h"
+#include "net/ztsqlite.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kTable = QStringLiteral("ZTKEYRING");
+const QString kFileName = QStringLiteral("ZTkeyring.db");
+
+} // namespace
+
+ZTkeyring::ZTkeyring(bool expectExisting, const QString &folder)
+    : expectExisting(expectExisting), folder(folder.isEmpty() ? defaultFolder() : folder)
+{
+}
+
+ZTkeyring::~ZTkeyring()
+{
+    delete db;
+}
+
+QString ZTkeyring::defaultFolder()
+{
+    return StoreLocation::userFolder(QStringLiteral("ZTkeyring_db"), kFileName);
+}
+
+QString ZTkeyring::filePath() const
+{
+    return QDir(folder).filePath(kFileName);
+}
+
+bool ZTkeyring::open()
+{
+    delete db;
+    db = nullptr;
+    errorText.clear();
+
+    if (!StoreLocation::makePrivatePath(folder)) {
+        errorText = expectExisting ? tr("unable to read user authentication file.")
+                                   : tr("unable to make path '%1'").arg(folder);
+        return false;
+    }
+
+    const QString path = filePath();
+    // Like a .pgpass file, saved passwords that others could read are refused
+    // rather than used: the stored encoding does not protect them.
+    if (QFile::exists(path) && StoreLocation::isOpenToOthers(path)) {
+        errorText = tr("the authentication file '%1' can be read by other users; "
+                       "it is not used until only its owner can read it (chmod 600).").arg(path);
+        return false;
+    }
+
+    if (!StoreLocation::createPrivateFile(path)) {
+        errorText = expectExisting ? tr("unable to read user authentication file.")
+                                   : tr("unable to create file '%1'").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        errorText = expectExisting ? tr("unable to read user authentication file.")
+                                   : tr("unable to create file '%1'").arg(path);
+        return false;
+    }
+    expectExisting = true;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.close();
+
+    db = new ZTsqlite(path);
+    if (!db->open(false)) {
+        delete db;
+        db = nullptr;
+        errorText = tr("unable to create file '%1'").arg(path);
+        return false;
+    }
+
+    if (!ensureTable()) {
+        errorText = tr("the authentication file was corrupt.");
+        return false;
+    }
+    return true;
+}
+
+bool ZTkeyring::ensureTable()
+{
+    if (!db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)='%1'")
+                          .arg(kTable)))
+        return false;
+    QByteArray text;
+    bool isBlob = false;
+    if (db->fetchText(text, isBlob) > 0)
+        return true;
+    return db->exec(QStringLiteral("CREATE TABLE %1 (Key INTEGER PRIMARY KEY, Pass TEXT)").arg(kTable));
+}
+
+bool ZTkeyring::load()
+{
+    entries.clear();
+    if (!db)
+        return false;
+    if (!db->exec(QStringLiteral("SELECT Pass FROM %1 WHERE Key=0").arg(kTable)))
+        return false;
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    db->fetchRows(rows);
+    QString stored;
+    if (rows.size() == 1) {
+        if (const SqlValue *value = sqlRowValue(rows.first(), 0))
+            stored = value->toString();
+    }
+    if (!stored.isEmpty())
+        entries = stored.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return true;
+}
+
+ZTkeyring::Account ZTkeyring::decodeEntry(const QString &entry)
+{
+    Account account;
+    const QString text = decodeStoredText(entry);
+    const qsizetype first = text.indexOf(QLatin1Char(':'));
+    if (first < 0) {
+        account.server = text;
+        return account;
+    }
+    account.server = text.left(first);
+    const qsizetype second = text.indexOf(QLatin1Char(':'), first + 1);
+    if (second < 0) {
+        account.user = text.mid(first + 1);
+        return account;
+    }
+    account.user = text.mid(first + 1, second - first - 1);
+    account.password = text.mid(second + 1);
+    return account;
+}
+
+qsizetype ZTkeyring::indexOf(const QString &server, const QString &user) const
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Account account = decodeEntry(entries.at(i));
+        if (account.server == server && account.user == user)
+            return i;
+    }
+    return -1;
+}
+
+bool ZTkeyring::find(const QString &server, const QString &user, QString &password)
+{
+    if (!load())
+        return false;
+    password.clear();
+    const qsizetype index = indexOf(server, user);
+    if (index >= 0)
+        password = decodeEntry(entries.at(index)).password;
+    if (!server.isEmpty() && !user.isEmpty() && !password.isEmpty())
+        return true;
+    errorText = tr("unable to read user authentication.");
+    return false;
+}
+
+bool ZTkeyring::setEntry(const QString &server, const QString &user, const QString &password,
+                         bool replace)
+{
+    if (server.isEmpty() || user.isEmpty() || password.isEmpty()) {
+        errorText = tr("server, username, and password are required.");
+        return false;
+    }
+    if (password.size() > kMaxPasswordLength) {
+        errorText = tr("password is too long, maximum length is %1.").arg(kMaxPasswordLength);
+        return false;
+    }
+    if (!load())
+        return false;
+    errorText.clear();
+
+    const QString entry = encodeStoredText(QStringLiteral("%1:%2:%3").arg(server, user, password));
+    const qsizetype index = indexOf(server, user);
+    if (index >= 0) {
+        if (!replace)
+            return false;
+        if (decodeEntry(entries.at(index)).password == password)
+            return true;
+        entries[index] = entry;
+    } else {
+        if (replace)
+            return false;
+        entries.prepend(entry);
+    }
+    return save();
+}
+
+bool ZTkeyring::removeEntry(const QString &server, const QString &user)
+{
+    if (!load())
+        return false;
+    errorText.clear();
+    const qsizetype index = indexOf(server, user);
+    if (index < 0)
+        return false;
+    entries.removeAt(index);
+    return save();
+}
+
+bool ZTkeyring::save()
+{
+    if (!db)
+        return false;
+    bool ok = false;
+    if (entries.isEmpty()) {
+        ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE Key=0").arg(kTable));
+    } else {
+        SqlRow row { SqlValue(SqlValue::Text, entries.join(QLatin1Char('\n'))) };
+        ok = db->execBound(QStringLiteral("INSERT OR REPLACE INTO %1 (Key, Pass) VALUES (0, :v1)").arg(kTable),
+                           SqlRowList { &row });
+    }
+    if (!ok)
+        errorText = db->lastError();
+    return ok;
+}
