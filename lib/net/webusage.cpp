@@ -58,6 +58,7 @@ bool WebUsage::open(const QString &path, const QString &dbName)
         delete db;
         return false;
     }
+    delete m_db;
     m_db = db;
 
     const QList<QPair<QString, QString>> tables {
