@@ -1,5 +1,6 @@
 #include "net/imgsetting.h"
 
+#include "net/storelog.h"
 #include "net/ztsqlite.h"
 
 ImgSetting::ImgSetting(const QString &login, const QString &server)
@@ -34,6 +35,7 @@ void ImgSetting::save()
         return;
     SqlRow row { SqlValue(SqlValue::Text, login), SqlValue(SqlValue::Text, server),
                  SqlValue(SqlValue::Integer, QString::number(isHD)) };
-    m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO IMGPREF (Login, Server, IsHD) VALUES (:v1, :v2, :v3)"),
-                          SqlRowList { &row });
+    if (!m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO IMGPREF (Login, Server, IsHD) VALUES (:v1, :v2, :v3)"),
+                               SqlRowList { &row }))
+        qCWarning(lcStores) << "image setting not saved:" << m_database->lastError();
 }

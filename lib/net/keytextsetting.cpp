@@ -1,5 +1,6 @@
 #include "net/keytextsetting.h"
 
+#include "net/storelog.h"
 #include "net/ztsqlite.h"
 
 KeyTextSetting::KeyTextSetting(const QString &table, const QString &column)
@@ -32,6 +33,7 @@ void KeyTextSetting::save()
     if (!m_database)
         return;
     SqlRow row { SqlValue(SqlValue::Text, m_text) };
-    m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO %1 (Key, %2) VALUES (0, :v1)").arg(m_table, m_column),
-                          SqlRowList { &row });
+    if (!m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO %1 (Key, %2) VALUES (0, :v1)").arg(m_table, m_column),
+                               SqlRowList { &row }))
+        qCWarning(lcStores) << m_table << "not saved:" << m_database->lastError();
 }

@@ -1,6 +1,7 @@
 #include "net/localdb.h"
 
 #include "net/sqlvalue.h"
+#include "net/storelog.h"
 #include "net/storelocation.h"
 #include "net/ztsqlite.h"
 
@@ -9,9 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLocalDB, "zt.net.localdb")
 
 namespace {
 
@@ -188,7 +186,7 @@ bool LocalDB::storeRows(const SqlRowList &rows)
     // The files are still in memory for this session; only the cache on disk
     // misses them, and the next opening asks the server again.
     if (!ok)
-        qCWarning(lcLocalDB) << "study-file cache not updated:" << m_db->lastError();
+        qCWarning(lcStores) << "study-file cache not updated:" << m_db->lastError();
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "net/lutsetting.h"
 
+#include "net/storelog.h"
 #include "net/ztsqlite.h"
 
 LutSetting::LutSetting(const QString &login)
@@ -33,6 +34,7 @@ void LutSetting::save()
     if (!m_database || login.isEmpty())
         return;
     SqlRow row { SqlValue(SqlValue::Text, login), SqlValue(SqlValue::Integer, QString::number(matchAny)) };
-    m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO LUTPREF (Login, MatchAny) VALUES (:v1, :v2)"),
-                          SqlRowList { &row });
+    if (!m_database->execBound(QStringLiteral("INSERT OR REPLACE INTO LUTPREF (Login, MatchAny) VALUES (:v1, :v2)"),
+                               SqlRowList { &row }))
+        qCWarning(lcStores) << "lookup-table setting not saved:" << m_database->lastError();
 }

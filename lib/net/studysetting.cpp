@@ -1,5 +1,6 @@
 #include "net/studysetting.h"
 
+#include "net/storelog.h"
 #include "net/ztsqlite.h"
 
 namespace {
@@ -129,7 +130,8 @@ void StudySetting::save()
     const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (Server, Login, Study, %2) VALUES (:v1, :v2, :v3, %3)")
                                 .arg(kTable, keyNames().join(QLatin1String(", ")),
                                      placeholders.join(QLatin1String(", ")));
-    m_database->execBound(sql, SqlRowList { &row });
+    if (!m_database->execBound(sql, SqlRowList { &row }))
+        qCWarning(lcStores) << "study settings not saved:" << m_database->lastError();
 }
 
 QSize StudySetting::reviewSize(int index) const

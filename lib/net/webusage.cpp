@@ -1,6 +1,7 @@
 #include "net/webusage.h"
 
 #include "net/storelocation.h"
+#include "net/storelog.h"
 #include "net/ztsqlite.h"
 
 #include <QCoreApplication>
@@ -101,8 +102,10 @@ bool WebUsage::addUsage(const QString &server, const QString &login)
             QStringLiteral("INSERT INTO %1 (Server, Login, LoginTime, Process) VALUES (:v1, :v2, :v3, :v4)")
                     .arg(kUsageTable),
             SqlRowList { &row });
-    if (!ok)
+    if (!ok) {
         lastError = m_db->lastError();
+        qCWarning(lcStores) << "login not recorded in the usage registry:" << lastError;
+    }
     return ok;
 }
 

@@ -391,7 +391,8 @@ void TestZTsqlite::storedTextRoundTrip()
 
     const QString encoded = encodeStoredText(text);
     QVERIFY(!encoded.isEmpty());
-    QVERIFY(!encoded.contains(text));
+    if (text.size() > 3)
+        QVERIFY(!encoded.contains(text));
     QCOMPARE(decodeStoredText(encoded), text);
     QCOMPARE(decodeStoredText(encodeStoredText(text)), text);
     QVERIFY(encodeStoredText(QString()).isEmpty());

@@ -1,0 +1,3 @@
+#include "net/storelog.h"
+
+Q_LOGGING_CATEGORY(lcStores, "zt.net.stores")
