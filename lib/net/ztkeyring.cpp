@@ -50,8 +50,8 @@ bool ZTkeyring::open()
     // Like a .pgpass file, saved passwords that others could read are refused
     // rather than used: the stored encoding does not protect them.
     if (QFile::exists(path) && StoreLocation::isOpenToOthers(path)) {
-        errorText = tr("the authentication file '%1' can be read by other users; "
-                       "it is not used until only its owner can read it (chmod 600).").arg(path);
+        errorText = tr("the authentication file '%1' is open to other users; "
+                       "it is not used until only its owner can read and write it (chmod 600).").arg(path);
         return false;
     }
 

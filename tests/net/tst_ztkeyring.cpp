@@ -189,7 +189,7 @@ void TestZTkeyring::storeOthersCanReadIsRefused()
     for (bool expectExisting : { true, false }) {
         ZTkeyring store(expectExisting, folder());
         QVERIFY(!store.open());
-        QVERIFY2(store.errorText.contains(QLatin1String("can be read by other users")), qPrintable(store.errorText));
+        QVERIFY2(store.errorText.contains(QLatin1String("is open to other users")), qPrintable(store.errorText));
         QVERIFY(store.errorText.contains(storePath()));
         QVERIFY(!store.errorText.contains(QLatin1String("hunter2")));
         QString password;
