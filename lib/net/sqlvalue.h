@@ -23,25 +23,9 @@ struct SqlValue
 };
 
 // A row holds one value per column in column order. A row list holds rows that
-// its holder deletes (SqlRowsGuard does that at the end of a scope).
+// its holder deletes.
 using SqlRow = QList<SqlValue>;
 using SqlRowList = QList<SqlRow *>;
 
 // Column i of a row, or nullptr when i is outside the row.
 const SqlValue *sqlRowValue(const SqlRow *row, qsizetype i);
-
-class SqlRowsGuard
-{
-public:
-    explicit SqlRowsGuard(SqlRowList &rows) : m_rows(rows) {}
-    ~SqlRowsGuard()
-    {
-        qDeleteAll(m_rows);
-        m_rows.clear();
-    }
-    SqlRowsGuard(const SqlRowsGuard &) = delete;
-    SqlRowsGuard &operator=(const SqlRowsGuard &) = delete;
-
-private:
-    SqlRowList &m_rows;
-};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/sqlrowsguard.h"
 #include "net/sqlvalue.h"
 
 #include <QObject>
