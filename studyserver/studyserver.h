@@ -1,0 +1,87 @@
+#pragma once
+
+#include "receivedrequest.h"
+#include "scriptedreply.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSslServer;
+
+// The local study server: a small stand-in for the real study server, speaking the
+// "/ZAzid?cmd=..." protocol over HTTPS on loopback. It runs in the caller's thread and
+// event loop, so a test can drive a client and the server together.
+//
+// Replies come from two places: scripted replies a test registers per command (they
+// win), and the stateful handlers that answer from an SQLite file seeded with study
+// folders (users, sessions, studies, study files, records, locks).
+class StudyServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct User
+    {
+        QString name;
+        QString password;
+    };
+
+    explicit StudyServer(QObject *parent = nullptr);
+    ~StudyServer() override;
+
+    // The certificate for new connections; the chain holds the issuing authority.
+    void setCertificate(const QSslCertificate &certificate, const QSslKey &key,
+                        const QList<QSslCertificate> &chain = {});
+
+    // The SQLite state file; without one the server keeps its state in memory.
+    bool setDatabasePath(const QString &path);
+
+    // Adds a study from a folder with one file per study file ("setup", "visitmap", ...).
+    // The folder's "study.json" (optional) gives number and name; otherwise the
+    // folder's name must end in the study number.
+    bool addStudyFolder(const QString &folder);
+
+    bool addUser(const QString &name, const QString &password);
+    // Lines "name:password"; blank lines and lines starting with '#' are skipped.
+    bool loadUsersFile(const QString &path);
+    QList<User> users() const;
+
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
+    void close();
+    bool isListening() const;
+    quint16 port() const;
+    QString hostString() const; // "127.0.0.1:<port>"
+
+    // Scripted replies: a standing reply answers every request of the command; one-shot
+    // replies are used first, in the order registered.
+    void script(const QString &command, const ScriptedReply &reply);
+    void scriptOnce(const QString &command, const ScriptedReply &reply);
+    void clearScripts();
+
+    QList<ReceivedRequest> requestLog() const;
+    void clearRequestLog();
+
+    // Ends every session: the next request that needs one gets 401.
+    void endAllSessions();
+
+    // Prints each request (secrets redacted) on standard error.
+    void setVerbose(bool verbose);
+
+    QString errorString() const;
+
+    // The request path with the values of "password", "authcode" and "key" replaced.
+    static QByteArray redacted(const QByteArray &path);
+
+signals:
+    void requestReceived(const ReceivedRequest &request);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
