@@ -880,6 +880,14 @@ int DB::getServerConfig(QObject *receiver)
     return get(receiver, cmd("studyinfo") + param(QStringLiteral("info"), QStringLiteral("server.config")));
 }
 
+int DB::putSubjectAliasMap(QObject *receiver, const QByteArray &body)
+{
+    QString path = cmd("putstudyinfo") + param(QStringLiteral("info"), QStringLiteral("subjectaliasmap"));
+    if (body.isEmpty())
+        return post(receiver, path, body);
+    return post(receiver, path + QStringLiteral("&compressed"), qCompress(body));
+}
+
 // ---- cancelling -------------------------------------------------------------
 
 // A cancelled request never finishes in the transport, so its event can go now.

@@ -126,6 +126,8 @@ public:
     int getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress);
     int getSetup(QObject *receiver, bool checkWritePerm, quint32 study);
     int getServerConfig(QObject *receiver);
+    // An empty map goes as it is; any other is compressed ("&compressed").
+    int putSubjectAliasMap(QObject *receiver, const QByteArray &body);
 
     // ---- cancelling -------------------------------------------------------
     void cancelRequest(int id);
@@ -193,6 +195,9 @@ public:
     QString getCipherProtocol() const { return cipherProtocol; }
     BGQueue &backgroundQueue() { return bgQueue; }
 
+    // The question shown for certificate problems: host, certificate table and
+    // error list, every outside text HTML-escaped. Records the error texts.
+    QString certificateQuestion(const QList<QSslError> &errors);
     // The subject text of a certificate with its "\xNN" and "\UNNNN" escapes decoded.
     static QString decodeCertificateText(const QString &text);
 
@@ -215,7 +220,6 @@ private:
     void abandonPending();
     void refuseCertificate(int id, QNetworkReply *reply);
     void acceptCertificate(int id, QNetworkReply *reply, const QList<QSslError> &errors);
-    QString certificateQuestion(const QList<QSslError> &errors);
     void beginLogin(const QString &name);
     QSslConfiguration makeTlsConfiguration() const;
 
