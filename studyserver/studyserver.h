@@ -39,18 +39,23 @@ public:
     void setCertificate(const QSslCertificate &certificate, const QSslKey &key,
                         const QList<QSslCertificate> &chain = {});
 
-    // The SQLite state file; without one the server keeps its state in memory.
+    // The SQLite state file; without one the server keeps its state in memory. Set it
+    // before adding users and studies.
     bool setDatabasePath(const QString &path);
 
-    // Adds a study from a folder with one file per study file ("setup", "visitmap", ...).
-    // The folder's "study.json" (optional) gives number and name; otherwise the
-    // folder's name must end in the study number.
+    // Adds (or refreshes) a study from a folder: "study.json" gives its "number", "name"
+    // and, for a study that is not available, a "status"; every other file is one study
+    // file named as "studyinfo" asks for it ("setup", "centers", "visitmap", ...).
     bool addStudyFolder(const QString &folder);
 
     bool addUser(const QString &name, const QString &password);
     // Lines "name:password"; blank lines and lines starting with '#' are skipped.
     bool loadUsersFile(const QString &path);
     QList<User> users() const;
+
+    // After this many failed logins in a row a user name is locked out for five minutes;
+    // 0 (the default) never locks anybody out.
+    void setFailedLoginLimit(int limit);
 
     bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
     void close();

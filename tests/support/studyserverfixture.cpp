@@ -27,7 +27,10 @@ StudyServerFixture::StudyServerFixture(Mode mode, const QStringList &studyFolder
 {
     if (m_mode == Stateful && m_studyFolders.isEmpty())
         m_studyFolders << demoStudyFolder();
-    m_server->addUser(userName(), m_password);
+    if (!m_dir.isValid())
+        m_error = QStringLiteral("cannot make a temporary folder for the study server");
+    else if (!m_server->setDatabasePath(databasePath()) || !m_server->addUser(userName(), m_password))
+        m_error = m_server->errorString();
 }
 
 StudyServerFixture::~StudyServerFixture()
@@ -41,15 +44,9 @@ bool StudyServerFixture::start()
         m_error = m_ca.errorString();
         return false;
     }
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("cannot make a temporary folder for the study server");
+    if (!m_error.isEmpty())
         return false;
-    }
     m_server->setCertificate(m_ca.serverCertificate(), m_ca.serverKey(), {m_ca.caCertificate()});
-    if (!m_server->setDatabasePath(databasePath())) {
-        m_error = m_server->errorString();
-        return false;
-    }
     for (const QString &folder : qAsConst(m_studyFolders)) {
         if (!m_server->addStudyFolder(folder)) {
             m_error = m_server->errorString();
@@ -110,7 +107,8 @@ QString StudyServerFixture::password() const
 
 void StudyServerFixture::addUser(const QString &name, const QString &password)
 {
-    m_server->addUser(name, password);
+    if (!m_server->addUser(name, password))
+        qWarning("StudyServerFixture::addUser: %s", qPrintable(m_server->errorString()));
 }
 
 QList<StudyServer::User> StudyServerFixture::users() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "certificateauthority.h"
+
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
@@ -7,15 +9,7 @@
 #include <QTemporaryDir>
 
 // A server certificate with its key, as files and as loaded objects.
-struct TestCertificate
-{
-    QSslCertificate certificate;
-    QSslKey key;
-    QString certificatePath;
-    QString keyPath;
-
-    bool isNull() const { return certificate.isNull() || key.isNull(); }
-};
+using TestCertificate = IssuedCertificate;
 
 // A certificate authority made at test time with openssl in a temporary folder, and the
 // server certificate it issues for "localhost" and "127.0.0.1".
@@ -49,11 +43,8 @@ public:
     QString directory() const;
 
 private:
-    bool run(const QStringList &arguments);
-    TestCertificate makeCertificate(const QStringList &hostNames, const QString &fileStem, bool selfSigned);
-
     QTemporaryDir m_dir;
+    CertificateAuthority m_authority;
     QString m_error;
-    QSslCertificate m_caCertificate;
     TestCertificate m_server;
 };
