@@ -331,7 +331,8 @@ void DB::slotReqFinished(int id, QNetworkReply *reply)
         event->kind = kind;
         if (reply) {
             peerCertificate = reply->sslConfiguration().peerCertificate();
-            event->buffer.write(reply->readAll());
+            if (reply->isOpen())
+                event->buffer.write(reply->readAll());
         }
         QCoreApplication::postEvent(event->receiver, event);
     } else {
