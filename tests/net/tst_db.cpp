@@ -379,32 +379,33 @@ void tst_DB::heartbeatAfterQuietInterval()
     db->setLoginHeartbeatInterval(100);
     server.script("authorize", ScriptedReply::nimbrel("authorization", "AuthStatus: 1\n"));
     server.script("heartbeat", ScriptedReply::nimbrel("heartbeat", ""));
+    QVERIFY(!db->isHeartbeatRunning());
     const CaughtReply reply = roundTrip([](DB &d, QObject *r) {
         return d.authorize(r, "u", "p", "ZTbrowse", 3, "5.11.2", {}, false, false);
     });
     QCOMPARE(reply.status, 200);
-    QVERIFY(db->isHeartbeatRunning());
     QTRY_VERIFY(server.requests("heartbeat").size() >= 2);
     // The heartbeat has no receiver: nothing but the login reply arrived.
     QCOMPARE(catcher->replies.size(), 1);
 
-    // A request stops the timer; its reply restarts it.
-    server.script("sequence", ScriptedReply::nimbrel("sequence", "1").delayed(150));
+    // A request stops the timer; its reply starts it again.
+    server.script("sequence", ScriptedReply::nimbrel("sequence", "1").delayed(300));
     QTRY_VERIFY(db->pendingCount() == 0);
     db->getSequence(catcher);
     QVERIFY(!db->isHeartbeatRunning());
     QTRY_COMPARE(catcher->replies.size(), 2);
-    QVERIFY(db->isHeartbeatRunning());
+    const int beatsAtReply = int(server.requests("heartbeat").size());
+    QTRY_VERIFY(server.requests("heartbeat").size() > beatsAtReply);
 }
 
 void tst_DB::heartbeatUnauthorizedEndsSession()
 {
     QSignalSpy lost(db, &DB::disconnected);
     db->setLoginHeartbeatInterval(50);
+    db->setConnected(true);
     server.script("authorize", ScriptedReply::nimbrel("authorization", "AuthStatus: 1\n"));
     server.script("heartbeat", ScriptedReply::sessionGone());
     roundTrip([](DB &d, QObject *r) { return d.authorize(r, "u", "p", "ZTbrowse", 3, "5.11.2", {}, false, false); });
-    db->setConnected(true);
     QTRY_COMPARE(lost.count(), 1);
     QVERIFY(!db->isConnected());
     QTest::qWait(200);
@@ -455,12 +456,13 @@ void tst_DB::cancelledRequestsNeverArrive()
     QCOMPARE(server.requests("sequence").size(), 1);
 
     // Cancelling everything aborts the request on the wire too.
+    server.script("getrecord", ScriptedReply::nimbrel("record", "d|1\n").delayed(600));
     db->getRecord(catcher, 1, 2, 3);
     db->getSequence(catcher);
     QTRY_COMPARE(server.requests("getrecord").size(), 2);
     db->cancelAllRequests();
     QCOMPARE(db->pendingCount(), 0);
-    QTest::qWait(300);
+    QTest::qWait(800);
     QCOMPARE(catcher->replies.size(), 2);
     QCOMPARE(server.requests("sequence").size(), 1);
 }

@@ -116,6 +116,7 @@ void tst_ZTNetwork::cancelQueuedRequest()
 
 void tst_ZTNetwork::cancelAllAbortsRequestOnTheWire()
 {
+    server.script("a", ScriptedReply::nimbrel("a", "A").delayed(600));
     ZTNetwork network;
     QSignalSpy finished(&network, &ZTNetwork::ReqFinished);
     network.get(request("a"));
@@ -123,7 +124,7 @@ void tst_ZTNetwork::cancelAllAbortsRequestOnTheWire()
     QTRY_COMPARE(server.requests("a").size(), 1);
     network.cancel(0);
     QCOMPARE(network.queuedCount(), 0);
-    QTest::qWait(300);
+    QTest::qWait(800);
     QCOMPARE(finished.count(), 0);
     QCOMPARE(server.requests("b").size(), 0);
     QCOMPARE(network.inFlightId(), 0);
