@@ -48,9 +48,12 @@ public:
     // file named as "studyinfo" asks for it ("setup", "centers", "visitmap", ...).
     bool addStudyFolder(const QString &folder);
 
+    // The state file keeps a salted hash of the password only.
     bool addUser(const QString &name, const QString &password);
-    // Lines "name:password"; blank lines and lines starting with '#' are skipped.
+    // Lines "name:password"; blank lines and lines starting with '#' are skipped. A file
+    // that others than its owner may read or change is refused.
     bool loadUsersFile(const QString &path);
+    // The users added in this run, with their passwords (for tests to log in with).
     QList<User> users() const;
 
     // After this many failed logins in a row a user name is locked out for five minutes;

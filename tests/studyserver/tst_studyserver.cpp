@@ -85,6 +85,7 @@ private slots:
     void studyFolderErrors_data();
     void studyFolderErrors();
     void untrustedCertificate();
+    void stateLivesInTheSqliteFile();
 
 private:
     // Logs the fixture's user in on the client's connection; returns the session cookie.
@@ -695,6 +696,43 @@ void tst_StudyServer::untrustedCertificate()
     RawHttpsClient trusted(fixture.caCertificate());
     QVERIFY(trusted.connectTo(fixture.port()));
     QVERIFY(trusted.sslErrors().isEmpty());
+}
+
+void tst_StudyServer::stateLivesInTheSqliteFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.sqlite"));
+    const QString password = QStringLiteral("Kept4Later");
+    {
+        StudyServer first;
+        QVERIFY(first.setDatabasePath(path));
+        QVERIFY(first.addUser(QStringLiteral("anna"), password));
+        QVERIFY(first.addStudyFolder(TestData::sourcePath(QStringLiteral("studyserver/studies/demo"))));
+    }
+
+    // A second server on the same file knows the user and the study without being told.
+    TestCa ca;
+    QVERIFY2(ca.isValid(), qPrintable(ca.errorString()));
+    StudyServer second;
+    QVERIFY(second.setDatabasePath(path));
+    second.setCertificate(ca.serverCertificate(), ca.serverKey(), {ca.caCertificate()});
+    QVERIFY(second.listen());
+    RawHttpsClient client(ca.caCertificate());
+    QVERIFY(client.connectTo(second.port()));
+    client.send(RawHttpsClient::get(authorizePath(QStringLiteral("anna"), encodedPassword(password))));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 200);
+    const QByteArray cookie = cookieOf(response);
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.body, QByteArray("254|Demo Study\n"));
+
+    // Neither the password nor the session token stands in the file.
+    const QByteArray stored = readFile(path);
+    QVERIFY(stored.contains("anna"));
+    QVERIFY(!stored.contains(password.toUtf8()));
+    QVERIFY(!stored.contains(cookie.mid(cookie.indexOf('=') + 1)));
 }
 
 QTEST_GUILESS_MAIN(tst_StudyServer)
