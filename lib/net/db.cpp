@@ -33,6 +33,7 @@ namespace {
 bool sessionLost = false;
 bool firstReplyPending = false;
 QStringList trustedHosts;
+QString defaultCaFile;
 QHash<QString, QSet<QByteArray>> pinnedCertificates;
 
 QByteArray certificateDigest(const QSslCertificate &certificate)
@@ -81,7 +82,9 @@ QString idVisitPlate(quint64 id, quint32 visit, quint32 plate)
 DB::DB(const QString &name, QObject *parent)
     : QObject(parent)
     , userName(name)
-    , caFilePath(QCoreApplication::applicationDirPath() + QStringLiteral("/CA.pem"))
+    , caFilePath(defaultCaFile.isEmpty()
+                         ? QCoreApplication::applicationDirPath() + QStringLiteral("/CA.pem")
+                         : defaultCaFile)
     , clock([] { return QDateTime::currentDateTime(); })
 {
     sessionLost = false;
@@ -106,6 +109,11 @@ DB::~DB()
     }
     qDeleteAll(pending);
     pending.clear();
+}
+
+void DB::setDefaultCaFilePath(const QString &path)
+{
+    defaultCaFile = path;
 }
 
 void DB::setUnattendedTrustedHosts(const QStringList &hosts)

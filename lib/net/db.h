@@ -43,11 +43,17 @@ public:
     // Replaces the transport; requests still pending on the old one end with
     // 602 for their receivers. Always 0.
     int connect(QObject *receiver, const QString &host);
+    // Kept for the login window's remembered answer. It never lets an
+    // unverified certificate through by itself: only a certificate the user
+    // accepted for this host (pinned) passes without a question.
     void setAskOnCertificateError(bool ask) { askOnCertificateError = ask; }
     bool asksOnCertificateError() const { return askOnCertificateError; }
     // Authorities added to this connection's TLS configuration; defaults to
     // "CA.pem" in the application directory. Takes effect at the next connect.
     void setCaFilePath(const QString &path) { caFilePath = path; }
+    // The CA file of connections constructed from now on (empty: the
+    // application directory's "CA.pem").
+    static void setDefaultCaFilePath(const QString &path);
     QString caFile() const { return caFilePath; }
     void setCertificateAsker(CertificateAsker *asker) { certificateAsker = asker; }
     // Host names whose certificate problems unattended runs accept (empty

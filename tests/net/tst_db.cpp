@@ -501,8 +501,11 @@ void tst_DB::caFileTrustsOnlyThisConnection()
     QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(server.caCertificate()));
 
     // Another connection without the file does not trust the authority.
+    QCOMPARE(DB().caFile(), QCoreApplication::applicationDirPath() + "/CA.pem");
+    DB::setDefaultCaFilePath(QStringLiteral("/nonexistent/CA.pem"));
     DB other;
-    other.setCaFilePath(QStringLiteral("/nonexistent/CA.pem"));
+    DB::setDefaultCaFilePath({});
+    QCOMPARE(other.caFile(), QStringLiteral("/nonexistent/CA.pem"));
     other.setCertificateAsker(&asker);
     other.connect(nullptr, server.host());
     other.getSequence(catcher);
