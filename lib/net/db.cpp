@@ -869,6 +869,11 @@ int DB::setStudy(QObject *receiver, quint32 study, bool keepExisting)
                        + flag("keepexisting", keepExisting));
 }
 
+int DB::releaseStudy(QObject *receiver)
+{
+    return get(receiver, cmd("releasestudy"));
+}
+
 int DB::getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress)
 {
     return post(receiver, cmd("studypackage") + flag("compress", compress),

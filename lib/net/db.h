@@ -129,6 +129,7 @@ public:
     // ---- study list, selection and study files ----------------------------
     int getStudyList(QObject *receiver, bool admin, bool noSetup, bool compress);
     int setStudy(QObject *receiver, quint32 study, bool keepExisting);
+    int releaseStudy(QObject *receiver);
     int getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress);
     int getSetup(QObject *receiver, bool checkWritePerm, quint32 study);
     int getServerConfig(QObject *receiver);

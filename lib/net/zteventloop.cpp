@@ -79,10 +79,13 @@ QString ZTeventLoop::applicationName()
 void ZTeventLoop::setDB(DB *connection)
 {
     if (db)
-        QObject::disconnect(db, &DB::disconnected, this, &ZTeventLoop::slotLostConnection);
+        db->disconnect(this);
     db = connection;
-    if (db)
+    if (db) {
         QObject::connect(db, &DB::disconnected, this, &ZTeventLoop::slotLostConnection);
+        // A connection destroyed during the wait will never answer.
+        QObject::connect(db, &QObject::destroyed, this, &ZTeventLoop::slotLostConnection);
+    }
 }
 
 void ZTeventLoop::setWaitCursor(bool on)

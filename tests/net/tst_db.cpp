@@ -234,6 +234,8 @@ void tst_DB::commandPaths_data()
         "/ZAzid?cmd=getstudylist&nosetup&admin");
     row("setStudy", [](DB &d, QObject *r) { return d.setStudy(r, 254, true); }, "GET",
         "/ZAzid?cmd=setstudy&study=254&keepexisting");
+    row("releaseStudy", [](DB &d, QObject *r) { return d.releaseStudy(r); }, "GET",
+        "/ZAzid?cmd=releasestudy");
     row("language", [](DB &d, QObject *r) { return d.setLanguage(r, "fr CA"); }, "GET",
         "/ZAzid?cmd=setlanguage&language=fr%20CA");
     row("alias operation", [](DB &d, QObject *r) { return d.addSubjectAlias(r, 12, "X"); }, "POST",

@@ -82,6 +82,7 @@ private slots:
     void replyBeforePromptShowsNothing();
     void exitCancelsEveryRequest();
     void lostConnectionEndsWaitWith602();
+    void destroyedConnectionEndsWaitWith602();
     void checkConnectionWithoutLogin();
     void headlessNeverPrompts();
     void destroyedLoopCancelsItsRequests();
@@ -205,6 +206,19 @@ void tst_ZTeventLoop::lostConnectionEndsWaitWith602()
     db->getRecord(catcher, 1, 2, 3);
     QCOMPARE(loop.exec(QEventLoop::AllEvents, true), 602);
     QCOMPARE(catcher->replies.size(), 0);
+}
+
+void tst_ZTeventLoop::destroyedConnectionEndsWaitWith602()
+{
+    server.script("getrecord", ScriptedReply::nimbrel("record", "d|1\n").delayed(500));
+    ZTeventLoop loop(catcher);
+    loop.setDB(db);
+    db->getRecord(catcher, 1, 2, 3);
+    QTimer::singleShot(50, this, [this] {
+        delete db;
+        db = nullptr;
+    });
+    QCOMPARE(loop.exec(), 602);
 }
 
 void tst_ZTeventLoop::checkConnectionWithoutLogin()
