@@ -26,7 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A password for this run only, never stored in the repository; shown once.
-password="$(openssl rand -base64 18 | tr -dc 'A-Za-z0-9' | head -c 14)7q"
+random_text=$(openssl rand -base64 18 | tr -dc 'A-Za-z0-9')
+password="${random_text:0:14}7q"
 (umask 077 && printf 'demo:%s\n' "$password" > "$work/users")
 echo "Demo login for this run: user \"demo\", password \"$password\""
 echo
