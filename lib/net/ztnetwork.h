@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslError>
+
+class QNetworkReply;
+
+// HTTPS transport under DB: numbers every request, queues them by number and
+// keeps exactly one on the wire, so the server answers in the order sent.
+class ZTNetwork : public QNetworkAccessManager
+{
+    Q_OBJECT
+public:
+    // firstId is the number the first request gets; DB passes on its running
+    // count so that numbers stay unique across transports.
+    explicit ZTNetwork(QObject *parent = nullptr, int firstId = 1);
+    ~ZTNetwork() override;
+
+    int get(const QNetworkRequest &request);
+    int post(const QNetworkRequest &request, const QByteArray &body);
+    // 0 cancels every request.
+    void cancel(int id);
+    // An empty list cancels every request.
+    void cancelIds(const QList<int> &ids);
+    void startNext();
+
+    int lastIssuedId() const { return lastId; }
+    int inFlightId() const { return inFlight; }
+    int queuedCount() const { return int(queue.size()); }
+
+signals:
+    void ReqFinished(int id, QNetworkReply *reply);
+    void ReqSslError(int id, QNetworkReply *reply, QList<QSslError> es);
+
+private slots:
+    void slotFinished(QNetworkReply *reply);
+    void slotSslError(QNetworkReply *reply, const QList<QSslError> &es);
+
+private:
+    struct PendingRequest
+    {
+        QNetworkRequest request;
+        QNetworkReply *reply = nullptr;
+        QByteArray body;
+        int operation = 0; // 0 GET, 2 POST
+    };
+
+    int enqueue(const QNetworkRequest &request, const QByteArray &body, int operation);
+    void start(int id, PendingRequest *entry);
+    void finishInFlight(QNetworkReply *reply);
+
+    int lastId = 0;
+    int inFlight = 0;
+    // The reply of the request on the wire: a late finish of an aborted or
+    // foreign reply must never be mistaken for it.
+    QNetworkReply *inFlightReply = nullptr;
+    bool cancelling = false;
+    QMap<int, PendingRequest *> queue;
+};

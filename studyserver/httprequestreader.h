@@ -1,0 +1,49 @@
+#pragma once
+
+#include "httprequest.h"
+
+#include <QByteArray>
+#include <QList>
+
+// Reads HTTP/1.x requests out of a byte stream that arrives in pieces: the request line,
+// the header lines and a body of Content-Length bytes. Transfer codings are not spoken.
+// After an error the stream cannot be trusted any more: the connection must answer with
+// errorStatus() and close.
+class HttpRequestReader
+{
+public:
+    enum class State { Reading, Failed };
+
+    void setLimits(int maxHeadBytes, qint64 maxBodyBytes);
+
+    // Adds received bytes and takes out every request they complete.
+    void feed(const QByteArray &bytes);
+
+    bool hasRequest() const;
+    HttpRequest takeRequest();
+
+    State state() const;
+    int errorStatus() const;     // 400, 413, 431, 501 or 505
+    QByteArray errorReason() const;
+
+    // Bytes received but not yet part of a complete request.
+    qint64 bufferedBytes() const;
+
+private:
+    bool parseNext();
+    bool parseHead(const QByteArray &head, HttpRequest *request);
+    void fail(int status, const QByteArray &reason);
+
+    QByteArray m_buffer;
+    QList<HttpRequest> m_ready;
+    State m_state = State::Reading;
+    int m_errorStatus = 0;
+    QByteArray m_errorReason;
+    int m_maxHeadBytes = 32 * 1024;
+    qint64 m_maxBodyBytes = 256LL * 1024 * 1024;
+
+    // A head already read whose body is still arriving.
+    bool m_haveHead = false;
+    HttpRequest m_pending;
+    qint64 m_pendingLength = 0;
+};

@@ -1,0 +1,453 @@
+#include "studyserver.h"
+
+#include "httpconnection.h"
+#include "studycommands.h"
+#include "studyfolder.h"
+#include "studystore.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace {
+
+const QByteArray pathPrefix = "/ZAzid?";
+
+bool isSecretName(const QByteArray &rawName)
+{
+    const QByteArray name = QByteArray::fromPercentEncoding(rawName).toLower();
+    return name == "password" || name == "authcode" || name == "key";
+}
+
+// Splits the query of a "/ZAzid?..." path into decoded name and value pairs.
+QList<QPair<QString, QString>> parseQuery(const QByteArray &query)
+{
+    QList<QPair<QString, QString>> parameters;
+    for (const QByteArray &piece : query.split('&')) {
+        if (piece.isEmpty())
+            continue;
+        const qsizetype equals = piece.indexOf('=');
+        const QByteArray name = equals < 0 ? piece : piece.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : piece.mid(equals + 1);
+        parameters.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                           QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return parameters;
+}
+
+QByteArray sessionToken(const ReceivedRequest &request)
+{
+    const QByteArray wanted = StudyCommands::sessionCookieName();
+    for (const auto &header : request.headers) {
+        if (header.first.compare("Cookie", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &cookie : header.second.split(';')) {
+            const QByteArray trimmed = cookie.trimmed();
+            const qsizetype equals = trimmed.indexOf('=');
+            if (equals > 0 && trimmed.left(equals) == wanted)
+                return trimmed.mid(equals + 1);
+        }
+    }
+    return {};
+}
+
+bool isValidUserName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name != name.trimmed() || name.contains(QLatin1Char(':')))
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class StudyServer::Private
+{
+public:
+    StudyServer *q = nullptr;
+    QSslServer *tcp = nullptr;
+    QSslConfiguration tls;
+    bool haveCertificate = false;
+    StudyStore store;
+    StudyCommands commands;
+    QList<User> users;
+    QHash<QString, ScriptedReply> standing;
+    QHash<QString, QList<ScriptedReply>> once;
+    QList<ReceivedRequest> log;
+    QSet<HttpConnection *> connections;
+    int nextConnection = 1;
+    QHostAddress address;
+    QString error;
+    bool verbose = false;
+
+    void accept();
+    void answer(HttpConnection *connection, const HttpRequest &http);
+    ScriptedReply replyFor(const ReceivedRequest &request, bool compressedBodyBroken);
+    void deliver(HttpConnection *connection, const ReceivedRequest &request, const ScriptedReply &reply);
+    bool takeScripted(const QString &command, ScriptedReply *reply);
+    void report(const ReceivedRequest &request, const QByteArray &outcome) const;
+};
+
+StudyServer::StudyServer(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>())
+{
+    d->q = this;
+    d->tls = QSslConfiguration::defaultConfiguration();
+    d->tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    d->tls.setProtocol(QSsl::TlsV1_2OrLater);
+    d->store.open(QStringLiteral(":memory:"));
+}
+
+StudyServer::~StudyServer()
+{
+    close();
+}
+
+void StudyServer::setCertificate(const QSslCertificate &certificate, const QSslKey &key,
+                                 const QList<QSslCertificate> &chain)
+{
+    d->tls.setLocalCertificateChain(QList<QSslCertificate>{certificate} + chain);
+    d->tls.setPrivateKey(key);
+    d->haveCertificate = !certificate.isNull() && !key.isNull();
+    if (d->tcp)
+        d->tcp->setSslConfiguration(d->tls);
+}
+
+bool StudyServer::setDatabasePath(const QString &path)
+{
+    if (!d->store.open(path)) {
+        d->error = d->store.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool StudyServer::addStudyFolder(const QString &folder)
+{
+    StudyFolder study;
+    if (!study.read(folder)) {
+        d->error = study.errorString();
+        return false;
+    }
+    if (!d->store.putStudy({study.number(), study.name(), study.status()}, study.files())) {
+        d->error = QStringLiteral("cannot store study %1: %2").arg(study.number()).arg(d->store.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool StudyServer::addUser(const QString &name, const QString &password)
+{
+    if (!isValidUserName(name)) {
+        d->error = QStringLiteral("user name \"%1\" is not allowed").arg(name);
+        return false;
+    }
+    if (password.isEmpty()) {
+        d->error = QStringLiteral("user %1 has an empty password").arg(name);
+        return false;
+    }
+    StudyStore::User user;
+    user.name = name;
+    user.fullName = name;
+    if (!d->store.addUser(user, password)) {
+        d->error = d->store.errorString();
+        return false;
+    }
+    d->users.erase(std::remove_if(d->users.begin(), d->users.end(),
+                                  [&](const User &u) { return u.name == name; }),
+                   d->users.end());
+    d->users.append({name, password});
+    return true;
+}
+
+bool StudyServer::loadUsersFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        d->error = QStringLiteral("users file %1 does not exist").arg(path);
+        return false;
+    }
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    if (file.permissions() & others) {
+        d->error = QStringLiteral("users file %1 can be read or changed by others; "
+                                  "make it readable by its owner only (chmod 600)").arg(path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        d->error = QStringLiteral("cannot read users file %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        ++lineNumber;
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            d->error = QStringLiteral("users file %1, line %2: expected \"name:password\"")
+                           .arg(path).arg(lineNumber);
+            return false;
+        }
+        if (!addUser(QString::fromUtf8(line.left(colon)), QString::fromUtf8(line.mid(colon + 1)))) {
+            d->error = QStringLiteral("users file %1, line %2: %3").arg(path).arg(lineNumber).arg(d->error);
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<StudyServer::User> StudyServer::users() const
+{
+    return d->users;
+}
+
+void StudyServer::setFailedLoginLimit(int limit)
+{
+    d->store.setFailedLoginLimit(limit);
+}
+
+bool StudyServer::listen(const QHostAddress &address, quint16 port)
+{
+    if (!address.isLoopback()) {
+        d->error = QStringLiteral("the study server listens on loopback addresses only");
+        return false;
+    }
+    if (!d->haveCertificate) {
+        d->error = QStringLiteral("the study server has no certificate and key");
+        return false;
+    }
+    close();
+    d->tcp = new QSslServer(this);
+    d->tcp->setSslConfiguration(d->tls);
+    connect(d->tcp, &QSslServer::pendingConnectionAvailable, this, [this] { d->accept(); });
+    connect(d->tcp, &QSslServer::errorOccurred, this, [this](QSslSocket *, QAbstractSocket::SocketError) {
+        if (d->verbose)
+            qInfo("studyserver: a connection failed before it was accepted");
+    });
+    if (!d->tcp->listen(address, port)) {
+        d->error = QStringLiteral("cannot listen on %1:%2: %3")
+                       .arg(address.toString()).arg(port).arg(d->tcp->errorString());
+        delete d->tcp;
+        d->tcp = nullptr;
+        return false;
+    }
+    d->address = address;
+    return true;
+}
+
+void StudyServer::close()
+{
+    for (HttpConnection *connection : d->connections.values())
+        connection->close();
+    d->connections.clear();
+    if (d->tcp) {
+        d->tcp->close();
+        d->tcp->deleteLater();
+        d->tcp = nullptr;
+    }
+}
+
+bool StudyServer::isListening() const
+{
+    return d->tcp && d->tcp->isListening();
+}
+
+quint16 StudyServer::port() const
+{
+    return d->tcp ? d->tcp->serverPort() : 0;
+}
+
+QString StudyServer::hostString() const
+{
+    const QString host = d->address.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(d->address.toString())
+        : (d->address.isNull() ? QStringLiteral("127.0.0.1") : d->address.toString());
+    return QStringLiteral("%1:%2").arg(host).arg(port());
+}
+
+void StudyServer::script(const QString &command, const ScriptedReply &reply)
+{
+    d->standing.insert(command, reply);
+}
+
+void StudyServer::scriptOnce(const QString &command, const ScriptedReply &reply)
+{
+    d->once[command].append(reply);
+}
+
+void StudyServer::clearScripts()
+{
+    d->standing.clear();
+    d->once.clear();
+}
+
+QList<ReceivedRequest> StudyServer::requestLog() const
+{
+    return d->log;
+}
+
+void StudyServer::clearRequestLog()
+{
+    d->log.clear();
+}
+
+void StudyServer::endAllSessions()
+{
+    d->store.endAllSessions();
+}
+
+void StudyServer::setVerbose(bool verbose)
+{
+    d->verbose = verbose;
+}
+
+QString StudyServer::errorString() const
+{
+    return d->error;
+}
+
+QByteArray StudyServer::redacted(const QByteArray &path)
+{
+    const qsizetype question = path.indexOf('?');
+    if (question < 0)
+        return path;
+    QList<QByteArray> pieces = path.mid(question + 1).split('&');
+    for (QByteArray &piece : pieces) {
+        const qsizetype equals = piece.indexOf('=');
+        if (equals >= 0 && isSecretName(piece.left(equals)))
+            piece = piece.left(equals) + "=***";
+    }
+    return path.left(question + 1) + pieces.join('&');
+}
+
+void StudyServer::Private::accept()
+{
+    while (tcp && tcp->hasPendingConnections()) {
+        auto *socket = qobject_cast<QSslSocket *>(tcp->nextPendingConnection());
+        if (!socket)
+            continue;
+        auto *connection = new HttpConnection(socket, nextConnection++, q);
+        connections.insert(connection);
+        QObject::connect(connection, &HttpConnection::closed, q,
+                         [this](HttpConnection *closed) { connections.remove(closed); });
+        QObject::connect(connection, &HttpConnection::requestReceived, q,
+                         [this](HttpConnection *c, const HttpRequest &http) { answer(c, http); });
+    }
+}
+
+void StudyServer::Private::answer(HttpConnection *connection, const HttpRequest &http)
+{
+    ReceivedRequest request;
+    request.method = http.method;
+    request.path = http.target;
+    request.headers = http.headers;
+    request.body = http.body;
+    request.decodedBody = http.body;
+    request.connection = connection->serial();
+    if (http.target.startsWith(pathPrefix)) {
+        request.parameters = parseQuery(http.target.mid(pathPrefix.size()));
+        request.command = request.parameter(QStringLiteral("cmd"));
+    }
+    bool compressedBodyBroken = false;
+    if (request.hasParameter(QStringLiteral("compressed"))) {
+        request.decodedBody = http.body.isEmpty() ? QByteArray() : qUncompress(http.body);
+        compressedBodyBroken = !http.body.isEmpty() && request.decodedBody.isEmpty();
+    }
+    log.append(request);
+    emit q->requestReceived(request);
+
+    const ScriptedReply reply = replyFor(request, compressedBodyBroken);
+    if (reply.delayMs <= 0) {
+        deliver(connection, request, reply);
+        return;
+    }
+    QPointer<HttpConnection> guard(connection);
+    QTimer::singleShot(reply.delayMs, connection, [this, guard, request, reply] {
+        if (guard)
+            deliver(guard, request, reply);
+    });
+}
+
+bool StudyServer::Private::takeScripted(const QString &command, ScriptedReply *reply)
+{
+    auto queued = once.find(command);
+    if (queued != once.end() && !queued->isEmpty()) {
+        *reply = queued->takeFirst();
+        return true;
+    }
+    const auto standingReply = standing.constFind(command);
+    if (standingReply == standing.cend())
+        return false;
+    *reply = *standingReply;
+    return true;
+}
+
+ScriptedReply StudyServer::Private::replyFor(const ReceivedRequest &request, bool compressedBodyBroken)
+{
+    if (!request.path.startsWith(pathPrefix) || request.command.isEmpty())
+        return ScriptedReply::error(404, "Not Found");
+    if (request.method != "GET" && request.method != "POST")
+        return ScriptedReply::error(405, "Method Not Allowed");
+
+    const QByteArray token = sessionToken(request);
+    ScriptedReply scripted;
+    if (takeScripted(request.command, &scripted)) {
+        if (scripted.endSession && !token.isEmpty())
+            store.endSession(token);
+        return scripted;
+    }
+
+    if (compressedBodyBroken)
+        return ScriptedReply::error(400, "Malformed compressed body");
+    if (!commands.has(request.command))
+        return ScriptedReply::error(404, "Unknown command");
+    CommandContext context{request, store, token, store.session(token)};
+    if (commands.needsSession(request.command) && !context.session.valid)
+        return ScriptedReply::sessionGone();
+    return commands.run(request.command, context);
+}
+
+void StudyServer::Private::deliver(HttpConnection *connection, const ReceivedRequest &request,
+                                   const ScriptedReply &reply)
+{
+    if (reply.dropConnection) {
+        report(request, "connection dropped");
+        connection->drop();
+        return;
+    }
+    HttpResponse response;
+    response.status = reply.status;
+    response.reason = reply.reason;
+    response.headers = reply.headers;
+    if (!reply.contentType.isEmpty())
+        response.headers.prepend({"Content-Type", reply.contentType});
+    const bool success = reply.status >= 200 && reply.status < 300;
+    const bool compress = success && !reply.rawBody && request.hasParameter(QStringLiteral("compress"));
+    response.body = compress ? qCompress(reply.body) : reply.body;
+    report(request, QByteArray::number(response.status) + ' '
+                        + (response.reason.isEmpty() ? HttpResponse::standardReason(response.status)
+                                                     : response.reason));
+    connection->reply(response);
+}
+
+void StudyServer::Private::report(const ReceivedRequest &request, const QByteArray &outcome) const
+{
+    if (!verbose)
+        return;
+    qInfo().noquote() << QStringLiteral("studyserver: #%1 %2 %3 -> %4")
+                             .arg(request.connection)
+                             .arg(QString::fromLatin1(request.method),
+                                  QString::fromLatin1(StudyServer::redacted(request.path)),
+                                  QString::fromUtf8(outcome));
+}

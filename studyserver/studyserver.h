@@ -1,0 +1,95 @@
+#pragma once
+
+#include "receivedrequest.h"
+#include "scriptedreply.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSslServer;
+
+// The local study server: a small stand-in for the real study server, speaking the
+// "/ZAzid?cmd=..." protocol over HTTPS on loopback. It runs in the caller's thread and
+// event loop, so a test can drive a client and the server together.
+//
+// Replies come from two places: scripted replies a test registers per command (they
+// win), and the stateful handlers that answer from an SQLite file seeded with study
+// folders (users, sessions, studies, study files, records, locks).
+class StudyServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct User
+    {
+        QString name;
+        QString password;
+    };
+
+    explicit StudyServer(QObject *parent = nullptr);
+    ~StudyServer() override;
+
+    // The certificate for new connections; the chain holds the issuing authority.
+    void setCertificate(const QSslCertificate &certificate, const QSslKey &key,
+                        const QList<QSslCertificate> &chain = {});
+
+    // The SQLite state file; without one the server keeps its state in memory. Set it
+    // before adding users and studies.
+    bool setDatabasePath(const QString &path);
+
+    // Adds (or refreshes) a study from a folder: "study.json" gives its "number", "name"
+    // and, for a study that is not available, a "status"; every other file is one study
+    // file named as "studyinfo" asks for it ("setup", "centers", "visitmap", ...).
+    bool addStudyFolder(const QString &folder);
+
+    // The state file keeps a salted hash of the password only.
+    bool addUser(const QString &name, const QString &password);
+    // Lines "name:password"; blank lines and lines starting with '#' are skipped. A file
+    // that others than its owner may read or change is refused.
+    bool loadUsersFile(const QString &path);
+    // The users added in this run, with their passwords (for tests to log in with).
+    QList<User> users() const;
+
+    // After this many failed logins in a row a user name is locked out for five minutes;
+    // 0 (the default) never locks anybody out.
+    void setFailedLoginLimit(int limit);
+
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
+    void close();
+    bool isListening() const;
+    quint16 port() const;
+    QString hostString() const; // "127.0.0.1:<port>"
+
+    // Scripted replies: a standing reply answers every request of the command; one-shot
+    // replies are used first, in the order registered.
+    void script(const QString &command, const ScriptedReply &reply);
+    void scriptOnce(const QString &command, const ScriptedReply &reply);
+    void clearScripts();
+
+    QList<ReceivedRequest> requestLog() const;
+    void clearRequestLog();
+
+    // Ends every session: the next request that needs one gets 401.
+    void endAllSessions();
+
+    // Prints each request (secrets redacted) on standard error.
+    void setVerbose(bool verbose);
+
+    QString errorString() const;
+
+    // The request path with the values of "password", "authcode" and "key" replaced.
+    static QByteArray redacted(const QByteArray &path);
+
+signals:
+    void requestReceived(const ReceivedRequest &request);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+// The study server's state in one SQLite file: users (salted password hashes), sessions
+// (hashed tokens), studies with their study files, and the tables for records and locks.
+class StudyStore
+{
+public:
+    struct User
+    {
+        QString name;
+        QString fullName;
+        QString email;
+        bool sysAdmin = false;
+        QString studyAdmins;  // range text, "*" for all
+        int passwordDays = 90; // days until the password expires
+    };
+
+    struct Session
+    {
+        bool valid = false;
+        QString user;
+        int study = 0; // selected with "setstudy"; 0 when none
+    };
+
+    struct Study
+    {
+        int number = 0;
+        QString name;
+        QString status; // empty: available; otherwise why it is not
+    };
+
+    struct StudyFile
+    {
+        QString name;
+        QByteArray data;
+        QString timestamp;
+    };
+
+    StudyStore();
+    ~StudyStore();
+    StudyStore(const StudyStore &) = delete;
+    StudyStore &operator=(const StudyStore &) = delete;
+
+    bool open(const QString &path); // ":memory:" for a store without a file
+    QString errorString() const;
+
+    bool addUser(const User &user, const QString &password);
+    bool checkPassword(const QString &name, const QString &password) const;
+    bool findUser(const QString &name, User *user) const;
+
+    // After `limit` failed logins in a row the name is locked out for five minutes; 0: never.
+    void setFailedLoginLimit(int limit);
+    bool isLockedOut(const QString &name) const;
+    void recordFailedLogin(const QString &name);
+    void clearFailedLogins(const QString &name);
+    QString recordLogin(const QString &name); // returns the time of the login before
+
+    QByteArray createSession(const QString &user); // returns the token for the cookie
+    Session session(const QByteArray &token) const;
+    bool setSessionStudy(const QByteArray &token, int study);
+    void endSession(const QByteArray &token);
+    void endAllSessions();
+
+    // Replaces the study's files; a file whose bytes did not change keeps its timestamp.
+    bool putStudy(const Study &study, const QMap<QString, QByteArray> &files);
+    QList<Study> studies() const;
+    bool findStudy(int number, Study *study) const;
+    bool findStudyFile(int study, const QString &name, StudyFile *file) const;
+    QList<StudyFile> studyFiles(int study) const;
+
+private:
+    bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
+    bool createTables();
+
+    struct FailedLogins
+    {
+        int count = 0;
+        qint64 lockedUntil = 0; // seconds since the epoch
+    };
+    QHash<QString, FailedLogins> m_failedLogins;
+    int m_failedLoginLimit = 0;
+    sqlite3 *m_db = nullptr;
+    mutable QString m_error;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "net/db.h"
+#include "net/dbevent.h"
+#include "studyserverfixture.h"
+
+#include <QObject>
+
+// A receiver of server replies that keeps a copy of each and reports its
+// status the way the system's receivers do.
+struct CaughtReply
+{
+    int id = 0;
+    QString path;
+    QString kind;
+    int status = 0;
+    QString text;
+    QByteArray body;
+};
+
+class ReplyCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<CaughtReply> replies;
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != DBEvent::EventType)
+            return QObject::event(e);
+        auto *reply = static_cast<DBEvent *>(e);
+        replies.append({reply->id, reply->path, reply->kind, reply->status, reply->text,
+                        reply->buffer.buffer()});
+        emit RequestProcessed(reply->status);
+        return true;
+    }
+
+    const CaughtReply *find(int id) const
+    {
+        for (const CaughtReply &reply : replies) {
+            if (reply.id == id)
+                return &reply;
+        }
+        return nullptr;
+    }
+
+signals:
+    void RequestProcessed(int status);
+};
+
+// A connection to the fixture's server that trusts the fixture's authority.
+inline void connectToFixture(DB &db, StudyServerFixture &server)
+{
+    db.setCaFilePath(server.caPath());
+    db.connect(nullptr, server.host());
+}

@@ -1,0 +1,739 @@
+#include "rawhttpsclient.h"
+#include "studyserverfixture.h"
+#include "testdata.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QByteArray encodedPassword(const QString &password)
+{
+    return password.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray authorizePath(const QString &user, const QByteArray &passwordForm)
+{
+    return "/ZAzid?cmd=authorize&username=" + QUrl::toPercentEncoding(user) + "&password=" + passwordForm
+        + "&encoded&prog=tst_studyserver&protocol=5.11.2&heartbeat=3&device=test";
+}
+
+QByteArray cookieOf(const RawHttpsClient::Response &response)
+{
+    const QByteArray setCookie = response.header("Set-Cookie");
+    return setCookie.left(setCookie.indexOf(';'));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList capturedMessages;
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedMessages << message;
+}
+
+} // namespace
+
+class tst_StudyServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrongCredentials_data();
+    void wrongCredentials();
+    void loginKeepsConnectionAndSession();
+    void goneSessionGives401_data();
+    void goneSessionGives401();
+    void repeatedFailuresLockTheNameOut();
+    void connectionCloseIsHonoured();
+    void requestArrivingInPieces();
+    void malformedRequests_data();
+    void malformedRequests();
+    void compressedReplies();
+    void compressedRequestBodies();
+    void scriptedReplies_data();
+    void scriptedReplies();
+    void oneShotRepliesComeFirst();
+    void scriptedDelayAndDrop();
+    void requestLogKeepsWhatCame_data();
+    void requestLogKeepsWhatCame();
+    void redacted_data();
+    void redacted();
+    void printedRequestsHaveNoSecrets();
+    void statefulStudyLoad();
+    void studyPackageSendsChangedFiles();
+    void studyThatIsNotAvailable();
+    void usersFile_data();
+    void usersFile();
+    void studyFolderErrors_data();
+    void studyFolderErrors();
+    void untrustedCertificate();
+    void stateLivesInTheSqliteFile();
+
+private:
+    // Logs the fixture's user in on the client's connection; returns the session cookie.
+    QByteArray login(RawHttpsClient &client, StudyServerFixture &fixture);
+};
+
+QByteArray tst_StudyServer::login(RawHttpsClient &client, StudyServerFixture &fixture)
+{
+    client.send(RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(fixture.password()))));
+    RawHttpsClient::Response response;
+    if (!client.waitForResponse(&response) || response.status != 200)
+        return {};
+    return cookieOf(response);
+}
+
+void tst_StudyServer::wrongCredentials_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QByteArray>("passwordForm");
+    QTest::newRow("wrong password") << QStringLiteral("tester") << encodedPassword(QStringLiteral("wrong1"));
+    QTest::newRow("unknown user") << QStringLiteral("nobody") << QByteArray("*");
+    QTest::newRow("password not in base64") << QStringLiteral("tester") << QByteArray("%25%25%25");
+    QTest::newRow("empty password") << QStringLiteral("tester") << QByteArray();
+}
+
+void tst_StudyServer::wrongCredentials()
+{
+    QFETCH(QString, user);
+    QFETCH(QByteArray, passwordForm);
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+
+    client.send(RawHttpsClient::get(authorizePath(user, passwordForm)));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 403);
+    QCOMPARE(response.reason, QByteArray("Authorization Failed"));
+    QVERIFY(response.header("Content-Type").isEmpty());
+    QVERIFY(response.header("Set-Cookie").isEmpty());
+}
+
+void tst_StudyServer::loginKeepsConnectionAndSession()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+
+    client.send(RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(fixture.password()))));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/authorization"));
+    const QList<QByteArray> lines = response.body.split('\n');
+    QCOMPARE(lines.first(), QByteArray("AuthStatus:1"));
+    QVERIFY(response.body.contains("\nPassExpiry:90\n"));
+    const QByteArray setCookie = response.header("Set-Cookie");
+    QVERIFY(setCookie.startsWith("ZTSESSION="));
+    QVERIFY(setCookie.contains("; Secure"));
+    QVERIFY(setCookie.contains("; HttpOnly"));
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookieOf(response)));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/heartbeat"));
+    QVERIFY(client.isConnected());
+
+    const QList<ReceivedRequest> log = fixture.requests();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0].connection, log[1].connection);
+}
+
+void tst_StudyServer::goneSessionGives401_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("no cookie") << QStringLiteral("none");
+    QTest::newRow("unknown cookie") << QStringLiteral("unknown");
+    QTest::newRow("all sessions ended") << QStringLiteral("ended");
+    QTest::newRow("scripted end of session") << QStringLiteral("scripted");
+}
+
+void tst_StudyServer::goneSessionGives401()
+{
+    QFETCH(QString, how);
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    QByteArray cookie = login(client, fixture);
+    QVERIFY(!cookie.isEmpty());
+    RawHttpsClient::Response response;
+
+    if (how == QLatin1String("none")) {
+        cookie.clear();
+    } else if (how == QLatin1String("unknown")) {
+        cookie = "ZTSESSION=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+    } else if (how == QLatin1String("ended")) {
+        fixture.server()->endAllSessions();
+    } else {
+        fixture.scriptOnce(QStringLiteral("getstudylist"), ScriptedReply::sessionGone());
+        client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
+        QVERIFY(client.waitForResponse(&response));
+        QCOMPARE(response.status, 401);
+    }
+    client.send(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 401);
+    QVERIFY(response.header("Content-Type").isEmpty());
+}
+
+void tst_StudyServer::repeatedFailuresLockTheNameOut()
+{
+    StudyServerFixture fixture;
+    fixture.server()->setFailedLoginLimit(2);
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    RawHttpsClient::Response response;
+    for (int i = 0; i < 2; ++i) {
+        client.send(RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(QStringLiteral("x1")))));
+        QVERIFY(client.waitForResponse(&response));
+        QCOMPARE(response.reason, QByteArray("Authorization Failed"));
+    }
+    client.send(RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(fixture.password()))));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 403);
+    QVERIFY(response.reason.startsWith("Account locked because of"));
+}
+
+void tst_StudyServer::connectionCloseIsHonoured()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    client.send("GET /ZAzid?cmd=heartbeat HTTP/1.1\r\nConnection: close\r\n\r\n");
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 401);
+    QCOMPARE(response.header("Connection"), QByteArray("close"));
+    QVERIFY(client.waitForDisconnected());
+}
+
+void tst_StudyServer::requestArrivingInPieces()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray body = QByteArray("1001|1|2|line with | bars\n").repeated(4);
+    const QByteArray wire = RawHttpsClient::post("/ZAzid?cmd=echo", body);
+    for (qsizetype at = 0; at < wire.size(); at += 7) {
+        client.send(wire.mid(at, 7));
+        QTest::qWait(1);
+    }
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(fixture.requests().size(), 1);
+    QCOMPARE(fixture.requests().first().body, body);
+}
+
+void tst_StudyServer::malformedRequests_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("status");
+    QTest::newRow("bad request line") << QByteArray("HELLO\r\n\r\n") << 400;
+    QTest::newRow("oversized head") << QByteArray("GET /ZAzid?cmd=heartbeat HTTP/1.1\r\nX-Big: "
+                                                  + QByteArray(40 * 1024, 'x') + "\r\n\r\n") << 431;
+    QTest::newRow("chunked body") << QByteArray("POST /ZAzid?cmd=studypackage HTTP/1.1\r\n"
+                                                "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n") << 501;
+}
+
+void tst_StudyServer::malformedRequests()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(int, status);
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    client.send(wire);
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, status);
+    QVERIFY(client.waitForDisconnected());
+    QVERIFY(fixture.requests().isEmpty());
+}
+
+void tst_StudyServer::compressedReplies()
+{
+    StudyServerFixture fixture(StudyServerFixture::Stateful);
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray cookie = login(client, fixture);
+
+    RawHttpsClient::Response plain;
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
+    QVERIFY(client.waitForResponse(&plain));
+    QCOMPARE(plain.body, QByteArray("254|Demo Study\n"));
+
+    RawHttpsClient::Response compressed;
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist&compress", cookie));
+    QVERIFY(client.waitForResponse(&compressed));
+    QCOMPARE(compressed.header("Content-Type"), QByteArray("nimbrel/studylist"));
+    QVERIFY(compressed.body != plain.body);
+    QCOMPARE(qFromBigEndian<quint32>(compressed.body.constData()), quint32(plain.body.size()));
+    QCOMPARE(qUncompress(compressed.body), plain.body);
+
+    // Error replies are never compressed: their text is for people.
+    fixture.script(QStringLiteral("getstudylist"), ScriptedReply::error(500, "Study list unavailable", "see log"));
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist&compress", cookie));
+    QVERIFY(client.waitForResponse(&compressed));
+    QCOMPARE(compressed.body, QByteArray("see log"));
+}
+
+void tst_StudyServer::compressedRequestBodies()
+{
+    StudyServerFixture fixture(StudyServerFixture::Stateful);
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray cookie = login(client, fixture);
+    RawHttpsClient::Response response;
+    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie));
+    QVERIFY(client.waitForResponse(&response));
+
+    const QByteArray timestamps = R"([{"name":"SETUP","timestamp":"old"}])";
+    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", qCompress(timestamps), cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(fixture.requests().last().decodedBody, timestamps);
+
+    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", "not compressed", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 400);
+    QCOMPARE(response.reason, QByteArray("Malformed compressed body"));
+}
+
+void tst_StudyServer::scriptedReplies_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("content") << ScriptedReply::nimbrel("studylist", "12|Demo\n")
+                             << QByteArray("200 OK") << QByteArray("nimbrel/studylist") << QByteArray("12|Demo\n");
+    QTest::newRow("json") << ScriptedReply::json("{}") << QByteArray("200 OK")
+                          << QByteArray("application/json") << QByteArray("{}");
+    QTest::newRow("own reason phrase") << ScriptedReply::error(409, "Unable to acquire lock")
+                                       << QByteArray("409 Unable to acquire lock") << QByteArray() << QByteArray();
+    QTest::newRow("standard phrase") << ScriptedReply::error(503, {}) << QByteArray("503 Service Unavailable")
+                                     << QByteArray() << QByteArray();
+    QTest::newRow("line break in the phrase") << ScriptedReply::error(500, "Broken\r\nSet-Cookie: x=1")
+                                              << QByteArray("500 Broken  Set-Cookie: x=1") << QByteArray()
+                                              << QByteArray();
+}
+
+void tst_StudyServer::scriptedReplies()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QByteArray, statusLine);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    fixture.script(QStringLiteral("getstudylist"), reply);
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist"));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(QByteArray::number(response.status) + ' ' + response.reason, statusLine);
+    QCOMPARE(response.header("Content-Type"), contentType);
+    QCOMPARE(response.body, body);
+    QVERIFY(response.header("Set-Cookie").isEmpty());
+}
+
+void tst_StudyServer::oneShotRepliesComeFirst()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    fixture.script(QStringLiteral("heartbeat"), ScriptedReply::nimbrel("heartbeat", "standing"));
+    fixture.scriptOnce(QStringLiteral("heartbeat"), ScriptedReply::error(503, "first"));
+    fixture.scriptOnce(QStringLiteral("heartbeat"), ScriptedReply::error(503, "second"));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    QList<QByteArray> seen;
+    for (int i = 0; i < 4; ++i) {
+        client.send(RawHttpsClient::get("/ZAzid?cmd=heartbeat"));
+        RawHttpsClient::Response response;
+        QVERIFY(client.waitForResponse(&response));
+        seen << (response.status == 200 ? response.body : response.reason);
+    }
+    QCOMPARE(seen, (QList<QByteArray>{"first", "second", "standing", "standing"}));
+}
+
+void tst_StudyServer::scriptedDelayAndDrop()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    fixture.script(QStringLiteral("heartbeat"), ScriptedReply::nimbrel("heartbeat", {}).delayed(300));
+    fixture.script(QStringLiteral("getstudylist"), ScriptedReply::dropped());
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+
+    QElapsedTimer clock;
+    clock.start();
+    client.send(RawHttpsClient::get("/ZAzid?cmd=heartbeat"));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(response.status, 200);
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist"));
+    QVERIFY(client.waitForDisconnected());
+    QVERIFY(client.unreadBytes().isEmpty());
+    QCOMPARE(fixture.requests(QStringLiteral("getstudylist")).size(), 1);
+}
+
+void tst_StudyServer::requestLogKeepsWhatCame_data()
+{
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("ampersand and space") << QByteArray("&username=a%26b%20c") << QStringLiteral("username")
+                                         << QStringLiteral("a&b c");
+    QTest::newRow("non-ASCII") << QByteArray("&name=Jos%C3%A9") << QStringLiteral("name") << QStringLiteral("José");
+    QTest::newRow("plus stays a plus") << QByteArray("&password=a+b/c") << QStringLiteral("password")
+                                       << QStringLiteral("a+b/c");
+    QTest::newRow("equals sign in a value") << QByteArray("&key=a=b") << QStringLiteral("key") << QStringLiteral("a=b");
+    QTest::newRow("bare flag") << QByteArray("&encoded") << QStringLiteral("encoded") << QString();
+}
+
+void tst_StudyServer::requestLogKeepsWhatCame()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    fixture.script(QStringLiteral("probe"), ScriptedReply());
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray path = "/ZAzid?cmd=probe" + query;
+    client.send(RawHttpsClient::post(path, "body bytes"));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+
+    QCOMPARE(fixture.requests().size(), 1);
+    const ReceivedRequest request = fixture.requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.path, path);
+    QCOMPARE(request.command, QStringLiteral("probe"));
+    QVERIFY(request.hasParameter(name));
+    QCOMPARE(request.parameter(name), value);
+    QCOMPARE(request.header("content-type"), QByteArray("text/html"));
+    QCOMPARE(request.body, QByteArray("body bytes"));
+}
+
+void tst_StudyServer::redacted_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("password") << QByteArray("/ZAzid?cmd=authorize&username=u&password=c2VjcmV0&encoded")
+                              << QByteArray("/ZAzid?cmd=authorize&username=u&password=***&encoded");
+    QTest::newRow("code and key") << QByteArray("/ZAzid?cmd=authorize&authcode=123456&trustdevice&key=abc")
+                                  << QByteArray("/ZAzid?cmd=authorize&authcode=***&trustdevice&key=***");
+    QTest::newRow("encoded name") << QByteArray("/ZAzid?cmd=x&pass%77ord=s") << QByteArray("/ZAzid?cmd=x&pass%77ord=***");
+    QTest::newRow("lookup key left as it is") << QByteArray("/ZAzid?cmd=getlut&name=a&keys=1")
+                                              << QByteArray("/ZAzid?cmd=getlut&name=a&keys=1");
+}
+
+void tst_StudyServer::redacted()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(StudyServer::redacted(path), expected);
+}
+
+void tst_StudyServer::printedRequestsHaveNoSecrets()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    fixture.server()->setVerbose(true);
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray passwordForm = encodedPassword(fixture.password());
+
+    capturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    client.send(RawHttpsClient::get(authorizePath(fixture.userName(), passwordForm) + "&authcode=918273"));
+    RawHttpsClient::Response response;
+    const bool answered = client.waitForResponse(&response);
+    qInstallMessageHandler(previous);
+
+    QVERIFY(answered);
+    const QString printed = capturedMessages.join(QLatin1Char('\n'));
+    QVERIFY(printed.contains(QLatin1String("password=***")));
+    QVERIFY(!printed.contains(QString::fromLatin1(passwordForm)));
+    QVERIFY(!printed.contains(QLatin1String("918273")));
+}
+
+void tst_StudyServer::statefulStudyLoad()
+{
+    StudyServerFixture fixture(StudyServerFixture::Stateful);
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray cookie = login(client, fixture);
+    RawHttpsClient::Response response;
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 409);
+    QCOMPARE(response.reason, QByteArray("No study selected"));
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=999", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 404);
+    QCOMPARE(response.reason, QByteArray("Study not found"));
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/setstudy"));
+    QVERIFY(response.body.contains("<USER>tester</USER>"));
+    QVERIFY(response.body.contains("<STUDYID>254</STUDYID>"));
+
+    const QString demo = fixture.demoStudyFolder();
+    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/setup"));
+    QCOMPARE(qUncompress(response.body), readFile(demo + QStringLiteral("/setup")));
+    const QJsonDocument setup = QJsonDocument::fromJson(qUncompress(response.body));
+    QCOMPARE(setup.object().value(QStringLiteral("study")).toObject().value(QStringLiteral("setupVersion")).toString(),
+             QStringLiteral("5.11"));
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=server.config", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/server.config"));
+    QVERIFY(response.body.contains("STUDY_DIR="));
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=watermark", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/watermark"));
+    QVERIFY(response.body.isEmpty());
+
+    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=..%2Fstudy.json", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 400);
+}
+
+void tst_StudyServer::studyPackageSendsChangedFiles()
+{
+    StudyServerFixture fixture(StudyServerFixture::Stateful);
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray cookie = login(client, fixture);
+    RawHttpsClient::Response response;
+    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie));
+    QVERIFY(client.waitForResponse(&response));
+
+    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compress", "[]", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.header("Content-Type"), QByteArray("application/json"));
+    const QJsonArray first = QJsonDocument::fromJson(qUncompress(response.body)).array();
+    QMap<QString, QString> timestamps;
+    for (const QJsonValue &entry : first) {
+        const QJsonObject file = entry.toObject();
+        timestamps.insert(file.value(QStringLiteral("name")).toString(),
+                          file.value(QStringLiteral("timestamp")).toString());
+    }
+    QCOMPARE(timestamps.keys(), (QStringList{"MISSINGMAP", "PAGEMAP", "SERVERCONFIG", "SETUP", "SITES", "VISITMAP"}));
+    for (const QJsonValue &entry : first) {
+        const QJsonObject file = entry.toObject();
+        if (file.value(QStringLiteral("name")).toString() == QLatin1String("SITES"))
+            QCOMPARE(QByteArray::fromBase64(file.value(QStringLiteral("data")).toString().toLatin1()),
+                     readFile(fixture.demoStudyFolder() + QStringLiteral("/centers")));
+    }
+
+    // Holding every file as sent: nothing comes. A stale file comes again; a file the
+    // study does not have comes empty, so that the cache forgets it.
+    QJsonArray held;
+    for (auto it = timestamps.cbegin(); it != timestamps.cend(); ++it) {
+        const QString stamp = it.key() == QLatin1String("SETUP") ? QStringLiteral("stale") : it.value();
+        held.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("timestamp"), stamp}});
+    }
+    held.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("LOGO")}, {QStringLiteral("timestamp"), QStringLiteral("t1")}});
+    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage",
+                                     QJsonDocument(held).toJson(QJsonDocument::Compact), cookie));
+    QVERIFY(client.waitForResponse(&response));
+    const QJsonArray second = QJsonDocument::fromJson(response.body).array();
+    QCOMPARE(second.size(), 2);
+    QCOMPARE(second[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("SETUP"));
+    QCOMPARE(second[0].toObject().value(QStringLiteral("timestamp")).toString(), timestamps.value(QStringLiteral("SETUP")));
+    QCOMPARE(second[1].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("LOGO"));
+    QVERIFY(second[1].toObject().value(QStringLiteral("data")).toString().isEmpty());
+
+    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage", "{not json", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 400);
+}
+
+void tst_StudyServer::studyThatIsNotAvailable()
+{
+    QTemporaryDir folder;
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("study.json")),
+                      R"({"number": 12, "name": "Closed Study", "status": "locked"})"));
+    StudyServerFixture fixture(StudyServerFixture::Stateful, {folder.path()});
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray cookie = login(client, fixture);
+    RawHttpsClient::Response response;
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.body, QByteArray("12|Closed Study|locked\n"));
+    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=12", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 403);
+    QCOMPARE(response.reason, QByteArray("Study not available: locked"));
+}
+
+void tst_StudyServer::usersFile_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("othersMayRead");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("owner only") << QByteArray("# users\nanna:Secret12\n\nbob:a:colon9\r\n") << false << true;
+    QTest::newRow("readable by others") << QByteArray("anna:Secret12\n") << true << false;
+    QTest::newRow("line without password") << QByteArray("anna\n") << false << false;
+    QTest::newRow("empty password") << QByteArray("anna:\n") << false << false;
+}
+
+void tst_StudyServer::usersFile()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, othersMayRead);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("users"));
+    QVERIFY(writeFile(path, contents));
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (othersMayRead)
+        permissions |= QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, permissions));
+
+    StudyServer server;
+    QCOMPARE(server.loadUsersFile(path), accepted);
+    if (!accepted) {
+        QVERIFY(!server.errorString().isEmpty());
+        QVERIFY(!server.errorString().contains(QLatin1String("Secret12")));
+        return;
+    }
+    QCOMPARE(server.users().size(), 2);
+    QCOMPARE(server.users().at(1).name, QStringLiteral("bob"));
+    QCOMPARE(server.users().at(1).password, QStringLiteral("a:colon9"));
+}
+
+void tst_StudyServer::studyFolderErrors_data()
+{
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no description") << QByteArray() << QString() << QStringLiteral("has no study.json");
+    QTest::newRow("number out of range") << QByteArray(R"({"number": 1000, "name": "X"})") << QString()
+                                         << QStringLiteral("from 1 to 999");
+    QTest::newRow("name with a bar") << QByteArray(R"({"number": 5, "name": "A|B"})") << QString()
+                                     << QStringLiteral("without \"|\"");
+    QTest::newRow("file name with a blank") << QByteArray(R"({"number": 5, "name": "A"})")
+                                            << QStringLiteral("visit map") << QStringLiteral("is not allowed");
+}
+
+void tst_StudyServer::studyFolderErrors()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QString, fileName);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    if (!description.isEmpty())
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("study.json")), description));
+    if (!fileName.isEmpty())
+        QVERIFY(writeFile(folder.filePath(fileName), "0|B|Visit"));
+    StudyServer server;
+    QVERIFY(!server.addStudyFolder(folder.path()));
+    QVERIFY2(server.errorString().contains(message), qPrintable(server.errorString()));
+}
+
+void tst_StudyServer::untrustedCertificate()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    const TestCertificate untrusted = fixture.ca().untrusted();
+    QVERIFY2(!untrusted.isNull(), qPrintable(fixture.ca().errorString()));
+    fixture.useCertificate(untrusted);
+
+    RawHttpsClient refused(fixture.caCertificate());
+    QVERIFY(!refused.connectTo(fixture.port()));
+    QVERIFY(!refused.sslErrors().isEmpty());
+    QCOMPARE(refused.sslErrors().first().certificate(), untrusted.certificate);
+
+    fixture.useCertificate(fixture.ca().server());
+    RawHttpsClient trusted(fixture.caCertificate());
+    QVERIFY(trusted.connectTo(fixture.port()));
+    QVERIFY(trusted.sslErrors().isEmpty());
+}
+
+void tst_StudyServer::stateLivesInTheSqliteFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.sqlite"));
+    const QString password = QStringLiteral("Kept4Later");
+    {
+        StudyServer first;
+        QVERIFY(first.setDatabasePath(path));
+        QVERIFY(first.addUser(QStringLiteral("anna"), password));
+        QVERIFY(first.addStudyFolder(TestData::sourcePath(QStringLiteral("studyserver/studies/demo"))));
+    }
+
+    // A second server on the same file knows the user and the study without being told.
+    TestCa ca;
+    QVERIFY2(ca.isValid(), qPrintable(ca.errorString()));
+    StudyServer second;
+    QVERIFY(second.setDatabasePath(path));
+    second.setCertificate(ca.serverCertificate(), ca.serverKey(), {ca.caCertificate()});
+    QVERIFY(second.listen());
+    RawHttpsClient client(ca.caCertificate());
+    QVERIFY(client.connectTo(second.port()));
+    client.send(RawHttpsClient::get(authorizePath(QStringLiteral("anna"), encodedPassword(password))));
+    RawHttpsClient::Response response;
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.status, 200);
+    const QByteArray cookie = cookieOf(response);
+    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
+    QVERIFY(client.waitForResponse(&response));
+    QCOMPARE(response.body, QByteArray("254|Demo Study\n"));
+
+    // Neither the password nor the session token stands in the file.
+    const QByteArray stored = readFile(path);
+    QVERIFY(stored.contains("anna"));
+    QVERIFY(!stored.contains(password.toUtf8()));
+    QVERIFY(!stored.contains(cookie.mid(cookie.indexOf('=') + 1)));
+}
+
+QTEST_GUILESS_MAIN(tst_StudyServer)
+#include "tst_studyserver.moc"
