@@ -5,7 +5,22 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+// Q_INIT_RESOURCE may not stand inside a namespace.
+static void initEmbeddedImages()
+{
+    Q_INIT_RESOURCE(ztimages);
+}
+
 namespace ClientConstants {
+
+void registerEmbeddedImages()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        initEmbeddedImages();
+    }
+}
 
 QString reportCloseCaption()
 {

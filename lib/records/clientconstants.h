@@ -68,6 +68,10 @@ extern const char *const kExportExcelColumns[kExportExcelColumnCount];
 // Button icons of the Excel style widget, ":/win" followed by "/textbold.png" and the like.
 inline constexpr char kStyleIconFolder[] = ":/win";
 
+// Registers the images the program carries (":/win/...", ":/mac/...", ":/ztbrowse64.png" ...);
+// called once at start-up.
+void registerEmbeddedImages();
+
 // The style block of batch log reports, from "  <STYLE>" to "  </STYLE>".
 QString batchReportStyleBlock();
 

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void vasMarker();
     void batchStyleBlock();
     void texts();
+    void embeddedImages();
 };
 
 void TestConstants::hatchBrush()
@@ -141,6 +142,34 @@ void TestConstants::texts()
     QCOMPARE(ClientConstants::printFontFamily(), QStringLiteral("Helvetica"));
     QVERIFY(ClientConstants::recordLogIdRanges().isEmpty());
     QVERIFY(QByteArray(ClientConstants::kSsoResultScript).contains("logoutsession"));
+}
+
+void TestConstants::embeddedImages()
+{
+    ClientConstants::registerEmbeddedImages();
+    const QStringList styleIcons = {"textjustify", "textbottom", "textmiddle", "textcenter", "textwarning",
+                                    "textleft", "indent_right", "textcolor", "textright", "textitalic",
+                                    "html", "texttop", "textbold", "indent_left", "textunder"};
+    int count = 0;
+    for (const QString &name : styleIcons) {
+        for (const QString &folder : {QStringLiteral(":/win/"), QStringLiteral(":/mac/")}) {
+            QVERIFY2(!QImage(folder + name + QStringLiteral(".png")).isNull(), qPrintable(folder + name));
+            ++count;
+        }
+    }
+    const QStringList root = {"ztbrowse64", "ztbrowse_logo", "ztdesign64", "ztdesign_logo", "ztmanage64",
+                              "ztmanage_logo", "ztverify64", "ztverify_logo", "ztlabel64", "ztlabel_logo",
+                              "ztdispatch64", "ztdispatch_logo", "ztdispatch_graph", "ztsrvctl64", "ztsrvctl_logo",
+                              "quorvane_power_on", "quorvane_power_off", "nimbrel_logo", "login_bkgd", "write",
+                              "search", "cut", "clear", "menu", "company_logo"};
+    for (const QString &name : root) {
+        QVERIFY2(!QImage(QStringLiteral(":/") + name + QStringLiteral(".png")).isNull(), qPrintable(name));
+        ++count;
+    }
+    QVERIFY(!QImage(QStringLiteral(":/mac/combo_arrow.png")).isNull());
+    QCOMPARE(count + 1, 56);
+    QCOMPARE(QImage(QStringLiteral(":/ztbrowse64.png")).size(), QSize(64, 64));
+    QVERIFY(QFile::exists(QLatin1String(ClientConstants::kStyleIconFolder) + QStringLiteral("/textbold.png")));
 }
 
 QTEST_MAIN(TestConstants)

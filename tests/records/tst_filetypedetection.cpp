@@ -96,6 +96,8 @@ void TestFileTypeDetection::realImageFiles()
     QFETCH(QString, type);
     QVERIFY2(!bytes.isEmpty(), "the image writer of this format is missing");
     QCOMPARE(detectImageFileType(bytes), type);
+    // The media manager tries images first; no image may pass for media either.
+    QCOMPARE(detectMediaFileType(bytes), QString());
 }
 
 void TestFileTypeDetection::imageHeaders_data()
@@ -111,6 +113,8 @@ void TestFileTypeDetection::imageHeaders_data()
     QTest::newRow("gif") << QByteArray("GIF89a") << "gif";
     QTest::newRow("sun raster") << QByteArray::fromHex("59a66a9500000010") << "ras";
     QTest::newRow("text") << QByteArray("hello world") << "";
+    // An empty zip archive: only its end-of-directory record.
+    QTest::newRow("zip") << QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0') << "";
 }
 
 void TestFileTypeDetection::imageHeaders()
