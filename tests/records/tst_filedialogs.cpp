@@ -109,17 +109,17 @@ void TestFileDialogs::dialogKeepsEventsFlowing()
 
 void TestFileDialogs::destroyingARunningPumpStopsIt()
 {
-    QPointer<QTimer> timer;
-    {
-        WinEvent pump;
-        pump.start(5000);
-        QVERIFY(pump.isRunning());
-        timer = pump.findChild<QTimer *>();
-        pump.stop();
-        QVERIFY(!pump.isRunning());
-        pump.start(5000);
-    }
-    QVERIFY(!timer);
+    QObject owner;
+    auto *pump = new WinEvent(&owner);
+    QVERIFY(!pump->isRunning());
+    pump->start(5000);
+    QVERIFY(pump->isRunning());
+    pump->stop();
+    QVERIFY(!pump->isRunning());
+    pump->start(1);
+    delete pump;
+    // A timer left running would fire into the deleted pump.
+    QTest::qWait(20);
 }
 
 void TestFileDialogs::defaultDirectory()
