@@ -20,6 +20,10 @@ struct SubjectAliasTable
 {
     static constexpr int kGrowth = 128;
 
+    SubjectAliasTable() = default;
+    SubjectAliasTable(const SubjectAliasTable &) = delete;
+    SubjectAliasTable &operator=(const SubjectAliasTable &) = delete;
+
     int count = 0;
     int capacity = kGrowth;
     // Both hold capacity slots; the first count are in use, the rest null.

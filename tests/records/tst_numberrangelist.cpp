@@ -1,5 +1,6 @@
 #include "records/numberrangelist.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void intersectAndUnite_data();
     void intersectAndUnite();
     void membership();
+    void operationsAgreeWithSets();
 };
 
 void TestNumberRangeList::parse_data()
@@ -184,6 +186,54 @@ void TestNumberRangeList::membership()
     ParsedList some("3-5, 9");
     QCOMPARE(numberRangeListContains(some.first(), 4), 1);
     QCOMPARE(numberRangeListContains(some.first(), 6), 0);
+}
+
+void TestNumberRangeList::operationsAgreeWithSets()
+{
+    // Random small lists checked value by value against plain set logic.
+    QRandomGenerator random(20261217);
+    const auto randomText = [&random] {
+        QByteArray text;
+        const int items = random.bounded(5);
+        for (int i = 0; i < items; ++i) {
+            if (i)
+                text += random.bounded(2) ? "," : " ";
+            text += QByteArray::number(random.bounded(40));
+            if (random.bounded(2))
+                text += (random.bounded(2) ? "-" : "~") + QByteArray::number(random.bounded(40));
+        }
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const QByteArray textA = randomText();
+        const QByteArray textB = randomText();
+        ParsedList a(textA.constData());
+        ParsedList b(textB.constData());
+        QCOMPARE(a.result, 0);
+        QCOMPARE(b.result, 0);
+
+        ParsedList normalized(textA.constData());
+        normalizeNumberRangeList(normalized.first());
+        NumberRange *both = intersectNumberRangeLists(a.first(), b.first());
+        NumberRange *either = uniteNumberRangeLists(a.first(), b.first());
+
+        int inA = 0;
+        for (quint64 v = 0; v < 45; ++v) {
+            const bool memberA = numberRangeListContains(a.first(), v);
+            const bool memberB = numberRangeListContains(b.first(), v);
+            inA += memberA ? 1 : 0;
+            QCOMPARE(bool(numberRangeListContains(normalized.first(), v)), memberA);
+            QCOMPARE(bool(numberRangeListContains(both, v)), memberA && memberB);
+            QCOMPARE(bool(numberRangeListContains(either, v)), memberA || memberB);
+        }
+        QCOMPARE(numberRangeListCount(normalized.first(), false), inA);
+        for (const NumberRange *r : {normalized.first(), both, either}) {
+            for (; r && r->next; r = r->next)
+                QVERIFY2(r->high + 1 < r->next->low, textA.constData());
+        }
+        freeNumberRangeList(both);
+        freeNumberRangeList(either);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestNumberRangeList)
