@@ -1,5 +1,11 @@
 #include "model/study.h"
 
+#include "model/field.h"
+#include "model/module.h"
+#include "model/plate.h"
+
+#include <algorithm>
+
 Study::Study(DB *db, QObject *parent)
     : QObject(parent)
 {
@@ -8,6 +14,14 @@ Study::Study(DB *db, QObject *parent)
 
 Study::~Study()
 {
+    // Plate fields point at module fields and styles, so plates go first.
+    while (!m_plates.isEmpty())
+        delete m_plates.takeFirst();
+    while (!m_moduleRoots.isEmpty())
+        delete m_moduleRoots.takeFirst();
+    const QList<Field *> styles = m_styles.values();
+    m_styles.clear();
+    qDeleteAll(styles);
 }
 
 void Study::setStudy(int number, const QString &name)
@@ -74,4 +88,128 @@ void Study::raiseNextModuleId(quint32 id)
 {
     if (id > m_nextModuleId)
         m_nextModuleId = id;
+}
+
+Plate *Study::getPlate(int number) const
+{
+    for (Plate *plate : m_plates) {
+        if (plate->number() == number)
+            return plate;
+    }
+    return nullptr;
+}
+
+QList<Plate *> Study::plates(bool filtered) const
+{
+    if (!filtered)
+        return m_plates;
+    QList<Plate *> list;
+    for (Plate *plate : m_plates) {
+        if (!plate->isControlNumberPlate())
+            list.append(plate);
+    }
+    return list;
+}
+
+void Study::sortPlates()
+{
+    std::sort(m_plates.begin(), m_plates.end(), Plate::lessByNumber);
+}
+
+Module *Study::getModule(quint32 id) const
+{
+    for (Module *module : m_moduleRoots) {
+        if (module->getID() == id)
+            return module;
+    }
+    return nullptr;
+}
+
+Module *Study::getModuleByName(const QString &name) const
+{
+    for (Module *module : m_moduleRoots) {
+        if (module->getName(false) == name)
+            return module;
+    }
+    return nullptr;
+}
+
+void Study::recoverDefaultStyles()
+{
+    struct DefaultStyle
+    {
+        const char *name;
+        int type;
+    };
+    static const DefaultStyle defaults[] = {
+        {"SimpleCheck", Field::Check},   {"SimpleChoice", Field::Choice}, {"SimpleDate", Field::Date},
+        {"SimpleDateYYYY", Field::Date}, {"SimpleNumber", Field::Number}, {"SimpleString", Field::String},
+        {"SimpleTime", Field::Time},     {"SimpleVAS", Field::VAS},
+    };
+    for (const DefaultStyle &entry : defaults) {
+        const QString name = QLatin1String(entry.name);
+        if (m_styles.contains(name))
+            continue;
+        auto *style = new Field(this, name, true);
+        style->setType(entry.type);
+        style->lockDefinedAttributes();
+        if (name == QLatin1String("SimpleCheck")) {
+            style->setBoxCode(0, 0);
+            style->setCodeLabel(0, tr("Unchecked"));
+            style->setBoxCode(1, 1);
+            style->setCodeLabel(1, tr("Checked"));
+        } else if (name == QLatin1String("SimpleDate")) {
+            style->setStore(8);
+            style->setDisplay(8);
+            style->setFormat(QStringLiteral("yy/mm/dd"));
+        } else if (name == QLatin1String("SimpleDateYYYY")) {
+            style->setStore(10);
+            style->setDisplay(10);
+            style->setFormat(QStringLiteral("yyyy/mm/dd"));
+        } else if (name == QLatin1String("SimpleTime")) {
+            style->setFormat(QStringLiteral("hh:mm:ss"));
+        }
+        if (!m_setupEmpty)
+            m_setupWarnings.append(
+                tr("Style: %1: This default style was not found in the study setup and has been recovered.").arg(name));
+    }
+}
+
+bool Study::validateDefinitions(QStringList &messages, bool &critical)
+{
+    critical = false;
+    bool valid = true;
+    QStringList names = m_styles.keys();
+    names.sort();
+    for (const QString &name : std::as_const(names)) {
+        QStringList found;
+        bool styleCritical = false;
+        if (!m_styles.value(name)->validateStyle(found, styleCritical)) {
+            valid = false;
+            for (const QString &text : std::as_const(found))
+                messages.append(tr("Style: %1: ").arg(name) + text);
+        }
+    }
+    for (Plate *plate : std::as_const(m_plates)) {
+        for (Field *field : plate->getAllFields()) {
+            QStringList found;
+            bool fieldCritical = false;
+            if (field->validate(found, fieldCritical))
+                continue;
+            valid = false;
+            critical = critical || fieldCritical;
+            const QString prefix = tr("Plate %1 Field %2: ").arg(plate->number()).arg(field->getNumber(true) + 1);
+            for (const QString &text : std::as_const(found))
+                messages.append(prefix + text);
+        }
+        QString message;
+        bool keyCritical = false;
+        if (!plate->validateKeyFields(message, &keyCritical)) {
+            valid = false;
+            critical = critical || keyCritical;
+            messages.append(tr("Plate %1: ").arg(plate->number())
+                            + (keyCritical ? tr("CRITICAL Error: ") : QString()) + message);
+        }
+    }
+    return valid;
 }
