@@ -6,10 +6,23 @@
 
 #include <algorithm>
 
+#include "model/codemaps.h"
+#include "model/conditionmap.h"
+#include "model/lutmap.h"
+#include "model/pagemap.h"
+#include "model/qcproblemmap.h"
+#include "model/sitelist.h"
+#include "model/visitmap.h"
+#include "records/edcuserperm.h"
+
+#include <QIODevice>
+#include <QTextStream>
+
 Study::Study(DB *db, QObject *parent)
     : QObject(parent)
 {
     Q_UNUSED(db);
+    initMaps();
 }
 
 Study::~Study()
@@ -88,6 +101,92 @@ void Study::raiseNextModuleId(quint32 id)
 {
     if (id > m_nextModuleId)
         m_nextModuleId = id;
+}
+
+void Study::initMaps()
+{
+    m_lutMap = std::make_unique<LutMap>();
+    m_pageMap = std::make_unique<PageMap>();
+    m_pageMap->setStudy(this);
+    m_visitMap = std::make_unique<VisitMap>();
+    for (auto &map : m_conditionMaps)
+        map = std::make_unique<ConditionMap>();
+    m_qcProblemMap = std::make_unique<QCProblemMap>();
+    m_siteList = std::make_unique<SiteList>();
+}
+
+ConditionMap *Study::conditionMap(int kind) const
+{
+    return kind >= 0 && kind < 4 ? m_conditionMaps[kind].get() : nullptr;
+}
+
+void Study::setPermissions(EdcUserPerm *permissions)
+{
+    if (m_permissions.get() == permissions)
+        return;
+    m_permissions.reset(permissions);
+    m_visitMap->setPermissions(permissions);
+    m_siteList->setUserPermissions(permissions);
+}
+
+void Study::readVisitMap(const QByteArray &bytes)
+{
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    m_visitMap->clear();
+    m_visitMap->read(stream);
+}
+
+void Study::readPageMap(const QByteArray &bytes)
+{
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    m_pageMap->clear();
+    m_pageMap->read(stream);
+}
+
+void Study::readMissingValueMap(const QByteArray &bytes)
+{
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    m_missingValueMap.clear();
+    ::readMissingValueMap(m_missingValueMap, stream);
+}
+
+void Study::readCrfTypeMap(const QByteArray &bytes)
+{
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    ::readCrfTypeMap(m_crfTypeMap, stream);
+}
+
+void Study::readConditionMap(int kind, const QByteArray &bytes)
+{
+    ConditionMap *map = conditionMap(kind);
+    if (!map)
+        return;
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    map->clear();
+    map->read(kind, stream);
+    map->loaded = true;
+}
+
+void Study::loadQCProblemMap(const QByteArray &bytes)
+{
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    m_qcProblemMap->resetToDefaults();
+    m_qcProblemMap->read(stream);
+}
+
+void Study::loadSites(const QByteArray &bytes)
+{
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    m_siteList->clear();
+    m_siteList->read(stream);
+}
+
+void Study::loadLookupTables(const QHash<QString, QByteArray> &files)
+{
+    for (const char *name : {"QC", "QCNOTE", "QCREPLY", "REASON"}) {
+        const QString table = QString::fromLatin1(name);
+        m_lutMap->loadLut(table, files.value(table));
+    }
 }
 
 Plate *Study::getPlate(int number) const

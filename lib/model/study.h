@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ConditionMap;
 class DB;
+class EdcUserPerm;
+class LutMap;
+class PageMap;
+class QCProblemMap;
+class SiteList;
+class VisitMap;
 class Field;
 class Module;
 class Plate;
@@ -99,6 +110,35 @@ public:
     // found; critical is set when any finding was critical. True when all passed.
     bool validateDefinitions(QStringList &messages, bool &critical);
 
+    // The study's map files. Each arriving file replaces what its map held.
+    LutMap *lutMap() const { return m_lutMap.get(); }
+    PageMap *pageMap() const { return m_pageMap.get(); }
+    VisitMap *visitMap() const { return m_visitMap.get(); }
+    QMap<QString, QString> &missingValueMap() { return m_missingValueMap; }
+    const QMap<QString, QString> &missingValueMap() const { return m_missingValueMap; }
+    QMap<QString, QString> &crfTypeMap() { return m_crfTypeMap; }
+    const QMap<QString, QString> &crfTypeMap() const { return m_crfTypeMap; }
+    // Kind 0 cycles, 1 visits, 2 plates, 3 terminations; null for other kinds.
+    ConditionMap *conditionMap(int kind) const;
+    QCProblemMap *qcProblemMap() const { return m_qcProblemMap.get(); }
+    SiteList *siteList() const { return m_siteList.get(); }
+    // The user's permissions in the study (null until known). The study takes
+    // ownership and hands them to its visit map and site list.
+    EdcUserPerm *permissions() const { return m_permissions.get(); }
+    void setPermissions(EdcUserPerm *permissions);
+    // Readers of the map files as they arrive from the server or the local cache.
+    void readVisitMap(const QByteArray &bytes);
+    void readPageMap(const QByteArray &bytes);
+    void readMissingValueMap(const QByteArray &bytes);
+    void readCrfTypeMap(const QByteArray &bytes);
+    void readConditionMap(int kind, const QByteArray &bytes);
+    // Resets the query categories to the pre-defined ones, then reads the file.
+    void loadQCProblemMap(const QByteArray &bytes);
+    void loadSites(const QByteArray &bytes);
+    // Loads the "QC", "QCNOTE", "QCREPLY" and "REASON" tables; an absent file
+    // is passed as empty bytes and gives an empty table.
+    void loadLookupTables(const QHash<QString, QByteArray> &files);
+
 Q_SIGNALS:
     void StudyLoaded();
     void StudyLoadFailed();
@@ -107,6 +147,7 @@ Q_SIGNALS:
     void RequestProcessed(int exitCode);
 
 private:
+    void initMaps();
     int m_studyNumber = 0;
     QString m_studyName;
     QList<Plate *> m_plates;
@@ -126,4 +167,14 @@ private:
     bool m_setupEmpty = false;
     QStringList m_setupWarnings;
     bool m_destroying = false;
+    // The maps reach the permissions through guarded pointers.
+    std::unique_ptr<LutMap> m_lutMap;
+    std::unique_ptr<PageMap> m_pageMap;
+    std::unique_ptr<VisitMap> m_visitMap;
+    QMap<QString, QString> m_missingValueMap;
+    QMap<QString, QString> m_crfTypeMap;
+    std::unique_ptr<ConditionMap> m_conditionMaps[4];
+    std::unique_ptr<QCProblemMap> m_qcProblemMap;
+    std::unique_ptr<SiteList> m_siteList;
+    std::unique_ptr<EdcUserPerm> m_permissions;
 };
