@@ -22,6 +22,9 @@ Module::Module(Study *study, bool assignId, bool addToStudy)
 
 Module::~Module()
 {
+    // References that outlive their root module must not reach back into it.
+    for (ModuleRef *reference : std::as_const(m_refs))
+        reference->setRootModule(nullptr);
     while (!m_fields.isEmpty())
         delete m_fields.takeFirst();
     if (m_study && m_study->moduleRoots().contains(this))

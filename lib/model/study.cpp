@@ -274,6 +274,30 @@ void Study::recoverDefaultStyles()
     }
 }
 
+void Study::completeSetup()
+{
+    // Sorted, so that the same setup always gives its styles the same ids.
+    QStringList names = m_styles.keys();
+    names.sort();
+    for (int i = 0; i < names.size(); ++i)
+        m_styles.value(names.at(i))->setId(quint32(i + 1));
+
+    for (Plate *plate : std::as_const(m_plates)) {
+        if (plate->isSequenceCoded())
+            continue;
+        const Field *visit = plate->getField(5);
+        if (!visit || visit->getType() != Field::Number)
+            continue;
+        const QString format = visit->getFormat();
+        const bool digitsOnly =
+            !format.isEmpty() && std::all_of(format.cbegin(), format.cend(), [](QChar c) { return c.isNumber(); });
+        bool ok = false;
+        const int number = format.toInt(&ok);
+        if (digitsOnly && ok)
+            plate->setFixedVisit(number);
+    }
+}
+
 bool Study::validateDefinitions(QStringList &messages, bool &critical)
 {
     critical = false;

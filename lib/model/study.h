@@ -109,6 +109,9 @@ public:
     // key-field checks of every plate. Each message is prefixed with where it was
     // found; critical is set when any finding was critical. True when all passed.
     bool validateDefinitions(QStringList &messages, bool &critical);
+    // Completes a loaded study: numbers the styles from 1 and gives each plate
+    // whose visit number field has a digits-only format that fixed visit number.
+    void completeSetup();
 
     // The study's map files. Each arriving file replaces what its map held.
     LutMap *lutMap() const { return m_lutMap.get(); }

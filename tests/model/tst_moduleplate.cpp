@@ -30,6 +30,9 @@ private Q_SLOTS:
     void updateCrfRects_data();
     void updateCrfRects();
     void studyPlates();
+    void completeSetup_data();
+    void completeSetup();
+    void rootModuleDeletedBeforeItsUse();
 };
 
 void TestModulePlate::uniqueFieldName_data()
@@ -462,6 +465,64 @@ void TestModulePlate::studyPlates()
     QCOMPARE(study->plates(), QList<Plate *>{twelve});
     delete study;
     QVERIFY(twelve.isNull());
+}
+
+void TestModulePlate::completeSetup_data()
+{
+    QTest::addColumn<bool>("sequenceCoded");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<int>("visit");
+
+    QTest::newRow("digits") << false << int(Field::Number) << "12" << true << 12;
+    QTest::newRow("not only digits") << false << int(Field::Number) << "99a" << false << 0;
+    QTest::newRow("no format") << false << int(Field::Number) << "" << false << 0;
+    QTest::newRow("not a number field") << false << int(Field::String) << "12" << false << 0;
+    QTest::newRow("barcode plate") << true << int(Field::Number) << "12" << false << 0;
+}
+
+void TestModulePlate::completeSetup()
+{
+    QFETCH(bool, sequenceCoded);
+    QFETCH(int, type);
+    QFETCH(QString, format);
+    QFETCH(bool, fixed);
+    QFETCH(int, visit);
+
+    Study study;
+    study.recoverDefaultStyles();
+    Module *m = module(&study, QStringLiteral("KEYS"));
+    moduleField(m, style(&study, QStringLiteral("Visit"), type), QStringLiteral("VISIT"))->setFormat(format);
+    moduleField(m, study.getStyle(QStringLiteral("SimpleNumber")), QStringLiteral("ID"));
+    auto *plate = new Plate(&study);
+    plate->setSequenceCoded(sequenceCoded);
+    place(plate, m, 1);
+    study.completeSetup();
+
+    QCOMPARE(plate->hasFixedVisit(), fixed);
+    QCOMPARE(plate->fixedVisit(), visit);
+    QCOMPARE(plate->getFields().first()->getFixedVisitNumber(), sequenceCoded ? 0 : visit);
+    QCOMPARE(plate->getFields().first()->isFixedVisitField(), fixed);
+    QList<quint32> ids;
+    for (const Field *s : study.styles())
+        ids.append(s->getId());
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<quint32>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+void TestModulePlate::rootModuleDeletedBeforeItsUse()
+{
+    Study study;
+    Module *m = module(&study, QStringLiteral("M"));
+    auto *plate = new Plate(&study);
+    ModuleRef *reference = place(plate, m, 1);
+    delete m;
+    QVERIFY(!study.moduleRoots().contains(m));
+    QVERIFY(!reference->rootModule());
+    QCOMPARE(reference->getModuleName(), QString());
+    delete reference;
+    QVERIFY(plate->moduleRefs().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestModulePlate)
