@@ -62,6 +62,7 @@ void TestLutData::lookup_data()
     QTest::newRow("result beyond columns ends") << "#F:1|2-9" << "a" << "Apple|red";
     QTest::newRow("spec with comment") << "#F:2|1 # by meaning" << "banana" << "B";
     QTest::newRow("bad spec falls back") << "#F:x|y" << "a" << "Apple|red";
+    QTest::newRow("star names every result column") << "#F:1|*" << "b" << "B|Banana|yellow";
     QTest::newRow("later spec wins") << "#F:2|1\n#F:1|3" << "a" << "red";
 }
 

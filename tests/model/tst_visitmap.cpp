@@ -92,6 +92,8 @@ void TestVisitMap::visitLine_data()
                                     << QList<int>{};
     QTest::newRow("reversed range") << "7-5|S|x" << int(Access::All) << false << -1 << QList<int>{} << QList<int>{}
                                     << 0 << QList<int>{};
+    QTest::newRow("range too wide to expand") << "1-2000000|S|x" << int(Access::All) << false << -1 << QList<int>{}
+                                              << QList<int>{} << 0 << QList<int>{};
     QTest::newRow("bad plate list adds nothing") << "5|S|x|0||0|0|1-x|2" << int(Access::All) << true << 5
                                                  << QList<int>{} << QList<int>{2} << 0 << QList<int>{2};
     QTest::newRow("star plates stay plate numbers") << "5|S|x|0||0|0||*" << int(Access::Restricted) << true << 5
