@@ -40,6 +40,8 @@ private Q_SLOTS:
     void writesUnderLocks();
     void keyFieldsAreNeverBlinded();
     void styleYearCutoffFollowsStudy();
+    void lockDefinedAttributes_data();
+    void lockDefinedAttributes();
     void setRequired_data();
     void setRequired();
     void codingsAreTrimmedCopies_data();
@@ -181,6 +183,65 @@ void TestField::styleYearCutoffFollowsStudy()
     study.setDateRounding(3);
     s->setInherited(Field::DateRoundingAttr, true);
     QCOMPARE(s->getDateRounding(), 3u);
+}
+
+void TestField::lockDefinedAttributes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("olderSetup");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<bool>("locked");
+
+    QTest::newRow("legal text") << int(Field::String) << "legal" << QVariant("1-5") << false << 3 << true;
+    QTest::newRow("date legal without format") << int(Field::Date) << "legal" << QVariant("today") << false << 3
+                                               << false;
+    QTest::newRow("store above one") << int(Field::String) << "store" << QVariant(2) << false << 22 << true;
+    QTest::newRow("date store without format") << int(Field::Date) << "store" << QVariant(8) << false << 22
+                                               << false;
+    QTest::newRow("choice columns") << int(Field::Choice) << "columns" << QVariant(2) << false << 28 << true;
+    QTest::newRow("columns of a string") << int(Field::String) << "columns" << QVariant(2) << false << 28 << false;
+    QTest::newRow("year cutoff of the study") << int(Field::Date) << "year" << QVariant(1950) << false << 10
+                                              << false;
+    QTest::newRow("own year cutoff") << int(Field::Date) << "year" << QVariant(1960) << false << 10 << true;
+    QTest::newRow("codes") << int(Field::Choice) << "zero code" << QVariant() << false << 7 << true;
+    QTest::newRow("older setup, only code 0 labelled") << int(Field::Choice) << "zero code" << QVariant() << true
+                                                       << 7 << false;
+    QTest::newRow("attribute 31 of 2") << int(Field::String) << "31" << QVariant(2) << false << 31 << true;
+}
+
+void TestField::lockDefinedAttributes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, attribute);
+    QFETCH(QVariant, value);
+    QFETCH(bool, olderSetup);
+    QFETCH(int, bit);
+    QFETCH(bool, locked);
+
+    Study study;
+    study.setYearCutoff(1950);
+    study.setSetupOlderThan3_8(olderSetup);
+    Field *s = style(&study, QStringLiteral("S"), type);
+    if (attribute == QLatin1String("legal"))
+        s->setLegal(value.toString());
+    else if (attribute == QLatin1String("store"))
+        s->setStore(value.toUInt());
+    else if (attribute == QLatin1String("columns"))
+        s->setCodingColumns(value.toInt());
+    else if (attribute == QLatin1String("year"))
+        s->setYearCutoff(value.toUInt());
+    else if (attribute == QLatin1String("31"))
+        s->setAttribute31(value.toUInt());
+    else if (attribute == QLatin1String("zero code")) {
+        s->setBoxCode(0, 0);
+        s->setCodeLabel(0, QStringLiteral("None"));
+        s->setBoxCode(1, 1);
+    }
+    s->lockDefinedAttributes();
+    QCOMPARE(s->isLocked(bit), locked);
+    QVERIFY(!s->isLocked(6));
 }
 
 void TestField::setRequired_data()

@@ -86,6 +86,15 @@ void TestFieldValidation::validate_data()
     s.legal = QStringLiteral("01/01/2020-31/12/2020");
     QTest::newRow("date legal sound") << s << QStringList() << false;
 
+    // Refused only because today lies before 2038; accepted once today is
+    // taken at the end of the year window (1940 + 99).
+    s.format = QStringLiteral("dd/MM/yy");
+    s.store = 8;
+    s.display = 8;
+    s.legal = QStringLiteral("01/01/38-today");
+    QTest::newRow("date legal only wrong for today")
+        << s << QStringList{"Legal range 01/01/38-today evaluates to be invalid."} << false;
+
     s = ok;
     s.type = Field::Time;
     s.format = QStringLiteral("HH:mm");
