@@ -332,13 +332,26 @@ void Field::setInherited(int k, bool on)
 
 const Field *Field::holder(int k) const
 {
+    if (k < 0 || k >= attributeCount)
+        return this;
+    const quint32 bit = quint32(1) << k;
+    // A field takes k from its source when the source locks it or the field
+    // inherits it; both come down to the field's own inherited bit or a lock
+    // somewhere above it.
     const Field *f = this;
-    for (;;) {
-        const Field *s = f->source();
-        if (!s || !(s->isLocked(k) || f->isInherited(k)))
+    while (const Field *s = f->source()) {
+        const bool fromSource = (f->m_inheritedBitmap & bit) || (f->m_parent && f->m_parent->locksBit(bit))
+            || (f->m_style && f->m_style->locksBit(bit));
+        if (!fromSource)
             return f;
         f = s;
     }
+    return f;
+}
+
+bool Field::locksBit(quint32 bit) const
+{
+    return (m_lockedBitmap & bit) || (m_style && m_style->locksBit(bit)) || (m_parent && m_parent->locksBit(bit));
 }
 
 QVariant Field::ownAttribute(int k) const

@@ -291,6 +291,7 @@ private:
     void takeNextId();
     // The field whose own value of attribute k is in effect for this one.
     const Field *holder(int k) const;
+    bool locksBit(quint32 bit) const;
     QVariant ownAttribute(int k) const;
     int boxesOnPage() const;
 
