@@ -165,6 +165,27 @@ void TestFieldValidation::validate_data()
     s.display = 12;
     QTest::newRow("twelve digits") << s << QStringList{"Invalid store length for numeric field (Max: 10)."} << false;
 
+    s.legal = QStringLiteral("abc");
+    QTest::newRow("legal beyond ten digits")
+        << s
+        << QStringList{"Invalid store length for numeric field (Max: 10).",
+                       "Invalid legal range specified. Legal ranges exceeding ten (10) digits are only supported for "
+                       "Subject ID fields."}
+        << false;
+
+    s.format = QStringLiteral("nnnnnnnnnn");
+    s.store = 10;
+    s.display = 10;
+    s.legal = QStringLiteral("1-3000000000");
+    QTest::newRow("ten-digit legal read as subject ids")
+        << s << QStringList{"Maximum allowable value is 2147483647."} << false;
+    s.legal = QStringLiteral("1-3000000000,x");
+    QTest::newRow("ten-digit legal that no reading takes")
+        << s
+        << QStringList{"Maximum allowable value is 2147483647.",
+                       "Invalid Subject ID legal range specified. Please enter a valid legal range."}
+        << false;
+
     s = ok;
     s.type = Field::Number;
     s.number = 2; // absolute 6
