@@ -70,14 +70,12 @@ bool WebUsage::open(const QString &path, const QString &dbName)
                                       "Extra2 TEXT, Extra3 TEXT, Extra4 TEXT)") },
     };
     for (const auto &[name, create] : tables) {
-        if (!m_db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)='%1'")
-                                .arg(name))) {
+        bool exists = false;
+        if (!m_db->findTable(name, exists)) {
             lastError = m_db->lastError();
             return false;
         }
-        QByteArray text;
-        bool isBlob = false;
-        if (m_db->fetchText(text, isBlob) > 0)
+        if (exists)
             continue;
         if (!m_db->exec(create.arg(name))) {
             lastError = m_db->lastError();
@@ -183,11 +181,7 @@ QString WebUsage::mailTo(const QString &server, const QString &login)
         lastError = m_db->lastError();
         return QString();
     }
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    m_db->fetchRows(rows);
-    if (rows.isEmpty())
-        return QString();
-    const SqlValue *value = sqlRowValue(rows.first(), 0);
-    return value ? value->toString() : QString();
+    SqlValue value;
+    m_db->fetchFirstValue(value);
+    return value.toString();
 }
