@@ -107,8 +107,11 @@ bool WebUsage::addUsage(const QString &server, const QString &login)
     return ok;
 }
 
-bool WebUsage::selectServers(const QString &pattern, QStringList &values)
+QStringList WebUsage::selectServers(const QString &pattern)
 {
+    QStringList values;
+    if (!m_db)
+        return values;
     lastError.clear();
     bool ok = false;
     if (pattern.isEmpty()) {
@@ -121,7 +124,7 @@ bool WebUsage::selectServers(const QString &pattern, QStringList &values)
     }
     if (!ok) {
         lastError = m_db->lastError();
-        return false;
+        return values;
     }
     SqlRowList rows;
     SqlRowsGuard guard(rows);
@@ -130,19 +133,15 @@ bool WebUsage::selectServers(const QString &pattern, QStringList &values)
         if (const SqlValue *value = sqlRowValue(row, 0))
             values.append(value->toString());
     }
-    return true;
+    return values;
 }
 
 QStringList WebUsage::serverLogins(const QString &server)
 {
-    QStringList logins;
-    if (!m_db)
-        return logins;
-    QStringList values;
     const QString pattern = server.isEmpty() ? QString() : QStringLiteral("%@") + likeLiteral(server);
-    if (!selectServers(pattern, values))
-        return logins;
-    for (const QString &value : std::as_const(values)) {
+    const QStringList values = selectServers(pattern);
+    QStringList logins;
+    for (const QString &value : values) {
         const QString login = value.section(QLatin1Char('@'), 0, 0);
         if (!login.isEmpty())
             logins.append(login);
@@ -152,14 +151,10 @@ QStringList WebUsage::serverLogins(const QString &server)
 
 QStringList WebUsage::loginServers(const QString &login)
 {
-    QStringList servers;
-    if (!m_db)
-        return servers;
-    QStringList values;
     const QString pattern = login.isEmpty() ? QString() : likeLiteral(login) + QStringLiteral("@%");
-    if (!selectServers(pattern, values))
-        return servers;
-    for (const QString &value : std::as_const(values)) {
+    const QStringList values = selectServers(pattern);
+    QStringList servers;
+    for (const QString &value : values) {
         const qsizetype at = value.indexOf(QLatin1Char('@'));
         if (at < 0)
             continue;
