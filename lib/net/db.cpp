@@ -241,10 +241,18 @@ int DB::refuse(QObject *receiver, const QString &path, const QString &reason)
     event->id = id;
     event->status = 400;
     event->text = reason;
-    if (receiver)
-        QCoreApplication::postEvent(receiver, event);
-    else
-        delete event;
+    // Pending like any request, so that cancelling it keeps it from arriving.
+    pending.insert(id, event);
+    QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                DBEvent *refused = pending.take(id);
+                if (refused && refused->receiver)
+                    QCoreApplication::postEvent(refused->receiver, refused);
+                else
+                    delete refused;
+            },
+            Qt::QueuedConnection);
     return id;
 }
 

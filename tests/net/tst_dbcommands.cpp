@@ -38,6 +38,7 @@ private slots:
     void listReportFollowsServerVersion();
     void lineBreakingFileNamesAreRefused_data();
     void lineBreakingFileNamesAreRefused();
+    void refusedRequestCanBeCancelled();
     void versionTest_data();
     void versionTest();
 
@@ -776,6 +777,18 @@ void tst_DBCommands::lineBreakingFileNamesAreRefused()
     QCOMPARE(next.status, 200);
     QVERIFY(next.id > reply.id);
     QCOMPARE(server.requests().size(), 1);
+}
+
+void tst_DBCommands::refusedRequestCanBeCancelled()
+{
+    const int refused = db->deleteFile(catcher, "ec", "a\nb");
+    QCOMPARE(db->pendingCount(), 1);
+    db->cancelRequest(refused);
+    QCOMPARE(db->pendingCount(), 0);
+    server.script("sequence", ScriptedReply::nimbrel("sequence", "1"));
+    const CaughtReply next = roundTrip([](DB &d, QObject *r) { return d.getSequence(r); });
+    QCOMPARE(next.status, 200);
+    QCOMPARE(catcher->replies.size(), 1);
 }
 
 void tst_DBCommands::versionTest_data()
