@@ -54,7 +54,8 @@ bool isLatin1(const QString &text)
 bool isUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
+    const QString decoded = decoder(bytes);
+    Q_UNUSED(decoded)
     return !decoder.hasError();
 }
 
