@@ -13,6 +13,7 @@
 #include "model/qcproblemmap.h"
 #include "model/sitelist.h"
 #include "model/visitmap.h"
+#include "net/db.h"
 #include "records/edcuserperm.h"
 
 #include <QIODevice>
@@ -20,9 +21,14 @@
 
 Study::Study(DB *db, QObject *parent)
     : QObject(parent)
+    , m_db(db)
 {
-    Q_UNUSED(db);
     initMaps();
+}
+
+DB *Study::getDB() const
+{
+    return m_db.data();
 }
 
 Study::~Study()

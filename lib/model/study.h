@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ class Study : public QObject
 public:
     explicit Study(DB *db = nullptr, QObject *parent = nullptr);
     ~Study() override;
+    // The study's connection while it lives; null otherwise.
+    DB *getDB() const;
 
     // Names the study. Permissions and the map readers' links are added here
     // by the parts that need them.
@@ -151,6 +154,7 @@ Q_SIGNALS:
 
 private:
     void initMaps();
+    QPointer<DB> m_db;
     int m_studyNumber = 0;
     QString m_studyName;
     QList<Plate *> m_plates;
