@@ -90,6 +90,7 @@ private slots:
     void refusedSaveKeepsTheStoredRecord_data();
     void refusedSaveKeepsTheStoredRecord();
     void missingRecordIs404();
+    void recordsNeedASelectedStudy();
     void locksHaveOneHolder();
     void onlyTheHolderUnlocks();
     void endedSessionReleasesItsLocks();
@@ -238,6 +239,21 @@ void tst_RecordCommands::missingRecordIs404()
     const CaughtReply reply = first->get(subject, 7, 60);
     QCOMPARE(reply.status, 404);
     QVERIFY(reply.kind.isEmpty());
+}
+
+void tst_RecordCommands::recordsNeedASelectedStudy()
+{
+    Session plain;
+    connectToFixture(plain.db, server);
+    QCOMPARE(plain.await([this](DB &d, QObject *r) {
+                      return d.authorize(r, server.userName(), server.password(), "ZTbrowse", 3, "5.11.2", {}, false,
+                                         false);
+                  }).status,
+             200);
+    const CaughtReply reply = plain.get();
+    QCOMPARE(reply.status, 409);
+    QCOMPARE(reply.text, QStringLiteral("No study selected"));
+    QCOMPARE(plain.put(dataLine).status, 409);
 }
 
 void tst_RecordCommands::locksHaveOneHolder()
