@@ -327,7 +327,9 @@ ScriptedReply RecordCommands::lookupTable(CommandContext &context, int study)
         return ScriptedReply::nimbrel("getlut", file.data);
     QByteArray body;
     for (const QByteArray &line : file.data.split('\n')) {
-        if (line.startsWith('#') || line.left(line.indexOf('|')).trimmed() == key)
+        const qsizetype bar = line.indexOf('|');
+        const QByteArray code = (bar < 0 ? line : line.left(bar)).trimmed();
+        if (line.startsWith('#') || code == key)
             body += line + '\n';
     }
     return ScriptedReply::nimbrel("getlut", body);

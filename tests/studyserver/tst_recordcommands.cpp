@@ -349,9 +349,10 @@ void tst_RecordCommands::lookupTables()
     QCOMPARE(whole.status, 200);
     QCOMPARE(whole.kind, QStringLiteral("nimbrel/getlut"));
     QCOMPARE(qUncompress(whole.body), QByteArray("#N:Code|Query text\nMISS|Value missing\nRNG|Value out of range\n"
-                                                 "#F:1|2\nUNC|Unclear entry\n"));
+                                                 "#F:1|2\nUNC|Unclear entry\nSOLO\n"));
     const CaughtReply keyed = lookup("/ZAzid?cmd=getlut&name=QC&key=RNG");
     QCOMPARE(keyed.body, QByteArray("#N:Code|Query text\nRNG|Value out of range\n#F:1|2\n"));
+    QCOMPARE(lookup("/ZAzid?cmd=getlut&name=QC&key=SOLO").body, QByteArray("#N:Code|Query text\n#F:1|2\nSOLO\n"));
     QCOMPARE(lookup("/ZAzid?cmd=getlut&name=NOSUCH&key=").status, 404);
     QCOMPARE(lookup("/ZAzid?cmd=getlut&name=..%2Fstudy.json&key=").status, 400);
 }
