@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ class PageMap;
 class QCProblemMap;
 class SiteList;
 class VisitMap;
+class ZTidmap;
 class Field;
 class Module;
 class Plate;
@@ -33,6 +35,8 @@ class Study : public QObject
 public:
     explicit Study(DB *db = nullptr, QObject *parent = nullptr);
     ~Study() override;
+    // The study's connection while it lives; null otherwise.
+    DB *getDB() const;
 
     // Names the study. Permissions and the map readers' links are added here
     // by the parts that need them.
@@ -129,6 +133,13 @@ public:
     // ownership and hands them to its visit map and site list.
     EdcUserPerm *permissions() const { return m_permissions.get(); }
     void setPermissions(EdcUserPerm *permissions);
+    // Subject aliases: the map is made on first use; while aliases are in use a
+    // subject shows as its alias, otherwise as its number.
+    ZTidmap *getIdMap() const;
+    ZTidmap *idMap();
+    bool usesSubjectAlias() const { return m_useSubjectAlias; }
+    void setSubjectAliasInUse(bool on) { m_useSubjectAlias = on; }
+    QString subjectAlias(quint64 id) const;
     // Readers of the map files as they arrive from the server or the local cache.
     void readVisitMap(const QByteArray &bytes);
     void readPageMap(const QByteArray &bytes);
@@ -151,6 +162,7 @@ Q_SIGNALS:
 
 private:
     void initMaps();
+    QPointer<DB> m_db;
     int m_studyNumber = 0;
     QString m_studyName;
     QList<Plate *> m_plates;
@@ -180,4 +192,6 @@ private:
     std::unique_ptr<QCProblemMap> m_qcProblemMap;
     std::unique_ptr<SiteList> m_siteList;
     std::unique_ptr<EdcUserPerm> m_permissions;
+    QPointer<ZTidmap> m_idMap;
+    bool m_useSubjectAlias = false;
 };
