@@ -1245,8 +1245,10 @@ EcNode *Parser::parseField()
     }
     if (id == kw("@[")) {
         take();
-        EcNode *first = parseOptional(EcKindCurrentKey);
-        if (accept(']')) {
+        // only the four-part form may leave its key empty
+        const bool emptyKey = at(',');
+        EcNode *first = emptyKey ? parseOptional(EcKindCurrentKey) : value(parseExpression());
+        if (!emptyKey && accept(']')) {
             first->type = EcInt;
             EcNode *node = make(EcKindFieldByNumber, "@T", first);
             node->flags = EcStoragePlace;

@@ -7,6 +7,9 @@
 #include "editcheck/ecsymbol.h"
 #include "editcheck/ectokenstream.h"
 
+#include "testdata.h"
+
+#include <QDir>
 #include <QtTest>
 
 class TestEcCompiler : public QObject
@@ -286,12 +289,18 @@ void TestEcCompiler::definitionsPrintedWithTrace()
 
 void TestEcCompiler::recompilingReusesTheNodePool()
 {
-    const QByteArray source = ecReadTestFile(QStringLiteral("editcheck/loops_recursion.ec"));
-    ecCompileSource(source);
-    const int afterFirst = ecFreeNodeCount();
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(ecCompileSource(source).errors.isEmpty());
-    QCOMPARE(ecFreeNodeCount(), afterFirst);
+    const QStringList files = QDir(TestData::path(QStringLiteral("editcheck"))).entryList({QStringLiteral("*.ec")});
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files) {
+        const QByteArray source = ecReadTestFile(QStringLiteral("editcheck/") + file);
+        ecCompileSource(source);
+        ecCompileSource("");
+        const int afterFirst = ecFreeNodeCount();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(ecCompileSource(source).errors.isEmpty());
+        ecCompileSource("");
+        QVERIFY2(ecFreeNodeCount() == afterFirst, qPrintable(file));
+    }
 }
 
 void TestEcCompiler::versionOneStreamsCompile()

@@ -223,6 +223,8 @@ void TestEcParser::messages_data()
                                               << QStringList{"syntax error, near token 's'"} << none;
     QTest::newRow("syntax error at a built-in known by code")
         << QByteArray("edit e() { AGE ztdirection; }") << QStringList{"syntax error, near token '<unknown>'"} << none;
+    QTest::newRow("field number missing") << QByteArray("edit e() { @[] = 1; }")
+                                          << QStringList{"syntax error, near token ']'"} << none;
     QTest::newRow("two errors within three tokens") << QByteArray("edit e() { AGE = ; ) ; }")
                                                     << QStringList{"syntax error, near token ';'"} << none;
     QTest::newRow("errors further apart") << QByteArray("edit e() { AGE = ; AGE = 1; HEIGHT = ; }")

@@ -12,6 +12,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 class TestEcTokenStream : public QObject
 {
@@ -223,13 +224,34 @@ void TestEcTokenStream::numbersIgnoreTheProcessLocale()
 
     const QByteArray source = "number f() { return 1.5 + 123456.789; }\nnumber g() { return 2.25 2.25; }";
     const EcCompileResult result = ecCompileSource(source);
+    const double first = ecBodyOf("f")->a->a->value.real;
+    const double second = ecBodyOf("f")->a->c->value.real;
+
+    // written in the shortest C form and read back, every double comes back unchanged
+    const QList<double> values = {0.1, 1.0 / 3.0, 1e-300, 4.9406564584124654e-324, 2.2250738585072014e-308,
+                                  1.7976931348623157e308, 123456.789, 6.02214076e23};
+    QByteArray many = "number h() { return 0";
+    for (double v : values)
+        many += " + " + QByteArray::number(v, 'g', 17);
+    many += "; }";
+    const EcCompileResult roundTrip = ecCompileSource(many);
+    QList<double> readBack;
+    for (EcNode *node = ecBodyOf("h")->a; node->kind == EcKindAdd; node = node->a)
+        readBack.prepend(node->c->value.real);
+
     std::setlocale(LC_ALL, "C");
     qunsetenv("LOCPATH");
+    QVERIFY(roundTrip.errors.isEmpty());
+    QCOMPARE(readBack.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        QVERIFY2(std::memcmp(&readBack[i], &values[i], sizeof(double)) == 0, qPrintable(QString::number(values[i])));
 
     QCOMPARE(result.errors, QStringList{"syntax error, near token '<constant 2.250000>'"});
+    QCOMPARE(first, 1.5);
+    QCOMPARE(second, 123456.789);
+
+    ecCompileSource(source);
     EcNode *sum = ecBodyOf("f")->a;
-    QCOMPARE(sum->a->value.real, 1.5);
-    QCOMPARE(sum->c->value.real, 123456.789);
 
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     QByteArray printed;
