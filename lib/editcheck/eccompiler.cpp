@@ -94,26 +94,28 @@ int ecGlobalsCount()
 
 void releaseEditChecks()
 {
+    // First every tree, so each reference a tree holds is dropped while its
+    // definition still exists; a declaration's own reference keeps every
+    // definition that is still in the table alive through this.
     for (int bucket = 0; bucket < kEcSymbolBuckets; ++bucket) {
         for (EcSymbol *symbol = ecSymbolBucket(bucket); symbol; symbol = symbol->bucketLink) {
             for (EcDefinition *def = symbol->definitions; def; def = def->next) {
-                if ((def->flags & EcDefCallable) && def->body) {
+                if (!(def->flags & EcDefStudyField) && def->body) {
                     freeTree(def->body);
                     def->body = nullptr;
                 }
             }
         }
     }
+    // Then the definitions. Left-overs of a parse given up half-way may still be
+    // counted by nodes that were never attached to anything; those are never read.
     for (int bucket = 0; bucket < kEcSymbolBuckets; ++bucket) {
         for (EcSymbol *symbol = ecSymbolBucket(bucket); symbol; symbol = symbol->bucketLink) {
             EcDefinition *def = symbol->definitions;
             while (def) {
                 EcDefinition *following = def->next;
                 if (!(def->flags & EcDefStudyField)) {
-                    freeTree(def->body);
-                    def->body = nullptr;
                     unlinkDefinition(def);
-                    // whatever references remain belong to trees freed above
                     def->references = 1;
                     releaseDefinition(def);
                 }

@@ -15,6 +15,7 @@ namespace {
 constexpr int kBlockSize = 1024;
 EcNode *freeList = nullptr;
 int freeCount = 0;
+int freeNodeFreedCount = 0;
 
 void growPool()
 {
@@ -198,6 +199,7 @@ void freeTree(EcNode *node)
                 // Its next link is the free list's: report it and stop walking this list,
                 // so it never enters the free list a second time.
                 std::fputs("freeing FREE node!\n", stdout);
+                ++freeNodeFreedCount;
                 break;
             }
             if (item->a)
@@ -308,6 +310,11 @@ bool containsAssignment(const EcNode *node)
 int ecFreeNodeCount()
 {
     return freeCount;
+}
+
+int ecFreedFreeNodeCount()
+{
+    return freeNodeFreedCount;
 }
 
 EcNode *ecAppendList(EcNode *list, EcNode *item)

@@ -119,6 +119,8 @@ int operatorResultType(EcNode *node);
 bool containsAssignment(const EcNode *node);
 
 int ecFreeNodeCount();
+// How often freeTree met a node that was already free (a fault of its caller).
+int ecFreedFreeNodeCount();
 
 // Appends the list beginning at item to the list beginning at list; returns the list.
 EcNode *ecAppendList(EcNode *list, EcNode *item);

@@ -842,7 +842,10 @@ void Parser::parseDefinition(int resultType, EcSymbol *symbol)
         prologue = reserve;
     }
     for (EcDefinition *group = groups; group; group = group->declarationLink) {
+        // The members now belong to the body alone: a group released after an
+        // abandoned parse must not free them a second time.
         prologue = ecAppendList(prologue, group->body);
+        group->body = nullptr;
         group->slot = slot;
         slot += group->argumentCount;
     }

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void definitionsPrintedWithTrace();
     void recompilingReusesTheNodePool();
     void versionOneStreamsCompile();
+    void abandonedParsesReleaseCleanly_data();
+    void abandonedParsesReleaseCleanly();
 };
 
 void TestEcCompiler::corpusCompiles_data()
@@ -312,6 +314,28 @@ void TestEcCompiler::versionOneStreamsCompile()
     QVERIFY(ecCompileTokens(stream).errors.isEmpty());
     QCOMPARE(ecRenderList(ecBodyOf("e")), QStringLiteral("(if (>= $AGE 18) then (message \"adult\"))"));
     QCOMPARE(ecBodyOf("e")->line, 1);
+}
+
+void TestEcCompiler::abandonedParsesReleaseCleanly_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("end after two groups") << QByteArray("edit e() { number n = 1; group g AGE; group h SEX, HEIGHT; AGE = 1;");
+    QTest::newRow("end in a group") << QByteArray("edit e() { group g AGE, ");
+    QTest::newRow("end after locals") << QByteArray("edit e() { number a = 1, b = a; string s;");
+    QTest::newRow("error in the header") << QByteArray("edit e(number a, number ) { } edit f() { a = 1; }");
+    QTest::newRow("function defined twice") << QByteArray("number f() { return 1; } number f() { return 2; }");
+}
+
+// A parse given up half-way leaves declarations behind; releasing them must not
+// free any node twice.
+void TestEcCompiler::abandonedParsesReleaseCleanly()
+{
+    QFETCH(QByteArray, source);
+    const int before = ecFreedFreeNodeCount();
+    QVERIFY(!ecCompileSource(source).errors.isEmpty());
+    ecCompileSource(QByteArray());
+    QCOMPARE(ecFreedFreeNodeCount(), before);
 }
 
 QTEST_GUILESS_MAIN(TestEcCompiler)

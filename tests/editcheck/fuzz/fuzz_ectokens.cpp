@@ -7,6 +7,7 @@
 #include "editcheck/ecsymbol.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -66,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     }
+    enterStudySchema(study); // releases what the compile made
+    if (ecFreedFreeNodeCount() != 0)
+        std::abort(); // a node freed twice: the tree ownership is broken
     return 0;
 }
