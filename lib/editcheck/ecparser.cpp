@@ -307,7 +307,7 @@ private:
     int parseResultType();
     bool atType();
     int parseType();
-    EcDefinition *parseDeclarators(bool warnHiding);
+    EcDefinition *parseDeclarators();
     EcDefinition *parseDeclarator(EcSymbol *symbol);
     void parseDefinition(int resultType, EcSymbol *symbol);
     void appendImplicitReturn(EcNode *&body);
@@ -341,7 +341,7 @@ private:
     // built-ins
     EcNode *parseBuiltin(const BuiltinForm &form);
     EcNode *parseItems(int &count);
-    EcNode *parseArgument(char letter, const BuiltinForm &form, EcNode *field);
+    EcNode *parseArgument(char letter);
     EcNode *parseCodeArgument(const CodeClass &codeClass);
     EcNode *parsePseudoField(int plate, const char *what);
     EcNode *parseQueryChanges();
@@ -674,7 +674,7 @@ void Parser::parseItem()
         parseDefinition(resultType, symbol);
         return;
     }
-    EcDefinition *list = parseDeclarators(true);
+    EcDefinition *list = parseDeclarators();
     expect(';');
     if (resultType == EcEdit)
         ecError("'edit' cannot be used with global variable declarations");
@@ -692,9 +692,8 @@ void Parser::parseItem()
     *link = list;
 }
 
-EcDefinition *Parser::parseDeclarators(bool warnHiding)
+EcDefinition *Parser::parseDeclarators()
 {
-    Q_UNUSED(warnHiding);
     EcDefinition *list = parseDeclarator(takeIdentifier());
     while (accept(',')) {
         EcDefinition *def = parseDeclarator(takeIdentifier());
@@ -784,7 +783,7 @@ void Parser::parseDefinition(int resultType, EcSymbol *symbol)
     EcDefinition **localLink = &locals;
     while (atType()) {
         const int type = parseType();
-        EcDefinition *declared = parseDeclarators(true);
+        EcDefinition *declared = parseDeclarators();
         expect(';');
         for (EcDefinition *def = declared; def; def = def->declarationLink) {
             def->valueType = type;
@@ -1416,10 +1415,8 @@ EcNode *Parser::parsePseudoField(int plate, const char *what)
     return constant(0);
 }
 
-EcNode *Parser::parseArgument(char letter, const BuiltinForm &form, EcNode *field)
+EcNode *Parser::parseArgument(char letter)
 {
-    Q_UNUSED(form);
-    Q_UNUSED(field);
     const CodeClasses &c = classes();
     switch (letter) {
     case 'f':
@@ -1512,7 +1509,7 @@ EcNode *Parser::parseBuiltin(const BuiltinForm &form)
         for (const char *letter = form.args; *letter; ++letter) {
             if (letter != form.args && *letter != 'm')
                 expect(',');
-            EcNode *argument = parseArgument(*letter, form, fieldArgument);
+            EcNode *argument = parseArgument(*letter);
             if (letter == form.args) {
                 fieldArgument = argument;
                 if (form.line == LineFirstArgument)
@@ -1546,7 +1543,7 @@ EcNode *Parser::parseBuiltin(const BuiltinForm &form)
         EcNode *field = parseField();
         expect(',');
         EcNode *changes = parseQueryChanges();
-        EcNode *more = parseArgument('m', form, field);
+        EcNode *more = parseArgument('m');
         arguments = ecAppendList(ecAppendList(field, changes), more);
     } else if (token == kw("ztvarname")) {
         EcNode *field = parseField();
