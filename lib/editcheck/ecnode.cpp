@@ -16,6 +16,7 @@ constexpr int kBlockSize = 1024;
 EcNode *freeList = nullptr;
 int freeCount = 0;
 int freeNodeFreedCount = 0;
+quint64 lastSerial = 0;
 
 void growPool()
 {
@@ -181,6 +182,7 @@ EcNode *newNode(int kind, const char *name)
     node->endLine = ecNodePosition().line;
     node->source = ecNodePosition().source;
     node->height = 1;
+    node->serial = ++lastSerial;
     return node;
 }
 

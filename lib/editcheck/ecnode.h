@@ -108,7 +108,8 @@ struct EcNode
         EcDefinition *definitions;
         qint64 selector;
     } value;
-    int height; // longest path to a leaf, kept by the parser to bound tree depth
+    int height;     // longest path to a leaf, kept by the parser to bound tree depth
+    quint64 serial; // tells a node apart from a later use of the same pool slot
 };
 
 EcNode *newNode(int kind, const char *name);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -346,6 +347,16 @@ private:
     EcNode *parsePseudoField(int plate, const char *what);
     EcNode *parseQueryChanges();
 
+    // Nodes made while the current top-level item is read, so that a statement
+    // abandoned by a syntax error can give its nodes back to the pool.
+    struct MadeNode
+    {
+        EcNode *node;
+        quint64 serial;
+    };
+    std::vector<MadeNode> m_made;
+    void reclaimSince(size_t mark);
+
     std::deque<Token> m_tokens;
     int m_recovery = 0;
     int m_depth = 0;
@@ -518,9 +529,25 @@ EcNode *Parser::make(int kind, const char *name, EcNode *a, EcNode *b, EcNode *c
     node->b = b;
     node->c = c;
     node->height = 1 + qMax(listHeight(a), qMax(listHeight(b), listHeight(c)));
+    m_made.push_back({node, node->serial});
     if (node->height > kEcMaxTreeHeight)
         exhausted();
     return node;
+}
+
+// Every node made since the mark belongs to the abandoned statement alone (a
+// statement declares nothing and nothing older points at its nodes); nodes
+// already freed, or freed and made again, are recognised by their serial.
+void Parser::reclaimSince(size_t mark)
+{
+    for (size_t i = mark; i < m_made.size(); ++i) {
+        EcNode *node = m_made[i].node;
+        if (node->kind == EcKindFree || node->serial != m_made[i].serial)
+            continue;
+        node->a = node->b = node->c = node->next = nullptr;
+        freeTree(node);
+    }
+    m_made.resize(mark);
 }
 
 EcNode *Parser::value(EcNode *node)
@@ -601,6 +628,7 @@ int Parser::run()
     int result = 0;
     try {
         while (!at(EcTokEnd)) {
+            m_made.clear();
             try {
                 parseItem();
             } catch (const Unwind &) {
@@ -877,11 +905,13 @@ EcNode *Parser::parseStatementList()
 {
     EcNode *list = nullptr;
     while (!at('}')) {
+        const size_t mark = m_made.size();
         try {
             list = ecAppendList(list, parseStatement());
         } catch (const Unwind &) {
             // The error rule of a statement list: skip to the next ";" and start
             // the list again, dropping the statements read before the error.
+            reclaimSince(mark);
             freeTree(list);
             list = nullptr;
             recoverTo(';');

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void versionOneStreamsCompile();
     void abandonedParsesReleaseCleanly_data();
     void abandonedParsesReleaseCleanly();
+    void abandonedStatementsGiveTheirNodesBack();
 };
 
 void TestEcCompiler::corpusCompiles_data()
@@ -335,6 +336,27 @@ void TestEcCompiler::abandonedParsesReleaseCleanly()
     const int before = ecFreedFreeNodeCount();
     QVERIFY(!ecCompileSource(source).errors.isEmpty());
     ecCompileSource(QByteArray());
+    QCOMPARE(ecFreedFreeNodeCount(), before);
+}
+
+void TestEcCompiler::abandonedStatementsGiveTheirNodesBack()
+{
+    const QByteArray source = "edit e() {\n"
+                              "  AGE = 1;\n"
+                              "  if (AGE > 2) { HEIGHT = ztlength(\"abc\") + 2; } else + ;\n"
+                              "  while (AGE) { WEIGHT = (1 + ; }\n"
+                              "  SEX = 1;\n"
+                              "}\n";
+    const int before = ecFreedFreeNodeCount();
+    QCOMPARE(ecCompileSource(source).errors.size(), 2);
+    ecCompileSource(QByteArray());
+    const int freeNodes = ecFreeNodeCount();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(ecCompileSource(source).errors.size(), 2);
+        QCOMPARE(ecRenderList(ecBodyOf("e")), QStringLiteral("(while $AGE) (expression (= SEX 1))"));
+        ecCompileSource(QByteArray());
+        QCOMPARE(ecFreeNodeCount(), freeNodes);
+    }
     QCOMPARE(ecFreedFreeNodeCount(), before);
 }
 
