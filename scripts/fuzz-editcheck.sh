@@ -9,6 +9,8 @@ build=${ZT_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 jobs=${ZT_JOBS:-$(nproc)}
 
+"$root/scripts/install-deps.sh" "$root/scripts/packages-fuzz.txt"
+
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=clang++ -DZT_FUZZ=ON

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing.
-# Does nothing (and needs no network) when everything is present already.
+# Installs the Debian packages listed in scripts/packages.txt (or in the list
+# files given as arguments) that are missing. Does nothing, and needs no network,
+# when everything is present already.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+lists=("$@")
+((${#lists[@]} > 0)) || lists=("$here/packages.txt")
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 
 missing=()
 for pkg in "${wanted[@]}"; do
