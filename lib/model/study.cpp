@@ -15,6 +15,8 @@
 #include "model/visitmap.h"
 #include "records/edcuserperm.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QIODevice>
 #include <QTextStream>
 
@@ -335,4 +337,17 @@ bool Study::validateDefinitions(QStringList &messages, bool &critical)
         }
     }
     return valid;
+}
+
+int Study::getStartYear() const
+{
+    return m_startYear != 0 ? m_startYear : QDate::currentDate().year();
+}
+
+QString Study::serverTimestamp() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!now.isValid() || now.date().year() < 2008)
+        return QString();
+    return now.addSecs(-m_serverOffset).toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
 }
