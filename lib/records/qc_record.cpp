@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 
 const int categoryOrder[] = {0, 1, 2, 3, 4, 5, 6, 21, 22, 23};
@@ -35,9 +37,11 @@ uint unsignedAt(const QStringList &parts, int index)
     return parts.value(index).toUInt();
 }
 
+// Numbers the line writes unsigned are read the same way, so that a line read
+// and written back reads the same again.
 int intAt(const QStringList &parts, int index)
 {
-    return parts.value(index).toInt();
+    return int(parts.value(index).toUInt());
 }
 
 // A stamp or reply position the server is to fill keeps "*".
@@ -77,8 +81,7 @@ QC_record::QC_record(const QString &line)
     plate = unsignedAt(parts, 4);
     visit = unsignedAt(parts, 5);
     subjectId = piece(parts, 6).toULongLong();
-    if (parts.size() > 7)
-        field = intAt(parts, 7) + 2;
+    field = QC_record::fieldFromLine(parts.value(7));
     site = unsignedAt(parts, 8);
     report = piece(parts, 9);
     reportPage = piece(parts, 10);
@@ -97,6 +100,11 @@ QC_record::QC_record(const QString &line)
 
 QString QC_record::toRecordLine(const Record *record, int studyNumber, int siteNumber, QString *error) const
 {
+    if (field < 2) {
+        if (error)
+            *error = tr("The query names no field.");
+        return QString();
+    }
     RecordLineWriter out;
     out.addUnsigned(status);
     out.addUnsigned(uint(level));
@@ -252,4 +260,12 @@ void QC_record::markStampsForSave(const QC_record *stored)
         return;
     if (!stored || stored->replyAuthor() != author || stored->replyText(true) != text)
         reply = QStringLiteral("* ") + text;
+}
+
+int QC_record::fieldFromLine(const QString &number)
+{
+    bool ok = false;
+    const uint value = number.toUInt(&ok);
+    // A field number beyond any record stands for none.
+    return ok && value <= uint(std::numeric_limits<int>::max() - 2) ? int(value) + 2 : 0;
 }

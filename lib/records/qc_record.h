@@ -42,6 +42,9 @@ public:
     void markStampsForSave(const QC_record *stored);
 
     static QString statusText(uint status);
+    // The record position of a field number of a query or reason line; 0 (no
+    // field) when the text is no such number.
+    static int fieldFromLine(const QString &number);
     static QString outstandingText(uint status);
 
     quint64 subjectId = 0;

@@ -1,5 +1,6 @@
 #include "records/rsn_record.h"
 
+#include "records/qc_record.h"
 #include "records/record.h"
 #include "records/recordcodetexts.h"
 #include "records/recordlinewriter.h"
@@ -17,12 +18,11 @@ RSN_record::RSN_record(const QString &line)
     status = parts.value(0).toUInt();
     if (status == 7)
         status = 4;
-    level = parts.value(1).toInt();
+    level = int(parts.value(1).toUInt());
     plate = parts.value(4).toUInt();
     visit = parts.value(5).toUInt();
     subjectId = parts.value(6).toULongLong();
-    if (parts.size() > 7)
-        field = parts.value(7).toInt() + 2;
+    field = QC_record::fieldFromLine(parts.value(7));
     code = parts.value(8);
     text = parts.value(9);
     created = parts.value(10);
@@ -31,6 +31,11 @@ RSN_record::RSN_record(const QString &line)
 
 QString RSN_record::toRecordLine(const Record *record, int studyNumber, QString *error) const
 {
+    if (field < 2) {
+        if (error)
+            *error = tr("The reason names no field.");
+        return QString();
+    }
     RecordLineWriter out;
     out.addUnsigned(status == 4 ? 7 : status);
     out.addUnsigned(uint(level));

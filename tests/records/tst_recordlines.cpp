@@ -26,6 +26,8 @@ private Q_SLOTS:
     void freeTextNeverForgesALine_data();
     void freeTextNeverForgesALine();
     void lineBreaksAreEscaped();
+    void linesWithoutFieldAreNotWritten_data();
+    void linesWithoutFieldAreNotWritten();
     void recordStampsForSave();
     void noteStampsForSave();
     void workingCopyComparison();
@@ -246,6 +248,31 @@ void TestRecordLines::lineBreaksAreEscaped()
     LOST_record entry;
     entry.detail = QStringLiteral("x\ny");
     QVERIFY(entry.toRecordLine(&record, 7).contains(QLatin1String("x\\ny")));
+}
+
+void TestRecordLines::linesWithoutFieldAreNotWritten_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("line ends before the field") << "1|1|0000/0000000";
+    QTest::newRow("field not a number") << "1|1|0000/0000000|7|20|3|1001|x";
+    QTest::newRow("field negative") << "1|1|0000/0000000|7|20|3|1001|-1";
+    QTest::newRow("field beyond any record") << "1|1|0000/0000000|7|20|3|1001|4294967294";
+}
+
+void TestRecordLines::linesWithoutFieldAreNotWritten()
+{
+    // A line naming no field is read, but never sent back with an invented one.
+    QFETCH(QString, line);
+    QString error;
+    QVERIFY(QC_record(line).toRecordLine(nullptr, 7, -1, &error).isEmpty());
+    QCOMPARE(error, QStringLiteral("The query names no field."));
+    QVERIFY(RSN_record(line).toRecordLine(nullptr, 7, &error).isEmpty());
+    QCOMPARE(error, QStringLiteral("The reason names no field."));
+
+    // Numbers the line carries unsigned read back the same after one round.
+    QC_record negative(QStringLiteral("1|-1|0000/0000000|7|20|3|1001|5"));
+    QC_record again(negative.toRecordLine(nullptr, 7, -1));
+    QCOMPARE(again.toRecordLine(nullptr, 7, -1), negative.toRecordLine(nullptr, 7, -1));
 }
 
 void TestRecordLines::recordStampsForSave()
