@@ -131,8 +131,11 @@ bool FieldData::isLegalValue(const Field *definition, const QString &text) const
         const QString dateFormat = fmt.isEmpty() ? QStringLiteral("YY/MM/DD") : fmt;
         const QString dateLegal = legalText.isEmpty() ? text : legalText;
         const int pivot = definition->getYearCutoff() == 0 ? 1940 : int(definition->getYearCutoff());
+        uint rounding = definition->getDateRounding();
+        if (rounding == 0 && definition->usesStudyDateRounding() && study)
+            rounding = study->dateRounding();
         return text.size() == dateFormat.size()
-            && checkDateFormat(text, dateLegal, dateFormat, pivot, int(definition->getDateRounding()));
+            && checkDateFormat(text, dateLegal, dateFormat, pivot, int(rounding));
     }
     case Field::VAS: {
         if (legalText.isEmpty())

@@ -1,3 +1,5 @@
+#include "../model/modelbuilder.h"
+
 #include "records/lost_record.h"
 #include "records/processstate.h"
 #include "records/qc_record.h"
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void linesWithoutFieldAreNotWritten_data();
     void linesWithoutFieldAreNotWritten();
     void recordStampsForSave();
+    void localStampFieldsForSave();
     void noteStampsForSave();
     void workingCopyComparison();
     void statusPredicates();
@@ -299,6 +302,51 @@ void TestRecordLines::recordStampsForSave()
     QCOMPARE(one.toLine(), QStringLiteral("3"));
     QCOMPARE(one.penultimateField(), QString());
     QCOMPARE(one.lastField(), QStringLiteral("3"));
+}
+
+void TestRecordLines::localStampFieldsForSave()
+{
+    // A plate with local creation, modification and language fields at record
+    // positions 7, 8 and 9.
+    Study study;
+    auto *plate = new Plate(&study);
+    plate->setNumber(20);
+    Field *text = ModelBuilder::style(&study, QStringLiteral("Text"), Field::String);
+    Module *module = ModelBuilder::module(&study, QStringLiteral("Stamps"));
+    const int uses[] = {Field::LocalCreationTimestampUse, Field::LocalModificationTimestampUse, Field::LanguageUse};
+    for (int use : uses) {
+        Field *field = ModelBuilder::moduleField(module, text, QStringLiteral("F%1").arg(use));
+        field->setUse(uint(use));
+    }
+    ModelBuilder::place(plate, module, 3);
+    setCurrentLanguage(QStringLiteral("Deutsch"));
+    setLocalUtcOffsetText(QStringLiteral("UTC+01:00"));
+
+    const QString stored = QStringLiteral("1|1|0000/0000000|7|20|3|1001|c|m|l|0|24/01/15 10:00:00|24/01/16 11:00:00|");
+    Record fresh(stored);
+    fresh.markStampsForSave(nullptr, plate);
+    QCOMPARE(fresh.penultimateField(), QStringLiteral("*"));
+    QCOMPARE(fresh.lastField(), QStringLiteral("*"));
+    static const QRegularExpression localStamp(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d UTC\\+01:00$"));
+    QVERIFY2(localStamp.match(fresh.field(7)).hasMatch(), qPrintable(fresh.field(7)));
+    QVERIFY(localStamp.match(fresh.field(8)).hasMatch());
+    QCOMPARE(fresh.field(9), QStringLiteral("Deutsch"));
+
+    Record resaved(stored);
+    Record server(stored);
+    resaved.markStampsForSave(&server, plate);
+    QCOMPARE(resaved.field(7), QStringLiteral("c"));
+    QVERIFY(localStamp.match(resaved.field(8)).hasMatch());
+    QCOMPARE(resaved.field(9), QStringLiteral("l"));
+    QCOMPARE(resaved.penultimateField(), QStringLiteral("24/01/15 10:00:00"));
+
+    // Other statuses get no local stamps.
+    Record deleted(QStringLiteral("7|1|0000/0000000|7|20|3|1001|c|m|l|0|*|*|"));
+    deleted.markStampsForSave(nullptr, plate);
+    QCOMPARE(deleted.field(7), QStringLiteral("c"));
+    setCurrentLanguage(QStringLiteral("default"));
+    setLocalUtcOffsetText(QString());
 }
 
 void TestRecordLines::noteStampsForSave()
