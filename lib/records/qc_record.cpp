@@ -27,6 +27,15 @@ QString translated(const char *text)
     return QCoreApplication::translate("QCoreApplication", text);
 }
 
+// The first n characters, one fewer when the cut would split a character
+// written as a surrogate pair.
+QString leftWhole(const QString &text, qsizetype n)
+{
+    if (text.size() > n && n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
 QString piece(const QStringList &parts, int index)
 {
     return parts.value(index);
@@ -227,13 +236,12 @@ QString QC_record::replyAuthor() const
 
 void QC_record::setReply(const QString &text, const QString &authorStamp)
 {
-    reply = authorStamp.isEmpty() ? text : authorStamp + QLatin1Char(' ') + text;
-    reply.truncate(500);
+    reply = leftWhole(authorStamp.isEmpty() ? text : authorStamp + QLatin1Char(' ') + text, 500);
 }
 
 void QC_record::setFieldValue(const QString &text)
 {
-    fieldValue = text.left(150);
+    fieldValue = leftWhole(text, 150);
     fieldValue.replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 

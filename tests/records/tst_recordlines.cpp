@@ -383,6 +383,18 @@ void TestRecordLines::noteStampsForSave()
 
     QCOMPARE(stored.replyText(true), QStringLiteral("checked"));
     QCOMPARE(stored.replyAuthor(), QStringLiteral("jdoe 24/01/15 10:00:00"));
+    // Cuts never split a character written as a surrogate pair.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QC_record cut(7);
+    cut.setFieldValue(QString(149, QLatin1Char('a')) + emoji);
+    QCOMPARE(cut.fieldValue, QString(149, QLatin1Char('a')));
+    cut.setReply(QString(497, QLatin1Char('b')) + emoji + emoji, QString());
+    QCOMPARE(cut.reply, QString(497, QLatin1Char('b')) + emoji);
+    cut.setFieldValue(QString(200, QLatin1Char('c')));
+    QCOMPARE(cut.fieldValue.size(), 150);
+    cut.setFieldValue(QString(200, QLatin1Char('\n')));
+    QCOMPARE(cut.fieldValue.size(), 300);
+
     QC_record shortReply(7);
     shortReply.reply = QStringLiteral("jdoe  24/01/15");
     QCOMPARE(shortReply.replyText(true), QString());
