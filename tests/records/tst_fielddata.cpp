@@ -319,6 +319,12 @@ void TestFieldData::legalValues_data()
     quoted.legal = "\"a, b\", c";
     QTest::newRow("quoted item with comma") << quoted << "a, b" << true;
     QTest::newRow("quoted item part") << quoted << "a" << false;
+    Def open{Field::String, "", 10};
+    open.legal = "\"a, b";
+    QTest::newRow("open quote makes every value illegal") << open << "a, b" << false;
+    Def blank{Field::String, "", 10};
+    blank.legal = "$(blank), x";
+    QTest::newRow("blank marker removed") << blank << "x" << true;
     Def real{Field::Number, "nn.n", 4};
     real.legal = "1~10";
     QTest::newRow("number real in range") << real << "7.5" << true;
