@@ -1,6 +1,7 @@
 #include "studyserver.h"
 
 #include "httpconnection.h"
+#include "recordcommands.h"
 #include "studycommands.h"
 #include "studyfolder.h"
 #include "studystore.h"
@@ -77,6 +78,7 @@ public:
     bool haveCertificate = false;
     StudyStore store;
     StudyCommands commands;
+    RecordCommands records;
     QList<User> users;
     QHash<QString, ScriptedReply> standing;
     QHash<QString, QList<ScriptedReply>> once;
@@ -410,6 +412,10 @@ ScriptedReply StudyServer::Private::replyFor(const ReceivedRequest &request, boo
 
     if (compressedBodyBroken)
         return ScriptedReply::error(400, "Malformed compressed body");
+    if (records.has(request.command)) {
+        CommandContext recordContext{request, store, token, store.session(token)};
+        return records.run(request.command, recordContext);
+    }
     if (!commands.has(request.command))
         return ScriptedReply::error(404, "Unknown command");
     CommandContext context{request, store, token, store.session(token)};

@@ -77,6 +77,44 @@ public:
     bool findStudyFile(int study, const QString &name, StudyFile *file) const;
     QList<StudyFile> studyFiles(int study) const;
 
+    // ---- records, locks and sequence numbers -------------------------------
+    // A record's place; visit and plate -1 name the whole subject or visit (lock scopes).
+    struct RecordKey
+    {
+        int study = 0;
+        quint64 subject = 0;
+        int visit = -1;
+        int plate = -1;
+    };
+
+    struct StoredRecord
+    {
+        int visit = 0;
+        int plate = 0;
+        int status = 0;
+        int level = 0;
+        QByteArray lines; // the record's "d|", "q|" and "r|" lines as saved
+    };
+
+    enum class LockResult { Granted, HeldByOther, Failed };
+
+    bool findRecord(const RecordKey &key, StoredRecord *record) const;
+    bool putRecord(const RecordKey &key, const StoredRecord &record);
+    // Every record of the subject, by visit and plate.
+    QList<StoredRecord> subjectRecords(int study, quint64 subject) const;
+
+    // A lock conflicts with any lock of another session on the same record, on its
+    // visit or subject, or inside the scope asked for. Locking again what one holds is granted.
+    LockResult lock(const QByteArray &sessionToken, const QString &user, const RecordKey &key);
+    // Releases the caller's locks inside the scope; refused when another session holds
+    // the very item named.
+    LockResult unlock(const QByteArray &sessionToken, const RecordKey &key);
+    // The user name of another session's lock that covers the record, or empty.
+    QString lockedByOther(const QByteArray &sessionToken, const RecordKey &key) const;
+
+    // Counts up from 1 per name; 0 when the state file fails.
+    qint64 nextSequenceValue(const QString &name);
+
 private:
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();

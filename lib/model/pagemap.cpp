@@ -1,9 +1,9 @@
 #include "model/pagemap.h"
 
 #include "model/plate.h"
+#include "model/readtextfile.h"
 #include "model/study.h"
 
-#include <QFile>
 #include <QTextStream>
 
 PageMap::PageMap() = default;
@@ -48,14 +48,7 @@ void PageMap::read(QTextStream &stream)
 
 bool PageMap::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug("unable to open file '%s'", QFile::encodeName(path).constData());
-        return false;
-    }
-    QTextStream stream(&file);
-    read(stream);
-    return true;
+    return readTextFile(path, [this](QTextStream &stream) { read(stream); });
 }
 
 PageRecord *PageMap::findRecord(int plate, int visit) const

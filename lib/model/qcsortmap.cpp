@@ -1,7 +1,7 @@
 #include "model/qcsortmap.h"
 
-#include <QDebug>
-#include <QFile>
+#include "model/readtextfile.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -61,14 +61,7 @@ void QcSortMap::read(QTextStream &stream)
 
 bool QcSortMap::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug("unable to open file '%s'", QFile::encodeName(path).constData());
-        return false;
-    }
-    QTextStream stream(&file);
-    read(stream);
-    return true;
+    return readTextFile(path, [this](QTextStream &stream) { read(stream); });
 }
 
 int QcSortMap::rank(int firstKey, int secondKey) const

@@ -13,6 +13,8 @@
 #include "model/qcproblemmap.h"
 #include "model/sitelist.h"
 #include "model/visitmap.h"
+#include "net/db.h"
+#include "net/ztidmap.h"
 #include "records/edcuserperm.h"
 
 #include <QDate>
@@ -22,9 +24,33 @@
 
 Study::Study(DB *db, QObject *parent)
     : QObject(parent)
+    , m_db(db)
 {
-    Q_UNUSED(db);
     initMaps();
+}
+
+DB *Study::getDB() const
+{
+    return m_db.data();
+}
+
+ZTidmap *Study::getIdMap() const
+{
+    return m_idMap.data();
+}
+
+ZTidmap *Study::idMap()
+{
+    if (!m_idMap)
+        m_idMap = new ZTidmap(this);
+    return m_idMap.data();
+}
+
+QString Study::subjectAlias(quint64 id) const
+{
+    if (m_useSubjectAlias && m_idMap)
+        return m_idMap->aliasOrId(id);
+    return QString::number(id);
 }
 
 Study::~Study()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ class PageMap;
 class QCProblemMap;
 class SiteList;
 class VisitMap;
+class ZTidmap;
 class Field;
 class Module;
 class Plate;
@@ -33,6 +35,8 @@ class Study : public QObject
 public:
     explicit Study(DB *db = nullptr, QObject *parent = nullptr);
     ~Study() override;
+    // The study's connection while it lives; null otherwise.
+    DB *getDB() const;
 
     // Names the study. Permissions and the map readers' links are added here
     // by the parts that need them.
@@ -129,6 +133,13 @@ public:
     // ownership and hands them to its visit map and site list.
     EdcUserPerm *permissions() const { return m_permissions.get(); }
     void setPermissions(EdcUserPerm *permissions);
+    // Subject aliases: the map is made on first use; while aliases are in use a
+    // subject shows as its alias, otherwise as its number.
+    ZTidmap *getIdMap() const;
+    ZTidmap *idMap();
+    bool usesSubjectAlias() const { return m_useSubjectAlias; }
+    void setSubjectAliasInUse(bool on) { m_useSubjectAlias = on; }
+    QString subjectAlias(quint64 id) const;
     // Readers of the map files as they arrive from the server or the local cache.
     void readVisitMap(const QByteArray &bytes);
     void readPageMap(const QByteArray &bytes);
@@ -164,6 +175,7 @@ Q_SIGNALS:
 
 private:
     void initMaps();
+    QPointer<DB> m_db;
     int m_studyNumber = 0;
     QString m_studyName;
     QList<Plate *> m_plates;
@@ -196,4 +208,6 @@ private:
     int m_startYear = 0;
     int m_serverOffset = 0;
     QMap<int, QString> m_levelLabels;
+    QPointer<ZTidmap> m_idMap;
+    bool m_useSubjectAlias = false;
 };

@@ -292,13 +292,17 @@ bool Table::isFieldRequired(int absoluteNumber, bool &found) const
     return field->isRequired() || field->isEssential();
 }
 
-bool Table::isColumnRequired(int column) const
+// A row or column header is marked when the study shows asterisks, the line
+// holds at least one field of the plate and every such field is required.
+bool Table::isLineRequired(int index, bool isColumn) const
 {
-    if (!m_plate || !m_plate->study() || !m_plate->study()->showAsterisk() || column < 0 || column >= columnCount())
+    const int lines = isColumn ? columnCount() : rowCount();
+    if (!m_plate || !m_plate->study() || !m_plate->study()->showAsterisk() || index < 0 || index >= lines)
         return false;
+    const int cells = isColumn ? rowCount() : columnCount();
     bool any = false;
-    for (int row = 0; row < rowCount(); ++row) {
-        const int number = getCellField(row, column);
+    for (int cell = 0; cell < cells; ++cell) {
+        const int number = isColumn ? getCellField(cell, index) : getCellField(index, cell);
         if (number == 0)
             continue;
         bool found = false;
@@ -309,19 +313,12 @@ bool Table::isColumnRequired(int column) const
     return any;
 }
 
+bool Table::isColumnRequired(int column) const
+{
+    return isLineRequired(column, true);
+}
+
 bool Table::isRowRequired(int row) const
 {
-    if (!m_plate || !m_plate->study() || !m_plate->study()->showAsterisk() || row < 0 || row >= rowCount())
-        return false;
-    bool any = false;
-    for (int column = 0; column < columnCount(); ++column) {
-        const int number = getCellField(row, column);
-        if (number == 0)
-            continue;
-        bool found = false;
-        if (!isFieldRequired(number, found))
-            return false;
-        any = any || found;
-    }
-    return any;
+    return isLineRequired(row, false);
 }

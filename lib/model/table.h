@@ -78,6 +78,7 @@ private:
     // Index of a cell in the cell lists, or -1 outside the grid.
     int cellIndex(int row, int column) const;
     bool isFieldRequired(int absoluteNumber, bool &found) const;
+    bool isLineRequired(int index, bool isColumn) const;
 
     QString m_name;
     QString m_title;

@@ -25,7 +25,16 @@
 #include <QXmlStreamWriter>
 
 using RequestPath::encode;
+using RequestPath::flag;
+using RequestPath::idVisitPlate;
 using RequestPath::param;
+
+namespace {
+QString cmd(const char *word)
+{
+    return RequestPath::command(word);
+}
+} // namespace
 
 namespace {
 
@@ -59,22 +68,6 @@ bool overrideCursorIsWait()
 {
     return hasGuiCursor() && QGuiApplication::overrideCursor()
             && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-}
-
-QString cmd(const char *command)
-{
-    return QStringLiteral("/ZAzid?cmd=") + QLatin1String(command);
-}
-
-QString flag(const char *name, bool on)
-{
-    return on ? QLatin1Char('&') + QLatin1String(name) : QString();
-}
-
-QString idVisitPlate(quint64 id, quint32 visit, quint32 plate)
-{
-    return param(QStringLiteral("id"), id) + param(QStringLiteral("visit"), qint64(visit))
-            + param(QStringLiteral("plate"), qint64(plate));
 }
 
 } // namespace
@@ -236,6 +229,31 @@ int DB::get(QObject *receiver, const QString &path)
 int DB::post(QObject *receiver, const QString &path, const QByteArray &body)
 {
     return send(receiver, path, &body);
+}
+
+int DB::refuse(QObject *receiver, const QString &path, const QString &reason)
+{
+    if (!network)
+        connect(nullptr, host);
+    const int id = network->reserveId();
+    lastRequestId = qMax(lastRequestId, id);
+    auto *event = new DBEvent(receiver, path);
+    event->id = id;
+    event->status = 400;
+    event->text = reason;
+    // Pending like any request, so that cancelling it keeps it from arriving.
+    pending.insert(id, event);
+    QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                DBEvent *refused = pending.take(id);
+                if (refused && refused->receiver)
+                    QCoreApplication::postEvent(refused->receiver, refused);
+                else
+                    delete refused;
+            },
+            Qt::QueuedConnection);
+    return id;
 }
 
 QString DB::buildCommandPath(const QString &command, const Pairs &pairs, bool compress, bool json)
@@ -853,53 +871,6 @@ int DB::useSubjectAlias(QObject *receiver, bool use)
 {
     return get(receiver, cmd("usesubjectalias")
                        + param(QStringLiteral("use"), use ? QStringLiteral("yes") : QStringLiteral("no")));
-}
-
-// ---- study list, selection and study files ---------------------------------
-
-int DB::getStudyList(QObject *receiver, bool admin, bool noSetup, bool compress)
-{
-    return get(receiver, cmd("getstudylist") + flag("nosetup", noSetup) + flag("admin", admin)
-                       + flag("compress", compress));
-}
-
-int DB::setStudy(QObject *receiver, quint32 study, bool keepExisting)
-{
-    return get(receiver, cmd("setstudy") + param(QStringLiteral("study"), qint64(study))
-                       + flag("keepexisting", keepExisting));
-}
-
-int DB::releaseStudy(QObject *receiver)
-{
-    return get(receiver, cmd("releasestudy"));
-}
-
-int DB::getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress)
-{
-    return post(receiver, cmd("studypackage") + flag("compress", compress),
-                JsonCommand::buildTimestampList(timestamps));
-}
-
-int DB::getSetup(QObject *receiver, bool checkWritePerm, quint32 study)
-{
-    QString path = cmd("studyinfo") + param(QStringLiteral("info"), QStringLiteral("setup"))
-            + QStringLiteral("&compress");
-    if (study != 0)
-        path += param(QStringLiteral("study"), qint64(study));
-    return get(receiver, path + flag("checkwriteperm", checkWritePerm));
-}
-
-int DB::getServerConfig(QObject *receiver)
-{
-    return get(receiver, cmd("studyinfo") + param(QStringLiteral("info"), QStringLiteral("server.config")));
-}
-
-int DB::putSubjectAliasMap(QObject *receiver, const QByteArray &body)
-{
-    QString path = cmd("putstudyinfo") + param(QStringLiteral("info"), QStringLiteral("subjectaliasmap"));
-    if (body.isEmpty())
-        return post(receiver, path, body);
-    return post(receiver, path + QStringLiteral("&compressed"), qCompress(body));
 }
 
 // ---- cancelling -------------------------------------------------------------

@@ -126,15 +126,284 @@ public:
                                                const QString &levels, const QString &statuses,
                                                int opcode, const QString &value);
 
-    // ---- study list, selection and study files ----------------------------
-    int getStudyList(QObject *receiver, bool admin, bool noSetup, bool compress);
-    int setStudy(QObject *receiver, quint32 study, bool keepExisting);
-    int releaseStudy(QObject *receiver);
-    int getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress);
+    // ---- study files -------------------------------------------------------
+    // One study file ("studyinfo"). A study number 0 names no study.
+    int getCCycleMap(QObject *receiver, quint32 study);
+    int getCPlateMap(QObject *receiver, quint32 study);
+    int getCTermMap(QObject *receiver, quint32 study);
+    int getCVisitMap(QObject *receiver, quint32 study);
+    int getCrfBkgdMap(QObject *receiver, bool compress, quint32 study);
+    int getCrfTypeMap(QObject *receiver, bool compress, quint32 study);
+    int getEproNotifications(QObject *receiver, bool compress, quint32 study);
+    int getLutMap(QObject *receiver, bool compress, quint32 study);
+    int getMissingMap(QObject *receiver, bool compress, quint32 study);
+    int getPageMap(QObject *receiver, bool compress, quint32 study);
+    int getQcCovers(QObject *receiver, bool compress, quint32 study);
+    int getQcMessages(QObject *receiver, bool compress, quint32 study);
+    int getQcSort(QObject *receiver, bool compress, quint32 study);
+    int getQcTitles(QObject *receiver, bool compress, quint32 study);
+    int getQcProblemMap(QObject *receiver, bool compress, quint32 study);
+    int getReportStyle(QObject *receiver, bool compress, quint32 study);
+    int getStudyLogo(QObject *receiver, bool compress, quint32 study);
+    int getTranslations(QObject *receiver, bool compress, quint32 study);
+    int getVisitMap(QObject *receiver, bool compress, quint32 study);
+    int getWatermark(QObject *receiver, bool compress, quint32 study);
+    // The study piece comes before "&compress" here, unlike the maps above.
+    int getCenters(QObject *receiver, bool compress, quint32 study);
+    int getEditChecks(QObject *receiver, quint32 study, bool refresh);
     int getSetup(QObject *receiver, bool checkWritePerm, quint32 study);
+    int getSubjectAliasMap(QObject *receiver, bool compress);
+    int getTips(QObject *receiver);
     int getServerConfig(QObject *receiver);
+    int getFaxTasks(QObject *receiver);
+    int getReportLists(QObject *receiver);
+    int getTasks(QObject *receiver);
+    int getViewLists(QObject *receiver);
+
+    // Writing one study file ("putstudyinfo"). These compress the content
+    // themselves and say so with "&compressed" ...
+    int putCCycleMap(QObject *receiver, const QByteArray &body);
+    int putCPlateMap(QObject *receiver, const QByteArray &body);
+    int putCrfBkgdMap(QObject *receiver, const QByteArray &body);
+    int putCrfTypeMap(QObject *receiver, const QByteArray &body);
+    int putCTermMap(QObject *receiver, const QByteArray &body);
+    int putCVisitMap(QObject *receiver, const QByteArray &body);
+    int putCenters(QObject *receiver, const QByteArray &body);
+    int putLutMap(QObject *receiver, const QByteArray &body);
+    int putMissingMap(QObject *receiver, const QByteArray &body);
+    int putQcCovers(QObject *receiver, const QByteArray &body);
+    int putQcMessages(QObject *receiver, const QByteArray &body);
+    int putQcTitles(QObject *receiver, const QByteArray &body);
+    int putQcProblemMap(QObject *receiver, const QByteArray &body);
+    int putTranslations(QObject *receiver, const QByteArray &body);
+    int putSchema(QObject *receiver, const QByteArray &body);
+    int putSchemaStl(QObject *receiver, const QByteArray &body);
+    int putSetup(QObject *receiver, const QByteArray &body);
+    int putTips(QObject *receiver, const QByteArray &body);
+    int putFileMap(QObject *receiver, const QByteArray &body);
+    // ... these send the content as it is.
+    int putEproNotifications(QObject *receiver, const QByteArray &body);
+    int putPageMap(QObject *receiver, const QByteArray &body);
+    int putQcSort(QObject *receiver, const QByteArray &body);
+    int putVisitMap(QObject *receiver, const QByteArray &body);
+    int putWatermark(QObject *receiver, const QByteArray &body);
+    int putServerConfig(QObject *receiver, const QByteArray &body);
+    int putFaxTasks(QObject *receiver, const QByteArray &body);
+    int putReportLists(QObject *receiver, const QByteArray &body);
+    int putTasks(QObject *receiver, const QByteArray &body);
+    int putViewLists(QObject *receiver, const QByteArray &body);
     // An empty map goes as it is; any other is compressed ("&compressed").
     int putSubjectAliasMap(QObject *receiver, const QByteArray &body);
+
+    // The editable study lists: a lock names the study, the unlock none.
+    int lockStudyTasks(QObject *receiver, quint32 study);
+    int unlockStudyTasks(QObject *receiver);
+    int lockStudyFaxTasks(QObject *receiver, quint32 study);
+    int unlockStudyFaxTasks(QObject *receiver);
+    int lockStudyReportLists(QObject *receiver, quint32 study);
+    int unlockStudyReportLists(QObject *receiver);
+    int lockStudyViewLists(QObject *receiver, quint32 study);
+    int unlockStudyViewLists(QObject *receiver);
+
+    // The files newer than the cached timestamps (cache key -> timestamp).
+    int getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress);
+    // The logos newer than the cached ones (study number -> timestamp).
+    int getStudyLogos(QObject *receiver, const QMap<QString, QString> &timestamps, bool admin,
+                      bool compress);
+    int getLookupTable(QObject *receiver, const QString &name, bool compress, const QString &key);
+    int clearStudyCache(QObject *receiver, const QString &name);
+    int copyStudyInfo(QObject *receiver, const QByteArray &body, bool reverse);
+
+    // ---- server files -----------------------------------------------------
+    int getFile(QObject *receiver, const QString &type, const QString &name, quint32 study);
+    int enumerateFiles(QObject *receiver, const QString &type, quint32 study);
+    int putFile(QObject *receiver, const QString &type, const QString &name, const QByteArray &body);
+    // A name is one line of the body: one holding a line break is refused
+    // (status 400) rather than naming further files.
+    int deleteFile(QObject *receiver, const QString &type, const QString &name);
+    int deleteFiles(QObject *receiver, const QString &type, const QByteArray &body);
+    // Refused (status 400) when a name holds "|" or a line break.
+    int renameFile(QObject *receiver, const QString &type, const QString &oldName,
+                   const QString &newName);
+    int renameFiles(QObject *receiver, const QString &type, const QByteArray &body);
+    int getBatchControlFile(QObject *receiver, const QString &name);
+    int getBatchLogFile(QObject *receiver, const QString &name);
+    int enumerateBatchFiles(QObject *receiver);
+    int putBatchControlFile(QObject *receiver, const QString &name, const QByteArray &body);
+    int putBatchLogFile(QObject *receiver, const QString &name, const QByteArray &body);
+    int getRetrievalFile(QObject *receiver, const QString &name);
+    int enumerateRetrievalFiles(QObject *receiver);
+    int putRetrievalFile(QObject *receiver, const QString &name, const QByteArray &body);
+    int getSasFile(QObject *receiver, const QString &name);
+    int getSasZip(QObject *receiver, const QString &name);
+    int enumerateSasFiles(QObject *receiver);
+    int putSasFile(QObject *receiver, const QString &name, const QByteArray &body);
+    int deleteSasFile(QObject *receiver, const QString &name);
+    int getConfig(QObject *receiver, const QString &name);
+    int putConfig(QObject *receiver, const QString &name, const QByteArray &body);
+    int getServerFileInfo(QObject *receiver, const QString &name, bool checkRead, bool checkWrite);
+
+    // ---- study list, study and user administration ------------------------
+    int getStudyList(QObject *receiver, bool admin, bool noSetup, bool compress);
+    int getToolStudyList(QObject *receiver, bool noSetup);
+    int getAllStudies(QObject *receiver);
+    int setStudy(QObject *receiver, quint32 study, bool keepExisting);
+    int releaseStudy(QObject *receiver);
+    int getStudyUsers(QObject *receiver);
+    int getPlateInfo(QObject *receiver, quint32 study, quint32 plate);
+    int addStudy(QObject *receiver, const QByteArray &body);
+    int deleteStudy(QObject *receiver, quint32 study, bool deleteData, bool deleteDataSetup);
+    int enableStudy(QObject *receiver, quint32 study, const QString &key);
+    int disableStudy(QObject *receiver, const QString &key);
+    // op 2 "getstatus", 3 "setRO", 4 "setRW", 5 "getreadmode", else "restrict";
+    // msg is UTF-8.
+    int restrictStudy(QObject *receiver, quint32 study, int op, const QByteArray &msg);
+    int lockStudy(QObject *receiver, quint32 study);
+    int unlockStudy(QObject *receiver);
+    int lockData(QObject *receiver, quint32 type);
+    int unlockData(QObject *receiver, quint32 type);
+    int lockStudyData(QObject *receiver, quint32 type);
+    int unlockStudyData(QObject *receiver, quint32 type);
+    int getStudyDb(QObject *receiver, quint32 study);
+    int putStudyDb(QObject *receiver, const QByteArray &body);
+    int getUser(QObject *receiver, const QString &userName, bool includeType);
+    int listUsers(QObject *receiver, bool compress, bool includeType);
+    int listUsersByEmail(QObject *receiver, const QString &email);
+    // "&tfa_flag=" only on a logged-in connection whose server supports two
+    // factors, and only when setTfa.
+    int saveUser(QObject *receiver, const QString &userText, bool setTfa, int tfaFlag, bool setSso,
+                 bool ssoFlag);
+    int lockUser(QObject *receiver, const QString &userName);
+    int unlockUser(QObject *receiver);
+    int updateContactInfo(QObject *receiver, const QString &userName, const QByteArray &body);
+    int listRoles(QObject *receiver, quint32 study, bool compress);
+    int getRole(QObject *receiver, quint32 role);
+    int nextRole(QObject *receiver);
+    int listRolePermissions(QObject *receiver, quint32 role);
+    int listRoleUsers(QObject *receiver, quint32 role, bool compress);
+    int listUserRoles(QObject *receiver, const QString &userName);
+    int saveRole(QObject *receiver, const QString &roleText);
+    int saveRolePermissions(QObject *receiver, const QString &permText);
+    int saveUserRole(QObject *receiver, const QString &text);
+    int lockRole(QObject *receiver, quint32 role);
+    int unlockRole(QObject *receiver);
+    int listQcCategoryRestrictions(QObject *receiver, const QString &studies, const QString &roles,
+                                   bool compress);
+    int saveQcCategoryRestrictions(QObject *receiver, quint32 study, quint32 role,
+                                   const QByteArray &body);
+    int getPermissionLog(QObject *receiver, const QByteArray &body, int limit, int start);
+    int countPermissionLog(QObject *receiver, const QByteArray &body);
+    int getEproAdmin(QObject *receiver, const QString &userName, const QString &studies, bool compress);
+    // The caller compresses the body when it sets compressed.
+    int putEproAdmin(QObject *receiver, const QByteArray &body, bool compressed);
+    // validity below 0 sends none.
+    int changePassword(QObject *receiver, const QString &userName, const QString &password,
+                       int validity);
+    int checkPassword(QObject *receiver, const QString &password);
+    int resetPassword(QObject *receiver, const QString &userName, const QString &email);
+    int getBroadcast(QObject *receiver, const QString &type, bool json);
+    int putBroadcast(QObject *receiver, const QString &type, const QByteArray &body);
+    int getCountryCodes(QObject *receiver, bool compress);
+    int sendMail(QObject *receiver, const QString &sendTo, const QString &replyTo,
+                 const QString &subject, const QString &message);
+
+    // ---- page images, image router, traffic services ----------------------
+    int getImage(QObject *receiver, const QString &imageId, bool hdImage);
+    int putImage(QObject *receiver, const QString &imageId, const QString &format,
+                 const QByteArray &body);
+    // Plate before visit, like getRecord; the path names the visit first.
+    int attachSecondary(QObject *receiver, const QString &imageId, const QString &format, quint64 id,
+                        quint32 plate, quint32 visit, const QByteArray &body);
+    int notifyReceipt(QObject *receiver, const QByteArray &body);
+    int getIncomingReceipt(QObject *receiver, const QString &faxId);
+    int getFaxId(QObject *receiver, const QString &faxYyww);
+    int getImageLog(QObject *receiver);
+    int getNewRecordCount(QObject *receiver);
+    // The caller compresses the body when it sets compressed.
+    int submitPdf(QObject *receiver, const QByteArray &body, const QString &senderInfo,
+                  bool compressed);
+    // An empty body asks the server to use the image it holds.
+    int newRouterImage(QObject *receiver, const QString &info, const QString &format,
+                       const QByteArray &body);
+    int newRouterImageFromServer(QObject *receiver, const QString &info);
+    int getRouterImage(QObject *receiver, const QString &imgId, const QString &format);
+    int identifyRouterImage(QObject *receiver, const QString &record, const QString &format,
+                            const QByteArray &body);
+    int identifyRouterFaxes(QObject *receiver, const QString &study, const QString &plate,
+                            const QString &visit, const QString &faxList);
+    int deleteRouterImage(QObject *receiver, const QString &imgId);
+    int lockRouterFax(QObject *receiver, const QString &faxId);
+    int unlockRouterFax(QObject *receiver, const QString &faxId);
+    int logRouterAction(QObject *receiver, const QString &imgId, const QString &action);
+    int getRouterLocks(QObject *receiver, const QString &genId);
+    int getRouterIds(QObject *receiver, const QString &genId);
+    int getInboundDb(QObject *receiver);
+    int putInboundDb(QObject *receiver, const QByteArray &body);
+    int getOutboundDb(QObject *receiver);
+    int putOutboundDb(QObject *receiver, const QByteArray &body);
+    int getInboundStatus(QObject *receiver);
+    int getOutboundStatus(QObject *receiver);
+    int enableIncoming(QObject *receiver, const QString &key);
+    int disableIncoming(QObject *receiver, const QString &key);
+    int startOutbound(QObject *receiver);
+    int stopOutbound(QObject *receiver);
+
+    // ---- runs, reports, lists, exports, audit trails ----------------------
+    int runEditCheck(QObject *receiver, const QString &name, const QString &param, bool compress);
+    int compileEditChecks(QObject *receiver, bool compress, bool supressUndef);
+    int checkSyntax(QObject *receiver, bool supressUndef, const QString &file, const QByteArray &source);
+    int runSasJob(QObject *receiver, const QString &name, const QString &param, bool createAll);
+    int runSas(QObject *receiver, const QString &name, const QString &param);
+    static QString buildRunReportPath(bool studyReport, const QString &name, const QString &param,
+                                      bool compress);
+    int runReport(QObject *receiver, bool studyReport, const QString &name, const QString &param,
+                  bool compress);
+    // Sends the local time of the call as the start time.
+    int runBatchEditChecks(QObject *receiver, const QString &control, const QString &names,
+                           const QString &xsl, const QString &output, bool task, bool runExecute);
+    int getReportInfo(QObject *receiver, bool study, bool compress);
+    int getReportCatalogue(QObject *receiver, bool study, bool compress);
+    // Site 65535 means all sites.
+    int getListView(QObject *receiver, quint32 site, const QString &name, bool metadata, bool rawData);
+    // Servers below 5.6 (or of unknown version) get "getreport", newer ones a list view.
+    int getListReport(QObject *receiver, quint32 site, const QString &list);
+    int getQueries(QObject *receiver, quint32 site, const QString &list, bool excludeTest);
+    int getReasons(QObject *receiver, quint32 site, const QString &list, bool excludeTest);
+    int getQueryProblemCounts(QObject *receiver, const QString &centers, const QString &pids,
+                              const QString &visits, const QString &plates);
+    int getStatusCounts(QObject *receiver, const QString &centers, const QString &pids,
+                        const QString &visits, const QString &plates);
+    int getMetaStatus(QObject *receiver, const QString &subjects, const QString &visits,
+                      const QString &plates, const QString &type, const QString &statuses,
+                      const QString &categories, const QString &uses);
+    int getTasksByFields(QObject *receiver, const QByteArray &body);
+    // Negative site: none; idOrStart > 0 with limit 1 names one subject,
+    // otherwise the first subject of a page of limit subjects.
+    int getSchedule(QObject *receiver, qint32 site, qint64 idOrStart, qint32 limit, bool desc,
+                    bool internal);
+    int getSiteSchedule(QObject *receiver, quint32 site, bool internal);
+    int getSubjectSchedule(QObject *receiver, quint64 id, bool internal);
+    int getStudySchedule(QObject *receiver, bool internal);
+    int exportMissedRecords(QObject *receiver, quint32 site, bool excludeTest);
+    int exportPlate(QObject *receiver, quint32 plate, bool allStatus, quint32 site, const QString &list,
+                    bool excludeTest);
+    int exportOdm(QObject *receiver, const QString &events, const QString &sites,
+                  const QString &subjects, const QString &description,
+                  const QString &studyDescription, const QString &protocolName, bool systemFields,
+                  bool fieldAlias, bool rawData);
+    int getAuditTrace(QObject *receiver, const QString &subjects, const QString &visits,
+                      const QString &plates);
+    int getSubjectAuditTrace(QObject *receiver, quint64 id);
+    int getVisitAuditTrace(QObject *receiver, quint64 id, quint32 visit);
+    int getPlateAuditTrace(QObject *receiver, quint64 id, quint32 plate);
+    int getRecordAuditTrace(QObject *receiver, quint64 id, quint32 visit, quint32 plate);
+    // Field 0 asks for the whole record.
+    int getFieldAuditTrace(QObject *receiver, quint64 id, quint32 visit, quint32 plate, quint32 field);
+    // Negative days: no day limit.
+    int getConfigAudit(QObject *receiver, const QString &types, int days, bool compress);
+    // The four selection lines of the count commands.
+    static QByteArray selectionLines(const QString &centers, const QString &pids,
+                                     const QString &visits, const QString &plates);
 
     // ---- cancelling -------------------------------------------------------
     void cancelRequest(int id);
@@ -229,6 +498,11 @@ private:
     void acceptCertificate(int id, QNetworkReply *reply, const QList<QSslError> &errors);
     void beginLogin(const QString &name);
     QSslConfiguration makeTlsConfiguration() const;
+    // Answers a request that must not be sent: the receiver gets a DBEvent
+    // with status 400 and the reason, as it would a server's refusal.
+    int refuse(QObject *receiver, const QString &path, const QString &reason);
+    int getStudyInfo(QObject *receiver, const char *file, const QString &pieces);
+    int putStudyInfo(QObject *receiver, const char *file, const QByteArray &body, bool compress);
 
     ZTNetwork *network = nullptr;
     QNetworkInformation *reachability = nullptr;

@@ -21,12 +21,9 @@ void ImgSetting::load()
     SqlRow key { SqlValue(SqlValue::Text, login) };
     if (!m_database->execBound(QStringLiteral("SELECT IsHD FROM IMGPREF WHERE Login = :v1"), SqlRowList { &key }))
         return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    if (m_database->fetchRows(rows) != 1)
-        return;
-    if (const SqlValue *value = sqlRowValue(rows.first(), 0))
-        isHD = value->toInt();
+    SqlValue value;
+    if (m_database->fetchFirstValue(value) == 1)
+        isHD = value.toInt();
 }
 
 void ImgSetting::save()

@@ -20,12 +20,9 @@ void KeyTextSetting::load()
     m_text.clear();
     if (!m_database->exec(QStringLiteral("SELECT %1 FROM %2 WHERE Key=0").arg(m_column, m_table)))
         return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    if (m_database->fetchRows(rows) != 1)
-        return;
-    if (const SqlValue *value = sqlRowValue(rows.first(), 0))
-        m_text = value->toString();
+    SqlValue value;
+    if (m_database->fetchFirstValue(value) == 1)
+        m_text = value.toString();
 }
 
 void KeyTextSetting::save()

@@ -19,6 +19,8 @@ const QString kLogo = QStringLiteral("LOGO");
 
 const QString kSelectStudy = QStringLiteral(
         "SELECT %2, %3 FROM %1 WHERE ztserver = :v1 AND ztstudy = :v2");
+const QString kSelectLogos = QStringLiteral(
+        "SELECT ztstudy, %2 FROM %1 WHERE ztserver = :v1 AND ztname = :v2");
 const QString kInsert = QStringLiteral(
         "INSERT OR REPLACE INTO %1 (ztserver, ztstudy, ztname, zttimestamp, ztdata) "
         "VALUES (:v1, :v2, :v3, :v4, :v5)");
@@ -67,6 +69,11 @@ SqlRow serverStudyRow(const QString &server, int study)
 {
     return SqlRow { SqlValue(SqlValue::Text, server),
                     SqlValue(SqlValue::Integer, QString::number(study)) };
+}
+
+SqlRow serverLogoRow(const QString &server)
+{
+    return SqlRow { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, kLogo) };
 }
 
 } // namespace
@@ -120,21 +127,12 @@ void LocalDB::openDatabase(const QString &folder)
 
 void LocalDB::fileTimestamps(const QString &server, int study, QMap<QString, QString> &map)
 {
-    if (!m_db)
-        return;
-    SqlRow key = serverStudyRow(server, study);
-    if (!m_db->execBound(kSelectStudy.arg(kTable, "ztname", "zttimestamp"), SqlRowList { &key }))
-        return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    m_db->fetchRows(rows);
-    for (const SqlRow *row : std::as_const(rows)) {
-        const SqlValue *name = sqlRowValue(row, 0);
-        const SqlValue *timestamp = sqlRowValue(row, 1);
-        if (name && timestamp && !map.contains(name->toString()))
-            map.insert(name->toString(), timestamp->toString());
-    }
-    if (map.isEmpty())
+    const bool ok = forEachPair(kSelectStudy.arg(kTable, "ztname", "zttimestamp"), serverStudyRow(server, study),
+                                [&map](const SqlValue &name, const SqlValue &timestamp) {
+                                    if (!map.contains(name.toString()))
+                                        map.insert(name.toString(), timestamp.toString());
+                                });
+    if (!ok || map.isEmpty())
         return;
     for (const QString &standardKey : std::as_const(m_cacheKeys)) {
         if (!map.contains(standardKey))
@@ -145,20 +143,11 @@ void LocalDB::fileTimestamps(const QString &server, int study, QMap<QString, QSt
 void LocalDB::loadFiles(const QString &server, int study)
 {
     clearFiles();
-    if (!m_db)
-        return;
-    SqlRow key = serverStudyRow(server, study);
-    if (!m_db->execBound(kSelectStudy.arg(kTable, "ztname", "ztdata"), SqlRowList { &key }))
-        return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    m_db->fetchRows(rows);
-    for (const SqlRow *row : std::as_const(rows)) {
-        const SqlValue *name = sqlRowValue(row, 0);
-        const SqlValue *bytes = sqlRowValue(row, 1);
-        if (name && bytes && !bytes->toByteArray().isEmpty())
-            m_files.insert(name->toString(), bytes->toByteArray());
-    }
+    forEachPair(kSelectStudy.arg(kTable, "ztname", "ztdata"), serverStudyRow(server, study),
+                [this](const SqlValue &name, const SqlValue &bytes) {
+                    if (!bytes.toByteArray().isEmpty())
+                        m_files.insert(name.toString(), bytes.toByteArray());
+                });
 }
 
 void LocalDB::storeStudyPackage(const QString &server, int study, const QByteArray &body)
@@ -176,6 +165,23 @@ void LocalDB::storeStudyPackage(const QString &server, int study, const QByteArr
             m_files.insert(element.name, element.bytes);
     }
     storeRows(rows);
+}
+
+bool LocalDB::forEachPair(const QString &sql, SqlRow key,
+                          const std::function<void(const SqlValue &, const SqlValue &)> &take)
+{
+    if (!m_db || !m_db->execBound(sql, SqlRowList { &key }))
+        return false;
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    m_db->fetchRows(rows);
+    for (const SqlRow *row : std::as_const(rows)) {
+        const SqlValue *first = sqlRowValue(row, 0);
+        const SqlValue *second = sqlRowValue(row, 1);
+        if (first && second)
+            take(*first, *second);
+    }
+    return true;
 }
 
 bool LocalDB::storeRows(const SqlRowList &rows)
@@ -202,25 +208,12 @@ QByteArray LocalDB::data(const QString &key) const
 
 void LocalDB::logoTimestamps(const QString &server, QMap<QString, QString> &map)
 {
-    if (!m_db)
-        return;
-    SqlRow key { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, kLogo) };
-    if (!m_db->execBound(QStringLiteral("SELECT ztstudy, zttimestamp FROM %1 WHERE ztserver = :v1 AND ztname = :v2")
-                                 .arg(kTable),
-                         SqlRowList { &key }))
-        return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    m_db->fetchRows(rows);
-    for (const SqlRow *row : std::as_const(rows)) {
-        const SqlValue *study = sqlRowValue(row, 0);
-        const SqlValue *timestamp = sqlRowValue(row, 1);
-        if (!study || !timestamp)
-            continue;
-        const QString name = QString::number(study->toInt());
-        if (!map.contains(name))
-            map.insert(name, timestamp->toString());
-    }
+    forEachPair(kSelectLogos.arg(kTable, "zttimestamp"), serverLogoRow(server),
+                [&map](const SqlValue &study, const SqlValue &timestamp) {
+                    const QString name = QString::number(study.toInt());
+                    if (!map.contains(name))
+                        map.insert(name, timestamp.toString());
+                });
 }
 
 void LocalDB::storeLogos(const QString &server, const QByteArray &body)
@@ -248,22 +241,8 @@ void LocalDB::storeLogos(const QString &server, const QByteArray &body)
 
 void LocalDB::loadLogos(const QString &server)
 {
-    if (!m_db)
-        return;
-    SqlRow key { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, kLogo) };
-    if (!m_db->execBound(QStringLiteral("SELECT ztstudy, ztdata FROM %1 WHERE ztserver = :v1 AND ztname = :v2")
-                                 .arg(kTable),
-                         SqlRowList { &key }))
-        return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    m_db->fetchRows(rows);
-    for (const SqlRow *row : std::as_const(rows)) {
-        const SqlValue *study = sqlRowValue(row, 0);
-        const SqlValue *bytes = sqlRowValue(row, 1);
-        if (study && bytes)
-            setLogo(study->toInt(), bytes->toByteArray());
-    }
+    forEachPair(kSelectLogos.arg(kTable, "ztdata"), serverLogoRow(server),
+                [this](const SqlValue &study, const SqlValue &bytes) { setLogo(study.toInt(), bytes.toByteArray()); });
 }
 
 void LocalDB::setLogo(int study, const QByteArray &bytes)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ZTsqlite;
 
 // The per-user cache "ZTlocal.db" of the study files of every server and study
@@ -57,6 +59,10 @@ Q_SIGNALS:
 private:
     void openDatabase(const QString &folder);
     bool storeRows(const SqlRowList &rows);
+    // Runs a query of two columns with the key bound and hands on each row's
+    // values; false without a file or when the query fails.
+    bool forEachPair(const QString &sql, SqlRow key,
+                     const std::function<void(const SqlValue &, const SqlValue &)> &take);
 
     ZTsqlite *m_db = nullptr;
     QStringList m_cacheKeys;

@@ -21,12 +21,9 @@ void LutSetting::load()
     SqlRow key { SqlValue(SqlValue::Text, login) };
     if (!m_database->execBound(QStringLiteral("SELECT MatchAny FROM LUTPREF WHERE Login = :v1"), SqlRowList { &key }))
         return;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    if (m_database->fetchRows(rows) != 1)
-        return;
-    if (const SqlValue *value = sqlRowValue(rows.first(), 0))
-        matchAny = value->toInt();
+    SqlValue value;
+    if (m_database->fetchFirstValue(value) == 1)
+        matchAny = value.toInt();
 }
 
 void LutSetting::save()

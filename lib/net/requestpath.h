@@ -21,6 +21,18 @@ QString param(const QString &name, const QString &value);
 QString param(const QString &name, qint64 value);
 QString param(const QString &name, quint64 value);
 
+// "/ZAzid?cmd=" and the command word.
+QString command(const char *word);
+
+// "&word" when on, nothing otherwise.
+QString flag(const char *word, bool on);
+
+// "&study=" and the number, or nothing for study 0 (no study named).
+QString studyParam(quint32 study);
+
+// "&id=<id>&visit=<visit>&plate=<plate>": the record key in the order paths name it.
+QString idVisitPlate(quint64 id, quint32 visit, quint32 plate);
+
 // The password form of the login: UTF-8, Base64 with the URL-safe alphabet,
 // no trailing "=".
 QString passwordForm(const QString &password);

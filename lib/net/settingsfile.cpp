@@ -81,16 +81,6 @@ bool SettingsFile::open(const QString &folder)
     return true;
 }
 
-bool SettingsFile::tableExists(const QString &table)
-{
-    if (!m_db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)='%1'")
-                            .arg(table)))
-        return false;
-    QByteArray text;
-    bool isBlob = false;
-    return m_db->fetchText(text, isBlob) > 0;
-}
-
 bool SettingsFile::prepareTables()
 {
     if (!m_db)
@@ -105,7 +95,8 @@ bool SettingsFile::prepareTables()
     };
     bool ok = true;
     for (const auto &[table, definition] : tables) {
-        if (tableExists(table)) {
+        bool exists = false;
+        if (m_db->findTable(table, exists) && exists) {
             if (table == kStudyTable)
                 ok = addMissingColumns(table) && ok;
         } else {

@@ -29,7 +29,6 @@ public:
     QString warning() const { return m_warning; }
 
 private:
-    bool tableExists(const QString &table);
     bool addMissingColumns(const QString &table);
 
     ZTsqlite *m_db = nullptr;

@@ -9,9 +9,11 @@ const QString kTable = QStringLiteral("IZTPREF");
 const QString kDefaultReviewSizes = QStringLiteral("780,600|780,600|780,600");
 const QSize kDefaultReviewSize(780, 600);
 
-// Where each column's value lives in a StudySetting, in column order.
+// Each setting column in its fixed order, with where its value lives in a
+// StudySetting: an integer member for an INTEGER column, else a text member.
 struct Binding
 {
+    const char *name;
     int StudySetting::*number;
     QString StudySetting::*text;
 };
@@ -20,21 +22,50 @@ const QList<Binding> &bindings()
 {
     using S = StudySetting;
     static const QList<Binding> list {
-        { &S::studyNum, nullptr }, { &S::preference, nullptr }, { &S::preference2, nullptr },
-        { &S::preferLock, nullptr }, { &S::timeout, nullptr }, { &S::logout, nullptr },
-        { nullptr, &S::logoutTime }, { &S::window, nullptr }, { &S::xpos, nullptr },
-        { &S::ypos, nullptr }, { &S::width, nullptr }, { &S::height, nullptr },
-        { nullptr, &S::record }, { &S::query, nullptr }, { &S::querySite, nullptr },
-        { &S::reason, nullptr }, { &S::reasonSite, nullptr }, { &S::traverse, nullptr },
-        { &S::sessionDays, nullptr }, { &S::uncommitted, nullptr }, { nullptr, &S::faxSelect },
-        { nullptr, &S::drfPath }, { nullptr, &S::lastReport }, { &S::binderState, nullptr },
-        { &S::reviewSplit, nullptr }, { nullptr, &S::bkgdType }, { nullptr, &S::reportFont },
-        { nullptr, &S::reviewSizes }, { nullptr, &S::eCrfBg }, { nullptr, &S::eCrfBgList },
-        { &S::defaultView, nullptr }, { &S::schedules, nullptr }, { nullptr, &S::schedulew },
-        { &S::auditState, nullptr }, { nullptr, &S::auditRect }, { nullptr, &S::dashReport },
-        { &S::auditShow, nullptr }, { nullptr, &S::missedCode }, { &S::showDesc, nullptr },
-        { nullptr, &S::metaWins }, { &S::allQueryCat, nullptr }, { &S::docPanelMode, nullptr },
-        { nullptr, &S::docPanelRect }, { nullptr, &S::language },
+        { "StudyNum", &S::studyNum, nullptr },
+        { "Preference", &S::preference, nullptr },
+        { "Preference2", &S::preference2, nullptr },
+        { "PreferLock", &S::preferLock, nullptr },
+        { "Timeout", &S::timeout, nullptr },
+        { "Logout", &S::logout, nullptr },
+        { "LogoutTime", nullptr, &S::logoutTime },
+        { "Window", &S::window, nullptr },
+        { "Xpos", &S::xpos, nullptr },
+        { "Ypos", &S::ypos, nullptr },
+        { "Width", &S::width, nullptr },
+        { "Height", &S::height, nullptr },
+        { "Record", nullptr, &S::record },
+        { "Query", &S::query, nullptr },
+        { "QuerySite", &S::querySite, nullptr },
+        { "Reason", &S::reason, nullptr },
+        { "ReasonSite", &S::reasonSite, nullptr },
+        { "Traverse", &S::traverse, nullptr },
+        { "SessionDays", &S::sessionDays, nullptr },
+        { "Uncommitted", &S::uncommitted, nullptr },
+        { "FaxSelect", nullptr, &S::faxSelect },
+        { "DrfPath", nullptr, &S::drfPath },
+        { "LastReport", nullptr, &S::lastReport },
+        { "BinderState", &S::binderState, nullptr },
+        { "ReviewSplit", &S::reviewSplit, nullptr },
+        { "BkgdType", nullptr, &S::bkgdType },
+        { "ReportFont", nullptr, &S::reportFont },
+        { "ReviewSize", nullptr, &S::reviewSizes },
+        { "eCrfBg", nullptr, &S::eCrfBg },
+        { "eCrfBgList", nullptr, &S::eCrfBgList },
+        { "DefaultView", &S::defaultView, nullptr },
+        { "Schedules", &S::schedules, nullptr },
+        { "Schedulew", nullptr, &S::schedulew },
+        { "AuditState", &S::auditState, nullptr },
+        { "AuditRect", nullptr, &S::auditRect },
+        { "DashReport", nullptr, &S::dashReport },
+        { "AuditShow", &S::auditShow, nullptr },
+        { "MissedCode", nullptr, &S::missedCode },
+        { "ShowDesc", &S::showDesc, nullptr },
+        { "MetaWins", nullptr, &S::metaWins },
+        { "AllQueryCat", &S::allQueryCat, nullptr },
+        { "DocPanelMode", &S::docPanelMode, nullptr },
+        { "DocPanelRect", nullptr, &S::docPanelRect },
+        { "Language", nullptr, &S::language },
     };
     return list;
 }
@@ -43,23 +74,12 @@ const QList<Binding> &bindings()
 
 const QList<StudySetting::Column> &StudySetting::columns()
 {
-    static const QList<Column> list {
-        { "StudyNum", true }, { "Preference", true }, { "Preference2", true },
-        { "PreferLock", true }, { "Timeout", true }, { "Logout", true },
-        { "LogoutTime", false }, { "Window", true }, { "Xpos", true },
-        { "Ypos", true }, { "Width", true }, { "Height", true },
-        { "Record", false }, { "Query", true }, { "QuerySite", true },
-        { "Reason", true }, { "ReasonSite", true }, { "Traverse", true },
-        { "SessionDays", true }, { "Uncommitted", true }, { "FaxSelect", false },
-        { "DrfPath", false }, { "LastReport", false }, { "BinderState", true },
-        { "ReviewSplit", true }, { "BkgdType", false }, { "ReportFont", false },
-        { "ReviewSize", false }, { "eCrfBg", false }, { "eCrfBgList", false },
-        { "DefaultView", true }, { "Schedules", true }, { "Schedulew", false },
-        { "AuditState", true }, { "AuditRect", false }, { "DashReport", false },
-        { "AuditShow", true }, { "MissedCode", false }, { "ShowDesc", true },
-        { "MetaWins", false }, { "AllQueryCat", true }, { "DocPanelMode", true },
-        { "DocPanelRect", false }, { "Language", false },
-    };
+    static const QList<Column> list = [] {
+        QList<Column> columns;
+        for (const Binding &binding : bindings())
+            columns.append({ binding.name, binding.number != nullptr });
+        return columns;
+    }();
     return list;
 }
 

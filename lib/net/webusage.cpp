@@ -70,14 +70,12 @@ bool WebUsage::open(const QString &path, const QString &dbName)
                                       "Extra2 TEXT, Extra3 TEXT, Extra4 TEXT)") },
     };
     for (const auto &[name, create] : tables) {
-        if (!m_db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)='%1'")
-                                .arg(name))) {
+        bool exists = false;
+        if (!m_db->findTable(name, exists)) {
             lastError = m_db->lastError();
             return false;
         }
-        QByteArray text;
-        bool isBlob = false;
-        if (m_db->fetchText(text, isBlob) > 0)
+        if (exists)
             continue;
         if (!m_db->exec(create.arg(name))) {
             lastError = m_db->lastError();
@@ -109,8 +107,11 @@ bool WebUsage::addUsage(const QString &server, const QString &login)
     return ok;
 }
 
-bool WebUsage::selectServers(const QString &pattern, QStringList &values)
+QStringList WebUsage::selectServers(const QString &pattern)
 {
+    QStringList values;
+    if (!m_db)
+        return values;
     lastError.clear();
     bool ok = false;
     if (pattern.isEmpty()) {
@@ -123,7 +124,7 @@ bool WebUsage::selectServers(const QString &pattern, QStringList &values)
     }
     if (!ok) {
         lastError = m_db->lastError();
-        return false;
+        return values;
     }
     SqlRowList rows;
     SqlRowsGuard guard(rows);
@@ -132,19 +133,15 @@ bool WebUsage::selectServers(const QString &pattern, QStringList &values)
         if (const SqlValue *value = sqlRowValue(row, 0))
             values.append(value->toString());
     }
-    return true;
+    return values;
 }
 
 QStringList WebUsage::serverLogins(const QString &server)
 {
-    QStringList logins;
-    if (!m_db)
-        return logins;
-    QStringList values;
     const QString pattern = server.isEmpty() ? QString() : QStringLiteral("%@") + likeLiteral(server);
-    if (!selectServers(pattern, values))
-        return logins;
-    for (const QString &value : std::as_const(values)) {
+    const QStringList values = selectServers(pattern);
+    QStringList logins;
+    for (const QString &value : values) {
         const QString login = value.section(QLatin1Char('@'), 0, 0);
         if (!login.isEmpty())
             logins.append(login);
@@ -154,14 +151,10 @@ QStringList WebUsage::serverLogins(const QString &server)
 
 QStringList WebUsage::loginServers(const QString &login)
 {
-    QStringList servers;
-    if (!m_db)
-        return servers;
-    QStringList values;
     const QString pattern = login.isEmpty() ? QString() : likeLiteral(login) + QStringLiteral("@%");
-    if (!selectServers(pattern, values))
-        return servers;
-    for (const QString &value : std::as_const(values)) {
+    const QStringList values = selectServers(pattern);
+    QStringList servers;
+    for (const QString &value : values) {
         const qsizetype at = value.indexOf(QLatin1Char('@'));
         if (at < 0)
             continue;
@@ -183,11 +176,7 @@ QString WebUsage::mailTo(const QString &server, const QString &login)
         lastError = m_db->lastError();
         return QString();
     }
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    m_db->fetchRows(rows);
-    if (rows.isEmpty())
-        return QString();
-    const SqlValue *value = sqlRowValue(rows.first(), 0);
-    return value ? value->toString() : QString();
+    SqlValue value;
+    m_db->fetchFirstValue(value);
+    return value.toString();
 }

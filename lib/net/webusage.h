@@ -28,7 +28,9 @@ public:
     QString lastError;
 
 private:
-    bool selectServers(const QString &pattern, QStringList &values);
+    // The Server values that match the LIKE pattern (all when it is empty);
+    // empty without a file or when the query fails.
+    QStringList selectServers(const QString &pattern);
 
     ZTsqlite *m_db = nullptr;
 };

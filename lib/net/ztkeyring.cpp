@@ -87,14 +87,10 @@ bool ZTkeyring::open()
 
 bool ZTkeyring::ensureTable()
 {
-    if (!db->exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)='%1'")
-                          .arg(kTable)))
+    bool exists = false;
+    if (!db->findTable(kTable, exists))
         return false;
-    QByteArray text;
-    bool isBlob = false;
-    if (db->fetchText(text, isBlob) > 0)
-        return true;
-    return db->exec(QStringLiteral("CREATE TABLE %1 (Key INTEGER PRIMARY KEY, Pass TEXT)").arg(kTable));
+    return exists || db->exec(QStringLiteral("CREATE TABLE %1 (Key INTEGER PRIMARY KEY, Pass TEXT)").arg(kTable));
 }
 
 bool ZTkeyring::load()
@@ -104,14 +100,8 @@ bool ZTkeyring::load()
         return false;
     if (!db->exec(QStringLiteral("SELECT Pass FROM %1 WHERE Key=0").arg(kTable)))
         return false;
-    SqlRowList rows;
-    SqlRowsGuard guard(rows);
-    db->fetchRows(rows);
-    QString stored;
-    if (rows.size() == 1) {
-        if (const SqlValue *value = sqlRowValue(rows.first(), 0))
-            stored = value->toString();
-    }
+    SqlValue value;
+    const QString stored = db->fetchFirstValue(value) == 1 ? value.toString() : QString();
     if (!stored.isEmpty())
         entries = stored.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return true;

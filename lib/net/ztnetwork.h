@@ -28,6 +28,8 @@ public:
     void startNext();
 
     int lastIssuedId() const { return lastId; }
+    // A number for a request answered without the network (refused locally).
+    int reserveId() { return ++lastId; }
     int inFlightId() const { return inFlight; }
     int queuedCount() const { return int(queue.size()); }
 

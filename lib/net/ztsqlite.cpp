@@ -213,6 +213,30 @@ int ZTsqlite::fetchRows(SqlRowList &rows)
     return int(rows.size());
 }
 
+int ZTsqlite::fetchFirstValue(SqlValue &value)
+{
+    value = SqlValue();
+    SqlRowList rows;
+    SqlRowsGuard guard(rows);
+    const int count = fetchRows(rows);
+    finalizeStatement();
+    if (const SqlValue *first = rows.isEmpty() ? nullptr : sqlRowValue(rows.first(), 0))
+        value = *first;
+    return count;
+}
+
+bool ZTsqlite::findTable(const QString &name, bool &exists)
+{
+    exists = false;
+    SqlRow key { SqlValue(SqlValue::Text, name) };
+    if (!execBound(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND upper(name)=upper(:v1)"),
+                   SqlRowList { &key }))
+        return false;
+    SqlValue found;
+    exists = fetchFirstValue(found) > 0;
+    return true;
+}
+
 int ZTsqlite::fetchText(QByteArray &out, bool &isBlob)
 {
     if (!m_connection || !m_statement)

@@ -35,8 +35,16 @@ public:
     bool execBound(const QString &sql, const SqlRowList &rows);
 
     int fetchRows(SqlRowList &rows);
+    // Runs the held query to its end and lets it go; value becomes the first
+    // column of its first row (an empty value without rows). Returns the
+    // number of rows.
+    int fetchFirstValue(SqlValue &value);
     int fetchText(QByteArray &out, bool &isBlob);
     int columnNames(QByteArray &out);
+
+    // Whether the file holds a table of that name in any letter case; false
+    // when the question itself fails (lastError() says why).
+    bool findTable(const QString &name, bool &exists);
 
     QString lastError() const;
     bool isQuery() const;

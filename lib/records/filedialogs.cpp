@@ -12,24 +12,24 @@
 
 namespace {
 
+// The chosen path as a list; empty when the dialog was cancelled.
+QStringList chosenPath(const QString &path)
+{
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
 QStringList runPlatformDialog(const FileDialogRequest &r)
 {
     switch (r.kind) {
-    case FileDialogRequest::OpenFile: {
-        const QString path = QFileDialog::getOpenFileName(r.parent, r.caption, r.folder, r.filter, r.selectedFilter);
-        return path.isEmpty() ? QStringList() : QStringList{path};
-    }
+    case FileDialogRequest::OpenFile:
+        return chosenPath(QFileDialog::getOpenFileName(r.parent, r.caption, r.folder, r.filter, r.selectedFilter));
     case FileDialogRequest::OpenFiles:
         return QFileDialog::getOpenFileNames(r.parent, r.caption, r.folder, r.filter, r.selectedFilter);
-    case FileDialogRequest::SaveFile: {
-        const QString path = QFileDialog::getSaveFileName(r.parent, r.caption, r.folder, r.filter,
-                                                          r.selectedFilter, r.options);
-        return path.isEmpty() ? QStringList() : QStringList{path};
-    }
-    case FileDialogRequest::ExistingDirectory: {
-        const QString path = QFileDialog::getExistingDirectory(r.parent, r.caption, r.folder, r.options);
-        return path.isEmpty() ? QStringList() : QStringList{path};
-    }
+    case FileDialogRequest::SaveFile:
+        return chosenPath(QFileDialog::getSaveFileName(r.parent, r.caption, r.folder, r.filter, r.selectedFilter,
+                                                       r.options));
+    case FileDialogRequest::ExistingDirectory:
+        return chosenPath(QFileDialog::getExistingDirectory(r.parent, r.caption, r.folder, r.options));
     }
     return QStringList();
 }
@@ -84,6 +84,19 @@ QStringList runRemembering(FileDialogRequest request, const QString &startFolder
     return chosen;
 }
 
+QStringList ask(FileDialogRequest::Kind kind, QWidget *parent, const QString &caption, const QString &startFolder,
+                const QString &filter, QString *selectedFilter, QFileDialog::Options options = {})
+{
+    FileDialogRequest request;
+    request.kind = kind;
+    request.parent = parent;
+    request.caption = caption;
+    request.filter = filter;
+    request.selectedFilter = selectedFilter;
+    request.options = options;
+    return runRemembering(request, startFolder);
+}
+
 } // namespace
 
 void setFileDialogRunner(const FileDialogRunner &newRunner)
@@ -94,48 +107,26 @@ void setFileDialogRunner(const FileDialogRunner &newRunner)
 QString askOpenFileName(QWidget *parent, const QString &caption, const QString &startFolder,
                         const QString &filter, QString *selectedFilter)
 {
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::OpenFile;
-    r.parent = parent;
-    r.caption = caption;
-    r.filter = filter;
-    r.selectedFilter = selectedFilter;
-    return runRemembering(r, startFolder).value(0);
+    return ask(FileDialogRequest::OpenFile, parent, caption, startFolder, filter, selectedFilter).value(0);
 }
 
 QStringList askOpenFileNames(QWidget *parent, const QString &caption, const QString &startFolder,
                              const QString &filter, QString *selectedFilter)
 {
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::OpenFiles;
-    r.parent = parent;
-    r.caption = caption;
-    r.filter = filter;
-    r.selectedFilter = selectedFilter;
-    return runRemembering(r, startFolder);
+    return ask(FileDialogRequest::OpenFiles, parent, caption, startFolder, filter, selectedFilter);
 }
 
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &startFolder,
                         const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::SaveFile;
-    r.parent = parent;
-    r.caption = caption;
-    r.filter = filter;
-    r.selectedFilter = selectedFilter;
-    r.options = options;
-    return runRemembering(r, startFolder).value(0);
+    return ask(FileDialogRequest::SaveFile, parent, caption, startFolder, filter, selectedFilter, options).value(0);
 }
 
 QString askExistingDirectory(QWidget *parent, const QString &caption, const QString &startFolder)
 {
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::ExistingDirectory;
-    r.parent = parent;
-    r.caption = caption;
-    r.options = QFileDialog::ShowDirsOnly;
-    return runRemembering(r, startFolder).value(0);
+    return ask(FileDialogRequest::ExistingDirectory, parent, caption, startFolder, QString(), nullptr,
+               QFileDialog::ShowDirsOnly)
+            .value(0);
 }
 
 QString withDefaultDirectory(const QString &path)

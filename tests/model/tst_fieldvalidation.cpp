@@ -41,6 +41,20 @@ struct Setup
     int left = 0;
     int right = 100;
     int precision = 0;
+
+    // A sound field of that type, store and display both that wide.
+    static Setup of(int type, int width = 10)
+    {
+        Setup setup;
+        setup.type = type;
+        setup.setWidth(width);
+        return setup;
+    }
+    void setWidth(int width)
+    {
+        store = uint(width);
+        display = width;
+    }
 };
 
 } // namespace
@@ -73,8 +87,7 @@ void TestFieldValidation::validate_data()
     s.display = 0;
     QTest::newRow("display zero") << s << QStringList{"Display must be greater than zero."} << false;
 
-    s = ok;
-    s.type = Field::Date;
+    s = Setup::of(Field::Date);
     QTest::newRow("date without format")
         << s << QStringList{"CRITICAL Error: Format must be specified for date fields."} << true;
 
@@ -89,22 +102,19 @@ void TestFieldValidation::validate_data()
     // Refused only because today lies before 2038; accepted once today is
     // taken at the end of the year window (1940 + 99).
     s.format = QStringLiteral("dd/MM/yy");
-    s.store = 8;
-    s.display = 8;
+    s.setWidth(8);
     s.legal = QStringLiteral("01/01/38-today");
     QTest::newRow("date legal only wrong for today")
         << s << QStringList{"Legal range 01/01/38-today evaluates to be invalid."} << false;
 
-    s = ok;
-    s.type = Field::Time;
+    s = Setup::of(Field::Time);
     s.format = QStringLiteral("HH:mm");
     QTest::newRow("time upper-case hours")
         << s << QStringList{"A value for the Format property of Time fields/styles must be specified."} << false;
     s.format = QStringLiteral("hh:mm");
     QTest::newRow("time hh:mm") << s << QStringList() << false;
 
-    s = ok;
-    s.type = Field::Choice;
+    s = Setup::of(Field::Choice);
     s.rectangles = 3;
     s.codes = {0, 1, 2};
     s.labels = QStringList{"a", "b", "c"};
@@ -114,14 +124,12 @@ void TestFieldValidation::validate_data()
     s.labels = QStringList{"a", "b", "c", "d"};
     QTest::newRow("paper choice with one code more") << s << QStringList() << false;
 
-    s = ok;
-    s.type = Field::Choice;
+    s = Setup::of(Field::Choice);
     s.codes = {};
     QTest::newRow("choice without codes") << s << QStringList{"At least one choice code must be specified."}
                                           << false;
 
-    s = ok;
-    s.type = Field::Choice;
+    s = Setup::of(Field::Choice);
     s.codes = {0, 1, 2};
     s.labels = QStringList{"", "yes", " "};
     QTest::newRow("drop-down blank label") << s << QStringList{"Drop-down choice fields cannot have blank labels."}
@@ -129,8 +137,7 @@ void TestFieldValidation::validate_data()
     s.eCRF = true;
     QTest::newRow("eCRF blank label") << s << QStringList{"eCRF choice fields cannot have blank labels."} << false;
 
-    s = ok;
-    s.type = Field::Choice;
+    s = Setup::of(Field::Choice);
     s.codes = {0, 1, 1};
     s.labels = QStringList{"a", "b", "c"};
     QTest::newRow("duplicate choice codes") << s << QStringList{"CRITICAL Error: Choices must be assigned a unique code."}
@@ -140,8 +147,7 @@ void TestFieldValidation::validate_data()
     s.labels = QStringList{"a", "b", "b"};
     QTest::newRow("duplicate choice labels") << s << QStringList{"Choices must be assigned unique labels."} << false;
 
-    s = ok;
-    s.type = Field::Check;
+    s = Setup::of(Field::Check);
     s.rectangles = 2;
     s.codes = {0, 1};
     s.labels = QStringList{"off", "on"};
@@ -149,20 +155,17 @@ void TestFieldValidation::validate_data()
         << s << QStringList{"Field boxes are not assigned valid codes", "Check fields should be assigned one box only."}
         << false;
 
-    s = ok;
-    s.type = Field::Number;
+    s = Setup::of(Field::Number);
     s.format = QStringLiteral("nnnnnnnnnn");
     QTest::newRow("ten digits") << s << QStringList{"Maximum allowable value is 2147483647."} << false;
 
     s.format = QStringLiteral("Snnnnnnnnnn");
-    s.store = 11;
-    s.display = 11;
+    s.setWidth(11);
     QTest::newRow("signed ten digits")
         << s << QStringList{"Allowable range of possible values is -2147483648-2147483647"} << false;
 
     s.format = QStringLiteral("nnnnnnnnnnnn");
-    s.store = 12;
-    s.display = 12;
+    s.setWidth(12);
     QTest::newRow("twelve digits") << s << QStringList{"Invalid store length for numeric field (Max: 10)."} << false;
 
     s.legal = QStringLiteral("abc");
@@ -174,8 +177,7 @@ void TestFieldValidation::validate_data()
         << false;
 
     s.format = QStringLiteral("nnnnnnnnnn");
-    s.store = 10;
-    s.display = 10;
+    s.setWidth(10);
     s.legal = QStringLiteral("1-3000000000");
     QTest::newRow("ten-digit legal read as subject ids")
         << s << QStringList{"Maximum allowable value is 2147483647."} << false;
@@ -186,18 +188,13 @@ void TestFieldValidation::validate_data()
                        "Invalid Subject ID legal range specified. Please enter a valid legal range."}
         << false;
 
-    s = ok;
-    s.type = Field::Number;
+    s = Setup::of(Field::Number);
     s.number = 2; // absolute 6
-    s.store = 15;
-    s.display = 15;
+    s.setWidth(15);
     QTest::newRow("subject ID wider than 48 bits") << s << QStringList{"Maximum allowable value is 281474976710655."}
                                                    << false;
 
-    s = ok;
-    s.type = Field::Number;
-    s.store = 3;
-    s.display = 3;
+    s = Setup::of(Field::Number, 3);
     s.format = QStringLiteral("nnnn");
     QTest::newRow("format length differs")
         << s << QStringList{"Store value does not match length of Format specification."} << false;
@@ -206,10 +203,7 @@ void TestFieldValidation::validate_data()
     QTest::newRow("format without digits")
         << s << QStringList{"Format contains invalid characters for numeric field."} << false;
 
-    s = ok;
-    s.type = Field::Number;
-    s.store = 3;
-    s.display = 3;
+    s = Setup::of(Field::Number, 3);
     s.format = QStringLiteral("nnn");
     s.legal = QStringLiteral("5-1");
     QTest::newRow("reversed number range")
@@ -223,19 +217,14 @@ void TestFieldValidation::validate_data()
     QTest::newRow("negative legal on the subject ID")
         << s << QStringList{"CRITICAL Error: Negative values must not be allowed in the key fields."} << true;
 
-    s = ok;
-    s.type = Field::Number;
+    s = Setup::of(Field::Number);
     s.number = 2;
-    s.store = 12;
-    s.display = 12;
+    s.setWidth(12);
     s.legal = QStringLiteral("1-281474976710656");
     QTest::newRow("subject ID legal beyond 48 bits")
         << s << QStringList{"CRITICAL Error: Subject ID Legal range '1-281474976710656' evaluates to be invalid."} << true;
 
-    s = ok;
-    s.type = Field::Number;
-    s.store = 5;
-    s.display = 5;
+    s = Setup::of(Field::Number, 5);
     s.constant = QStringLiteral("2.5");
     s.legal = QStringLiteral("1-2");
     QTest::newRow("decimal constant outside legal")
@@ -247,23 +236,20 @@ void TestFieldValidation::validate_data()
     QTest::newRow("decimal comma constant is no number")
         << s << QStringList{"Constant value must be a valid number."} << false;
 
-    s = ok;
-    s.type = Field::Choice;
+    s = Setup::of(Field::Choice);
     s.codes = {0, 1, 2};
     s.labels = QStringList{"a", "b", "c"};
     s.constant = QStringLiteral("7");
     QTest::newRow("constant code not in codings")
         << s << QStringList{"Constant value does not exist in codings table."} << false;
 
-    s = ok;
-    s.type = Field::VAS;
+    s = Setup::of(Field::VAS);
     s.left = 0;
     s.right = 0;
     QTest::newRow("VAS ends equal") << s << QStringList{"Left and Right values for VAS field cannot be the same."}
                                     << false;
 
-    s = ok;
-    s.type = Field::VAS;
+    s = Setup::of(Field::VAS);
     s.precision = 1;
     s.constant = QStringLiteral("50.5");
     QTest::newRow("VAS decimal constant") << s << QStringList() << false;
@@ -273,13 +259,11 @@ void TestFieldValidation::validate_data()
 
     s = ok;
     s.use = Field::ESignatureReasonUse;
-    s.store = 20;
-    s.display = 20;
+    s.setWidth(20);
     QTest::newRow("short signature reason")
         << s << QStringList{"Store value for eSignature Reason fields must be at least 30."} << false;
 
-    s = ok;
-    s.type = Field::Date;
+    s = Setup::of(Field::Date);
     s.format = QStringLiteral("dd/MM/yyyy");
     s.use = Field::ESignatureTimeUse;
     QTest::newRow("date used as signature time")

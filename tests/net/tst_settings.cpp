@@ -8,23 +8,10 @@
 #include "net/ztsqlite.h"
 
 #include "sqlitecli.h"
+#include "unixmode.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
-
-namespace {
-
-int unixMode(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
-
-} // namespace
 
 class TestSettings : public QObject
 {

@@ -27,7 +27,8 @@ private Q_SLOTS:
 private:
     QString folder() const { return m_dir->filePath(QStringLiteral("Nimbrel")); }
     QString dbPath() const { return folder() + QStringLiteral("/iZTportal.db"); }
-    void seedServers();
+    // Opens the registry on a file that holds the sample servers.
+    void openSeeded(WebUsage &registry);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -38,9 +39,8 @@ void TestWebUsage::init()
     QVERIFY(m_dir->isValid());
 }
 
-void TestWebUsage::seedServers()
+void TestWebUsage::openSeeded(WebUsage &registry)
 {
-    WebUsage registry;
     QVERIFY(registry.open(folder(), QStringLiteral("iZTportal.db")));
     bool ok = false;
     SqliteCli::query(dbPath(),
@@ -71,9 +71,8 @@ void TestWebUsage::logins()
     QFETCH(QString, server);
     QFETCH(QStringList, logins);
 
-    seedServers();
     WebUsage registry;
-    QVERIFY(registry.open(folder(), QStringLiteral("iZTportal.db")));
+    openSeeded(registry);
     QStringList found = registry.serverLogins(server);
     if (server.isEmpty()) {
         found.sort();
@@ -99,9 +98,8 @@ void TestWebUsage::serversOfALogin()
     QFETCH(QString, login);
     QFETCH(QStringList, servers);
 
-    seedServers();
     WebUsage registry;
-    QVERIFY(registry.open(folder(), QStringLiteral("iZTportal.db")));
+    openSeeded(registry);
     QStringList found = registry.loginServers(login);
     found.sort();
     QCOMPARE(found, servers);
@@ -109,9 +107,8 @@ void TestWebUsage::serversOfALogin()
 
 void TestWebUsage::mailToIsExact()
 {
-    seedServers();
     WebUsage registry;
-    QVERIFY(registry.open(folder(), QStringLiteral("iZTportal.db")));
+    openSeeded(registry);
     QCOMPARE(registry.mailTo("server1", "login2"), QStringLiteral("two@example.org"));
     QVERIFY(registry.mailTo("SERVER1", "login1").isEmpty());
     QVERIFY(registry.mailTo("host%", "a_b").isEmpty());

@@ -3,25 +3,13 @@
 #include "net/ztkeyring.h"
 
 #include "sqlitecli.h"
+#include "unixmode.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
-
-namespace {
-
-// The file's permission bits as the system keeps them (0600, 0700, ...).
-int unixMode(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 0777);
-}
-
-} // namespace
 
 class TestZTkeyring : public QObject
 {

@@ -33,6 +33,10 @@ private Q_SLOTS:
     void fetchTextGivesBlobBytes();
     void fetchRowsAppendsAndKeepsTextForm();
     void columnNamesOfATable();
+    void fetchFirstValue_data();
+    void fetchFirstValue();
+    void findTable_data();
+    void findTable();
 
     void lockedWriteWaitsForTheOtherConnection();
     void lockedWriteFailsLoudlyAfterTheTimeout();
@@ -333,6 +337,59 @@ void TestZTsqlite::columnNamesOfATable()
 
 // A second program writing the same file while the first holds its write lock
 // waits for the lock instead of losing its row.
+void TestZTsqlite::fetchFirstValue_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("one row") << "SELECT a FROM t WHERE b = 2" << 1 << "y";
+    QTest::newRow("first of several") << "SELECT a FROM t ORDER BY b" << 2 << "x";
+    QTest::newRow("no row") << "SELECT a FROM t WHERE b = 9" << 0 << "";
+}
+
+void TestZTsqlite::fetchFirstValue()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, rows);
+    QFETCH(QString, value);
+
+    auto db = openDb();
+    QVERIFY(db);
+    QVERIFY(db->exec(sql));
+    SqlValue found(SqlValue::Text, QStringLiteral("stale"));
+    QCOMPARE(db->fetchFirstValue(found), rows);
+    QCOMPARE(found.toString(), value);
+}
+
+void TestZTsqlite::findTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("as written") << "t" << true;
+    QTest::newRow("other letter case") << "T" << true;
+    QTest::newRow("missing") << "u" << false;
+    QTest::newRow("quote in the name") << "t' OR '1'='1" << false;
+}
+
+void TestZTsqlite::findTable()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+
+    auto db = openDb();
+    QVERIFY(db);
+    bool found = !exists;
+    QVERIFY2(db->findTable(name, found), qPrintable(db->lastError()));
+    QCOMPARE(found, exists);
+
+    db->close();
+    QVERIFY(!db->findTable(name, found));
+    QVERIFY(!found);
+    QVERIFY(!db->lastError().isEmpty());
+}
+
 void TestZTsqlite::lockedWriteWaitsForTheOtherConnection()
 {
     auto first = openDb();

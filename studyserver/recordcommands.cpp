@@ -1,0 +1,367 @@
+#include "recordcommands.h"
+
+#include "studyfolder.h"
+
+#include <QDateTime>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr quint64 maxSubjectId = 281474976710655ULL;
+constexpr int maxVisit = 65535;
+constexpr int maxPlate = 511;
+constexpr qint64 maxSequencesPerWeek = 9999;
+
+// Contains "acquire lock", which the clients turn into their "record in use" message.
+const QByteArray lockRefused = "Unable to acquire lock: the record is in use by another user";
+
+ScriptedReply failure(int status, const QByteArray &reason)
+{
+    return ScriptedReply::error(status, reason);
+}
+
+// The server's own time in record stamps.
+QString serverStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
+}
+
+bool readNumber(const QString &text, quint64 low, quint64 high, quint64 *value)
+{
+    bool ok = false;
+    const quint64 number = text.toULongLong(&ok);
+    if (!ok || number < low || number > high || text.startsWith(QLatin1Char('+')))
+        return false;
+    *value = number;
+    return true;
+}
+
+// Reads "id" and, where asked or present, "visit" and "plate" of the request path.
+bool readKey(const ReceivedRequest &request, int study, bool needRecord, StudyStore::RecordKey *key)
+{
+    key->study = study;
+    if (!readNumber(request.parameter(QStringLiteral("id")), 1, maxSubjectId, &key->subject))
+        return false;
+    quint64 number = 0;
+    const bool hasVisit = request.hasParameter(QStringLiteral("visit"));
+    const bool hasPlate = request.hasParameter(QStringLiteral("plate"));
+    if ((needRecord && (!hasVisit || !hasPlate)) || (hasPlate && !hasVisit))
+        return false;
+    if (hasVisit) {
+        if (!readNumber(request.parameter(QStringLiteral("visit")), 0, maxVisit, &number))
+            return false;
+        key->visit = int(number);
+    }
+    if (hasPlate) {
+        if (!readNumber(request.parameter(QStringLiteral("plate")), 1, maxPlate, &number))
+            return false;
+        key->plate = int(number);
+    }
+    return true;
+}
+
+ScriptedReply badKeys()
+{
+    return failure(400, "Invalid subject, visit or plate");
+}
+
+bool sameNumber(const QByteArray &text, quint64 expected)
+{
+    bool ok = false;
+    return text.toULongLong(&ok) == expected && ok;
+}
+
+// A "putrecord" body checked and made ready for storing: "*" stamps filled in with the
+// server's time, every line kept with its own line end.
+class RecordBody
+{
+public:
+    RecordBody(const StudyStore::RecordKey &key, const QString &user)
+        : m_key(key)
+        , m_user(user.toUtf8())
+        , m_stamp(serverStamp().toUtf8())
+    {
+    }
+
+    bool read(const QByteArray &body)
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(body);
+        Q_UNUSED(text);
+        if (utf8.hasError())
+            return fail("Malformed record: the text is not UTF-8");
+        qsizetype start = 0;
+        while (start < body.size()) {
+            qsizetype end = body.indexOf('\n', start);
+            end = end < 0 ? body.size() : end + 1;
+            QByteArray line = body.mid(start, end - start);
+            start = end;
+            QByteArray lineEnd;
+            while (line.endsWith('\n') || line.endsWith('\r')) {
+                lineEnd.prepend(line.back());
+                line.chop(1);
+            }
+            if (line.trimmed().isEmpty())
+                continue;
+            if (!readLine(line))
+                return false;
+            m_lines += line + lineEnd;
+        }
+        if (!m_haveData)
+            return fail("Malformed record: no data line");
+        return true;
+    }
+
+    QByteArray error() const { return m_error; }
+    StudyStore::StoredRecord stored() const
+    {
+        StudyStore::StoredRecord record;
+        record.visit = m_key.visit;
+        record.plate = m_key.plate;
+        record.status = m_status;
+        record.level = m_level;
+        record.lines = m_lines;
+        return record;
+    }
+
+private:
+    bool fail(const QByteArray &message)
+    {
+        m_error = message;
+        return false;
+    }
+
+    bool keysMatch(const QList<QByteArray> &values) const
+    {
+        return values.size() > 6 && sameNumber(values[4], quint64(m_key.plate))
+            && sameNumber(values[5], quint64(m_key.visit)) && sameNumber(values[6], m_key.subject);
+    }
+
+    void fillStamp(QList<QByteArray> &values, qsizetype position) const
+    {
+        if (position >= 0 && position < values.size() && values[position] == "*")
+            values[position] = m_stamp;
+    }
+
+    bool readLine(QByteArray &line)
+    {
+        const QByteArray kind = line.left(2);
+        QList<QByteArray> values = line.mid(2).split('|');
+        if (kind == "d|") {
+            // A data line ends with "|": without it its last value would be lost.
+            if (m_haveData)
+                return fail("Malformed record: more than one data line");
+            if (!line.endsWith('|'))
+                return fail("Malformed record: the data line does not end with \"|\"");
+            values.removeLast();
+            bool statusOk = false;
+            bool levelOk = false;
+            m_status = values.value(0).toInt(&statusOk);
+            m_level = values.value(1).toInt(&levelOk);
+            if (values.size() < 10 || !statusOk || !levelOk || m_status < 0 || m_status > 7
+                || m_level < 0 || m_level > 7)
+                return fail("Malformed record: bad data line");
+            if (!sameNumber(values[3], quint64(m_key.study)))
+                return fail("Record belongs to another study");
+            if (!keysMatch(values))
+                return fail("Record keys do not match the request");
+            fillStamp(values, values.size() - 2);
+            fillStamp(values, values.size() - 1);
+            line = kind + values.join('|') + '|';
+            m_haveData = true;
+            return true;
+        }
+        if (kind == "q|") {
+            if (!keysMatch(values))
+                return fail("Query keys do not match the request");
+            fillStamp(values, 18);
+            fillStamp(values, 19);
+            fillStamp(values, 20);
+            // "* " before a reply asks for the author stamp: user, date and time.
+            if (values.size() > 11 && values[11].startsWith("* "))
+                values[11] = m_user + ' ' + m_stamp + values[11].mid(1);
+        } else if (kind == "r|") {
+            if (!keysMatch(values))
+                return fail("Reason keys do not match the request");
+            fillStamp(values, 10);
+            fillStamp(values, 11);
+        } else {
+            return fail("Malformed record: unknown line");
+        }
+        line = kind + values.join('|');
+        return true;
+    }
+
+    StudyStore::RecordKey m_key;
+    QByteArray m_user;
+    QByteArray m_stamp;
+    QByteArray m_lines;
+    QByteArray m_error;
+    bool m_haveData = false;
+    int m_status = 0;
+    int m_level = 0;
+};
+
+} // namespace
+
+RecordCommands::RecordCommands()
+{
+    m_commands.insert(QStringLiteral("getrecord"), &RecordCommands::getRecord);
+    m_commands.insert(QStringLiteral("putrecord"), &RecordCommands::putRecord);
+    m_commands.insert(QStringLiteral("reclist"), &RecordCommands::recordList);
+    m_commands.insert(QStringLiteral("lock"), &RecordCommands::lock);
+    m_commands.insert(QStringLiteral("unlock"), &RecordCommands::unlock);
+    m_commands.insert(QStringLiteral("getlut"), &RecordCommands::lookupTable);
+    m_commands.insert(QStringLiteral("sequence"), &RecordCommands::sequence);
+    m_commands.insert(QStringLiteral("getseqs"), &RecordCommands::sequences);
+}
+
+bool RecordCommands::has(const QString &command) const
+{
+    return m_commands.contains(command);
+}
+
+ScriptedReply RecordCommands::run(const QString &command, CommandContext &context) const
+{
+    const Handler handler = m_commands.value(command);
+    if (!handler)
+        return failure(404, "Unknown command");
+    if (!context.session.valid)
+        return ScriptedReply::sessionGone();
+    if (context.session.study == 0)
+        return failure(409, "No study selected");
+    return handler(context, context.session.study);
+}
+
+ScriptedReply RecordCommands::getRecord(CommandContext &context, int study)
+{
+    StudyStore::RecordKey key;
+    if (!readKey(context.request, study, true, &key))
+        return badKeys();
+    StudyStore::StoredRecord record;
+    if (!context.store.findRecord(key, &record))
+        return failure(404, "Record not found");
+    return ScriptedReply::nimbrel("record", record.lines);
+}
+
+ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
+{
+    if (context.request.method != "POST")
+        return failure(405, "Method Not Allowed");
+    StudyStore::RecordKey key;
+    if (!readKey(context.request, study, true, &key))
+        return badKeys();
+    RecordBody body(key, context.session.user);
+    if (!body.read(context.request.decodedBody))
+        return failure(400, body.error());
+    if (!context.store.lockedByOther(context.sessionToken, key).isEmpty())
+        return failure(409, lockRefused);
+    const StudyStore::StoredRecord record = body.stored();
+    if (!context.store.putRecord(key, record))
+        return failure(500, "Internal Server Error: the record was not saved");
+    return ScriptedReply::nimbrel("recordsaved", record.lines);
+}
+
+ScriptedReply RecordCommands::recordList(CommandContext &context, int study)
+{
+    StudyStore::RecordKey key;
+    if (!readKey(context.request, study, false, &key) || key.visit != -1)
+        return badKeys();
+    const QList<StudyStore::StoredRecord> records = context.store.subjectRecords(study, key.subject);
+    if (records.isEmpty())
+        return failure(404, "No records for this subject");
+    QByteArray body;
+    for (const StudyStore::StoredRecord &record : records) {
+        body += QByteArray::number(key.subject) + '|' + QByteArray::number(record.visit) + '|'
+            + QByteArray::number(record.plate) + '|' + QByteArray::number(record.status) + '|'
+            + QByteArray::number(record.level) + '\n';
+    }
+    return ScriptedReply::nimbrel("recordlist", body);
+}
+
+ScriptedReply RecordCommands::lock(CommandContext &context, int study)
+{
+    StudyStore::RecordKey key;
+    if (!readKey(context.request, study, false, &key))
+        return badKeys();
+    switch (context.store.lock(context.sessionToken, context.session.user, key)) {
+    case StudyStore::LockResult::Granted:
+        return ScriptedReply::nimbrel("lock", {});
+    case StudyStore::LockResult::HeldByOther:
+        return failure(409, lockRefused);
+    case StudyStore::LockResult::Failed:
+        break;
+    }
+    return failure(500, "Internal Server Error");
+}
+
+ScriptedReply RecordCommands::unlock(CommandContext &context, int study)
+{
+    StudyStore::RecordKey key;
+    if (!readKey(context.request, study, false, &key))
+        return badKeys();
+    switch (context.store.unlock(context.sessionToken, key)) {
+    case StudyStore::LockResult::Granted:
+        return ScriptedReply::nimbrel("lock", {});
+    case StudyStore::LockResult::HeldByOther:
+        return failure(403, "The lock is held by another user");
+    case StudyStore::LockResult::Failed:
+        break;
+    }
+    return failure(500, "Internal Server Error");
+}
+
+// A lookup table is the study file of its name (or of its name in lower case). A key
+// keeps the table's "#" lines and the rows whose code is that key.
+ScriptedReply RecordCommands::lookupTable(CommandContext &context, int study)
+{
+    const QString name = context.request.parameter(QStringLiteral("name"));
+    if (!StudyFolder::isValidFileName(name))
+        return failure(400, "Invalid lookup table name");
+    StudyStore::StudyFile file;
+    if (!context.store.findStudyFile(study, name, &file)
+        && !context.store.findStudyFile(study, name.toLower(), &file))
+        return failure(404, "Lookup table not found");
+    const QByteArray key = context.request.parameter(QStringLiteral("key")).toUtf8();
+    if (key.isEmpty())
+        return ScriptedReply::nimbrel("getlut", file.data);
+    QByteArray body;
+    for (const QByteArray &line : file.data.split('\n')) {
+        const qsizetype bar = line.indexOf('|');
+        const QByteArray code = (bar < 0 ? line : line.left(bar)).trimmed();
+        if (line.startsWith('#') || code == key)
+            body += line + '\n';
+    }
+    return ScriptedReply::nimbrel("getlut", body);
+}
+
+// A new prefix for image numbers: two-digit year and week, "/", and four digits counted
+// up within the week; the client appends three digits of its own.
+ScriptedReply RecordCommands::sequence(CommandContext &context, int)
+{
+    int year = 0;
+    const int week = QDate::currentDate().weekNumber(&year);
+    const QString name = QString::asprintf("%02d%02d", year % 100, week);
+    const qint64 value = context.store.nextSequenceValue(name);
+    if (value <= 0)
+        return failure(500, "Internal Server Error");
+    if (value > maxSequencesPerWeek)
+        return failure(503, "No image sequence numbers left this week");
+    return ScriptedReply::nimbrel("sequence", name.toLatin1() + '/' + QByteArray::number(value).rightJustified(4, '0') + '\n');
+}
+
+// The visits at which the subject has a record of the plate, one a line.
+ScriptedReply RecordCommands::sequences(CommandContext &context, int study)
+{
+    quint64 subject = 0;
+    quint64 plate = 0;
+    if (!readNumber(context.request.parameter(QStringLiteral("id")), 1, maxSubjectId, &subject)
+        || !readNumber(context.request.parameter(QStringLiteral("plate")), 1, maxPlate, &plate))
+        return badKeys();
+    QByteArray body;
+    for (const StudyStore::StoredRecord &record : context.store.subjectRecords(study, subject)) {
+        if (record.plate == int(plate))
+            body += QByteArray::number(record.visit) + '\n';
+    }
+    return ScriptedReply::nimbrel("seqs", body);
+}
