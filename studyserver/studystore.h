@@ -77,6 +77,10 @@ public:
     bool findStudyFile(int study, const QString &name, StudyFile *file) const;
     QList<StudyFile> studyFiles(int study) const;
 
+    // The study's access document (see StudyAccess); empty when the study has none.
+    bool putStudyAccess(int study, const QByteArray &document);
+    QByteArray studyAccess(int study) const;
+
 private:
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();

@@ -94,7 +94,7 @@ void tst_DemoPrograms::loginStudyListAndFiles()
     QByteArray output;
     QCOMPARE(runClient(m_password, &output), 0);
     QVERIFY2(output.contains("254  Demo Study  available"), output.constData());
-    QVERIFY2(output.contains("Study package: 6 files"), output.constData());
+    QVERIFY2(output.contains("Study package: 24 files"), output.constData());
     QVERIFY2(output.contains("nimbrel/setup"), output.constData());
     QVERIFY2(output.contains("nimbrel/server.config"), output.constData());
 
