@@ -9,6 +9,7 @@
 #include "model/rangelist.h"
 
 #include <QRegularExpression>
+#include <QTextStream>
 #include <algorithm>
 
 Plate::Plate(Study *study)
@@ -427,5 +428,30 @@ void Plate::updateCrfRects(QImage img, bool *rectsChanged)
             if (rectsChanged)
                 *rectsChanged = true;
         }
+    }
+}
+
+void Plate::readTips(QTextStream &stream)
+{
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.startsWith(QLatin1String("PAGE")))
+            return;
+        if (!line.startsWith(QLatin1String("FIELD")))
+            continue;
+        const qsizetype hash = line.indexOf(QLatin1Char('#'));
+        const QString name = (hash >= 0 ? line.mid(hash + 1) : line).trimmed();
+        Field *found = nullptr;
+        for (Field *field : getFields()) {
+            if (field->getName(false) == name) {
+                found = field;
+                break;
+            }
+        }
+        if (!found || stream.atEnd())
+            continue;
+        const QString type = stream.readLine();
+        if (type.startsWith(QLatin1String("TYPE")) && !type.endsWith(QLatin1String("skip")) && !found->rects().isEmpty())
+            found->setTip(found->rects().first());
     }
 }

@@ -14,19 +14,36 @@
 #include "model/sitelist.h"
 #include "model/visitmap.h"
 #include "records/edcuserperm.h"
+#include "model/reqlist.h"
+#include "model/translation.h"
+#include "net/db.h"
+#include "net/ztidmap.h"
+#include "records/watermarklist.h"
 
 #include <QIODevice>
 #include <QTextStream>
 
 Study::Study(DB *db, QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_db(db)
 {
-    Q_UNUSED(db);
     initMaps();
+    seedPropertyTags();
+    for (int level = 0; level <= 7; ++level)
+        m_levelLabels.insert(level, tr("Level %1").arg(level));
+    m_reqList = new ReqList(db, this);
+    m_waitLoop = new QEventLoop(this);
+    if (db)
+        m_serverClock.setServerOffset(db->getServerTimeOffset());
+    connect(this, &Study::RequestProcessed, this, &Study::slotQuit);
+    if (db)
+        connect(db, &DB::disconnected, this, &Study::slotLostConnection);
 }
 
 Study::~Study()
 {
+    m_destroying = true;
+    delete m_idMap.data();
+    delete m_translation.data();
     // Plate fields point at module fields and styles, so plates go first.
     while (!m_plates.isEmpty())
         delete m_plates.takeFirst();
@@ -41,6 +58,8 @@ void Study::setStudy(int number, const QString &name)
 {
     m_studyNumber = number;
     m_studyName = name;
+    DB *db = m_db.data();
+    setPermissions(new EdcUserPerm(this, db ? db->getUserName() : QString()));
 }
 
 QString Study::getName(bool translated) const
@@ -50,9 +69,12 @@ QString Study::getName(bool translated) const
 
 QString Study::translate(const QString &text, const QString &context, const QString &extra) const
 {
-    Q_UNUSED(context);
-    Q_UNUSED(extra);
-    return text;
+    const Translation *translation = m_translation.data();
+    if (!translation)
+        return text;
+    if (!extra.isEmpty())
+        return translation->translate(text, context, extra);
+    return translation->translateAt(text, context, m_languageIndex);
 }
 
 void Study::addPlate(Plate *plate)

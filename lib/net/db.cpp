@@ -894,6 +894,31 @@ int DB::getServerConfig(QObject *receiver)
     return get(receiver, cmd("studyinfo") + param(QStringLiteral("info"), QStringLiteral("server.config")));
 }
 
+int DB::getStudyInfo(QObject *receiver, const QString &info, bool compress, quint32 study)
+{
+    QString path = cmd("studyinfo") + param(QStringLiteral("info"), info) + flag("compress", compress);
+    if (study != 0)
+        path += param(QStringLiteral("study"), qint64(study));
+    return get(receiver, path);
+}
+
+int DB::getImage(QObject *receiver, const QString &name, bool highResolution)
+{
+    return get(receiver, cmd("getimage") + param(QStringLiteral("imageid"), name) + flag("hdimage", highResolution));
+}
+
+int DB::mail(QObject *receiver, const QString &sendTo, const QString &replyTo, const QString &subject,
+             const QString &message)
+{
+    return post(receiver, cmd("mail") + QStringLiteral("&isjson"),
+                JsonCommand::buildMail(sendTo, replyTo, subject, message));
+}
+
+int DB::clearStudyCache(QObject *receiver, const QString &name)
+{
+    return get(receiver, cmd("clearstudycache") + param(QStringLiteral("name"), name));
+}
+
 int DB::putSubjectAliasMap(QObject *receiver, const QByteArray &body)
 {
     QString path = cmd("putstudyinfo") + param(QStringLiteral("info"), QStringLiteral("subjectaliasmap"));

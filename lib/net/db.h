@@ -133,6 +133,13 @@ public:
     int getStudyPackage(QObject *receiver, const QMap<QString, QString> &timestamps, bool compress);
     int getSetup(QObject *receiver, bool checkWritePerm, quint32 study);
     int getServerConfig(QObject *receiver);
+    // "studyinfo" for one study file ("pagemap", "centers", "logo" ...); study 0
+    // means the study chosen with "setstudy".
+    int getStudyInfo(QObject *receiver, const QString &info, bool compress, quint32 study = 0);
+    int getImage(QObject *receiver, const QString &name, bool highResolution);
+    int mail(QObject *receiver, const QString &sendTo, const QString &replyTo, const QString &subject,
+             const QString &message);
+    int clearStudyCache(QObject *receiver, const QString &name);
     // An empty map goes as it is; any other is compressed ("&compressed").
     int putSubjectAliasMap(QObject *receiver, const QByteArray &body);
 
