@@ -312,6 +312,12 @@ void Study::handleReply(DBEvent *reply)
     const QByteArray body = reply->body();
 
     if (kind.isEmpty()) {
+        if (status != 200 && m_optionalRequests.remove(reply->id)) {
+            // An optional file the server cannot give leaves its part empty.
+            m_reqList->remove(reply->id);
+            emit RequestProcessed(status);
+            return;
+        }
         if (status != 200) {
             m_lastError = reply->text;
             const bool pending = !m_reqList->isEmpty();
