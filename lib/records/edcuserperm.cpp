@@ -307,6 +307,8 @@ bool EdcUserPerm::parsePermissionReply(const QByteArray &body, bool loadByParts,
 {
     message.clear();
     Study *study = m_study.data();
+    // Read-only until the reply says "RW": a reply without a study mode never opens for writing.
+    setReadOnly(true);
     const int studyNumber = study ? study->studyNumber() : 0;
     QXmlStreamReader reader(body);
     bool success = false;
