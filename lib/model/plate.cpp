@@ -113,7 +113,7 @@ void Plate::removeModuleRef(ModuleRef *reference)
 
 void Plate::sortModuleRefs()
 {
-    std::sort(m_moduleRefs.begin(), m_moduleRefs.end(), ModuleRef::lessByNumber);
+    std::stable_sort(m_moduleRefs.begin(), m_moduleRefs.end(), ModuleRef::lessByNumber);
 }
 
 void Plate::markFieldListsStale()
@@ -128,7 +128,7 @@ void Plate::rebuildFieldCache()
     m_fieldCache.clear();
     for (const ModuleRef *reference : std::as_const(m_moduleRefs))
         m_fieldCache.append(reference->getFields(true));
-    std::sort(m_fieldCache.begin(), m_fieldCache.end(), Field::lessByAbsoluteNumber);
+    std::stable_sort(m_fieldCache.begin(), m_fieldCache.end(), Field::lessByAbsoluteNumber);
     // The signature and timestamp lists hold field numbers taken from the cache.
     markFieldListsStale();
 }
@@ -401,8 +401,9 @@ bool Plate::validateKeyField(const Field *field, quint64 minimum, quint64 maximu
 
 bool Plate::lessByNumber(const Plate *a, const Plate *b)
 {
+    // A missing item sorts first, so that the order stays a strict weak order.
     if (!a || !b)
-        return false;
+        return !a && b;
     return a->m_number < b->m_number;
 }
 

@@ -234,7 +234,7 @@ QList<Plate *> Study::plates(bool filtered) const
 
 void Study::sortPlates()
 {
-    std::sort(m_plates.begin(), m_plates.end(), Plate::lessByNumber);
+    std::stable_sort(m_plates.begin(), m_plates.end(), Plate::lessByNumber);
 }
 
 Module *Study::getModule(quint32 id) const

@@ -20,8 +20,13 @@ struct PreparedPixmap
     QString key;
     QPixmap pixmap;
 };
-PreparedPixmap preparedPlate;
-PreparedPixmap preparedOther;
+// Made on first use: a pixmap must not exist before the application object.
+PreparedPixmap &prepared(bool plateName)
+{
+    static PreparedPixmap plate;
+    static PreparedPixmap other;
+    return plateName ? plate : other;
+}
 
 // Each palette entry moves from the foreground towards the background by its luminance.
 void tintPalette(QImage &image, const QColor &foreground, const QColor &background)
@@ -117,15 +122,15 @@ void Study::clearImages()
 {
     m_imageCache.clear();
     QPixmapCache::clear();
-    preparedPlate = PreparedPixmap();
-    preparedOther = PreparedPixmap();
+    prepared(true) = PreparedPixmap();
+    prepared(false) = PreparedPixmap();
 }
 
 QPixmap Study::getCrfPixmap(const QString &name, const QColor &foreground, const QColor &background)
 {
     if (name.isEmpty()) {
-        preparedPlate = PreparedPixmap();
-        preparedOther = PreparedPixmap();
+        prepared(true) = PreparedPixmap();
+        prepared(false) = PreparedPixmap();
         return QPixmap();
     }
     const bool plateName = name.startsWith(QLatin1String("$plt"));
@@ -134,19 +139,19 @@ QPixmap Study::getCrfPixmap(const QString &name, const QColor &foreground, const
         key += background == Qt::black ? QStringLiteral("_bb") : QStringLiteral("_ww");
     if (foreground.isValid())
         key += foreground.name().mid(1);
-    PreparedPixmap &prepared = plateName ? preparedPlate : preparedOther;
+    PreparedPixmap &last = prepared(plateName);
     if (m_highResolution && !plateName && m_imageFetchedHighRes.contains(name)
         && (!m_imageFetchedHighRes.value(name) || m_imageRequestInProgress) && getImageType(name) == QLatin1String("CRF")) {
         forgetImage(name);
-        preparedOther = PreparedPixmap();
+        prepared(false) = PreparedPixmap();
         m_imageFetchedHighRes.remove(name);
         m_imageRequestInProgress = false;
     }
-    if (prepared.key == key && !prepared.pixmap.isNull())
-        return prepared.pixmap;
+    if (last.key == key && !last.pixmap.isNull())
+        return last.pixmap;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) {
-        prepared = {key, pixmap};
+        last = {key, pixmap};
         return pixmap;
     }
     bool failed = false;
@@ -167,7 +172,7 @@ QPixmap Study::getCrfPixmap(const QString &name, const QColor &foreground, const
     } else {
         pixmap = QPixmap::fromImage(image);
     }
-    prepared = {key, pixmap};
+    last = {key, pixmap};
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
