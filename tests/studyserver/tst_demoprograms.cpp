@@ -97,6 +97,8 @@ void tst_DemoPrograms::loginStudyListAndFiles()
     QVERIFY2(output.contains("Study package: 24 files"), output.constData());
     QVERIFY2(output.contains("nimbrel/setup"), output.constData());
     QVERIFY2(output.contains("nimbrel/server.config"), output.constData());
+    QVERIFY2(output.contains("permissions: Study Coordinator, read-write)"), output.constData());
+    QVERIFY2(output.contains("nimbrel/translations"), output.constData());
 
     m_server.terminate();
     QVERIFY(m_server.waitForFinished(10000));

@@ -324,6 +324,27 @@ def logo():
     return png(48, 48, pixel)
 
 
+# ---------------------------------------------------------------- edit checks
+
+def edit_check_tokens():
+    """The study's edit checks as the server delivers them: a version 1 token stream of
+
+        number MaxWeight()
+        {
+            return 250;
+        }
+
+    (the source is in ecsrc/limits.ec)."""
+    def text(code, value):
+        return bytes([code]) + value.encode() + b"\0"
+    end_of_line = bytes([1])
+    return (text(3, "limits.ec")
+            + bytes([66]) + text(78, "MaxWeight") + bytes([98, 99]) + end_of_line
+            + bytes([100]) + end_of_line
+            + bytes([14, 97, 250, 79, ord(";")]) + end_of_line
+            + bytes([101]) + end_of_line)
+
+
 def write(path, data):
     mode = "w" if isinstance(data, str) else "wb"
     with open(path, mode) as f:
@@ -333,6 +354,7 @@ def write(path, data):
 def main():
     write(os.path.join(DEMO, "setup"), json.dumps(build(), indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(DEMO, "logo"), logo())
+    write(os.path.join(DEMO, "editchecks"), edit_check_tokens())
     images = os.path.join(DEMO, "images")
     os.makedirs(images, exist_ok=True)
     for number, _desc, _ecrf, refs, _extra in PLATES:
