@@ -37,7 +37,7 @@ bool Field::readSetupJson(const QJsonObject &object, bool styleForm)
     if (object.isEmpty())
         return false;
     Study *study = m_study;
-    const bool oldSetup = isVersionBelow5_5(study ? study->getSetupVersion() : QString());
+    const bool oldSetup = study ? study->setupBelow5_5() : true;
     m_lockedBitmap = 0;
     m_inheritedBitmap = bitmap(text(object, "inheritedBitmap"));
     const bool instanceField = !styleForm && m_moduleRef;

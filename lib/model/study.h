@@ -210,6 +210,8 @@ public:
     // ---- setup document ----
     bool readSetupJson(QTextStream &stream, bool check);
     QString getSetupVersion() const { return m_setupVersion; }
+    // Whether the setup version text is older than 5.5 (bit 29 of the bitmaps changed then).
+    bool setupBelow5_5() const { return m_setupBelow5_5; }
     QString setupError() const { return m_setupError; }
     static QString lastSetupError();
     static void setSetupReaderError(const QString &text);
@@ -509,6 +511,7 @@ private:
     QString m_createVersion;
     QString m_modifyVersion;
     QString m_setupVersion;
+    bool m_setupBelow5_5 = true;
     QString m_setupError;
     int m_pidCount = 5;
     bool m_addPidEnabled = true;

@@ -6,8 +6,10 @@
 #include "model/moduleref.h"
 #include "model/plate.h"
 #include "model/setupjson.h"
+#include "records/processstate.h"
 
 #include <QDebug>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QMultiMap>
 #include <QTextStream>
@@ -53,6 +55,25 @@ QString uniqueName(const QString &proposed, const QStringList &existing)
         }
     }
     return candidate;
+}
+
+// The document as UTF-8. A stream over a device at its start is read as
+// bytes, which spares decoding a large document to text and back; a UTF-16
+// document goes through the stream's decoding.
+QByteArray documentBytes(QTextStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (device && stream.pos() == 0) {
+        const QByteArray head = device->peek(2);
+        const bool utf16 = head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff");
+        if (!utf16) {
+            QByteArray bytes = device->readAll();
+            if (bytes.startsWith("\xef\xbb\xbf"))
+                bytes.remove(0, 3);
+            return bytes;
+        }
+    }
+    return stream.readAll().toUtf8();
 }
 
 } // namespace
@@ -125,7 +146,7 @@ bool Study::readSetupJson(QTextStream &stream, bool check)
         m_setupEmpty = true;
         return false;
     }
-    const QByteArray bytes = stream.readAll().toUtf8();
+    const QByteArray bytes = documentBytes(stream);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -150,6 +171,7 @@ bool Study::readSetupJson(QTextStream &stream, bool check)
     const QJsonObject study = studyValue.toObject();
 
     m_setupVersion = text(study, "setupVersion");
+    m_setupBelow5_5 = isVersionBelow5_5(m_setupVersion);
     QString version = m_setupVersion;
     if (version.isEmpty()) {
         version = text(study, "version");
