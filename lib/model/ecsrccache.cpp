@@ -1,53 +1,9 @@
 #include "model/ecsrccache.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "model/studyfilecacheupdate.h"
+
 #include <QRegularExpression>
 
-namespace {
-
-// Shared by both caches: one map brought up to date from a reply body.
-template <typename Entry, typename Apply>
-bool updateMap(QMap<QString, Entry *> &map, const QByteArray &body, Apply apply)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return false;
-    for (Entry *entry : std::as_const(map))
-        entry->present = false;
-    if (document.isArray()) {
-        for (const QJsonValue &value : document.array()) {
-            const QJsonObject object = value.toObject();
-            const QString name = object.value(QLatin1String("name")).toString();
-            const QString timestamp = object.value(QLatin1String("timestamp")).toString();
-            Entry *entry = map.value(name, nullptr);
-            if (entry && entry->timestamp == timestamp) {
-                entry->present = true;
-                continue;
-            }
-            if (!entry) {
-                entry = new Entry;
-                map.insert(name, entry);
-            }
-            entry->timestamp = timestamp;
-            apply(entry, object.value(QLatin1String("data")).toString().toUtf8());
-            entry->present = true;
-        }
-    }
-    for (auto it = map.begin(); it != map.end();) {
-        if (!it.value()->present) {
-            delete it.value();
-            it = map.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 QStringList parseEditCheckDeclarations(const QByteArray &source)
 {
@@ -89,7 +45,7 @@ EcsrcCache::~EcsrcCache()
 
 bool EcsrcCache::update(int kind, const QByteArray &body)
 {
-    return updateMap(m_maps[kind == 1 ? 1 : 0], body, [](EcsrcEntry *entry, const QByteArray &data) {
+    return updateCacheMap(m_maps[kind == 1 ? 1 : 0], body, [](EcsrcEntry *entry, const QByteArray &data) {
         entry->source = data;
         entry->parseDeclarations();
     });

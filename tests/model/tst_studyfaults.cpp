@@ -4,6 +4,7 @@
 #include "net/db.h"
 #include "studyserverfixture.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void loadEnds();
     void permissionReplyEndsTheLoad_data();
     void permissionReplyEndsTheLoad();
+    void imagesAreFetchedOnceUnderTheirEncodedName();
 
 private:
     QByteArray demoFile(const QString &name) const;
@@ -185,6 +187,39 @@ void tst_StudyFaults::permissionReplyEndsTheLoad()
     QCOMPARE(failed.first().at(1).toString(), message);
     QVERIFY(server.requests("studyinfo").isEmpty());
     server.clearRequests();
+}
+
+void tst_StudyFaults::imagesAreFetchedOnceUnderTheirEncodedName()
+{
+    server.server()->clearScripts();
+    server.clearRequests();
+    QImage page(20, 10, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
+    ScriptedReply image;
+    image.contentType = "image/png";
+    image.body = png;
+    server.script("getimage", image);
+
+    Study study(&db);
+    study.setStudy(7, QString());
+    QSignalSpy available(&study, &Study::ImageAvailable);
+    const QString name = QStringLiteral("plt001 & x=1");
+    bool failed = false;
+    QVERIFY(study.getImage(name, failed).isNull());
+    QVERIFY(failed);
+    QVERIFY(study.getImage(name, failed).isNull());
+    QVERIFY(available.wait(10000));
+    QCOMPARE(available.first().first().toString(), name);
+    const QImage loaded = study.getImage(name, failed);
+    QVERIFY(!failed);
+    QCOMPARE(loaded.size(), QSize(20, 10));
+    const QList<ReceivedRequest> requests = server.requests("getimage");
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().parameter("imageid"), name);
 }
 
 QTEST_MAIN(tst_StudyFaults)

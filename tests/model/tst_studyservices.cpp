@@ -7,6 +7,8 @@
 #include "model/moduleref.h"
 #include "model/plate.h"
 #include "model/study.h"
+#include "records/edcuserperm.h"
+#include "testdata.h"
 
 #include <QTextStream>
 #include <QtTest>
@@ -28,6 +30,7 @@ private slots:
     void oldSetupHeader();
     void colourReduction();
     void editCheckSourceCache();
+    void subjectAliasesAndLists();
 };
 
 void tst_StudyServices::sortOrdersAreStrictWeakOrders()
@@ -229,6 +232,48 @@ void tst_StudyServices::editCheckSourceCache()
     QCOMPARE(cache.entries(1).size(), 1);
     QCOMPARE(cache.entries(1).value("a.ec")->declarations.size(), 2);
     QVERIFY(cache.entries(0).isEmpty());
+}
+
+void tst_StudyServices::subjectAliasesAndLists()
+{
+    Study study;
+    study.setStudy(7, QStringLiteral("Aliases"));
+    auto *permissions = new EdcUserPerm(&study, QStringLiteral("alice"));
+    study.setPermissions(permissions);
+    QString message;
+    int code = 200;
+    QVERIFY(permissions->parsePermissionReply("<P><STUDYMODE>RW</STUDYMODE><PERMREC><USER>alice</USER><STUDYID>7"
+                                              "</STUDYID><SITES>1-3</SITES><PATIENTS>*</PATIENTS><IZTTABS>3</IZTTABS>"
+                                              "</PERMREC></P>",
+                                              false, message, code));
+    QFile sites(TestData::path(QStringLiteral("setupreader/sites")));
+    QVERIFY(sites.open(QIODevice::ReadOnly));
+    study.setSites(sites.readAll());
+    study.setSubjectAliasMap("# aliases\n42|Alpha\n7|Seven|extra\nbad|x\n");
+
+    QCOMPARE(study.subjectAlias(42), QStringLiteral("42"));
+    study.setUseSubjectAlias(true);
+    QCOMPARE(study.subjectAlias(42), QStringLiteral("Alpha"));
+    QCOMPARE(study.subjectAliasText(QStringLiteral("0042")), QStringLiteral("Alpha"));
+    QCOMPARE(study.subjectAliasText(QStringLiteral("-3")), QStringLiteral("-3"));
+    QCOMPARE(study.subjectAliasText(QStringLiteral("abc")), QStringLiteral("abc"));
+
+    bool strict = false;
+    QCOMPARE(study.parseSubjectList(QStringLiteral(" 7 ,3,,x"), strict), QStringLiteral("3,7"));
+    QVERIFY(!strict);
+    strict = true;
+    QCOMPARE(study.parseSubjectList(QStringLiteral(" 7 ,3,,x"), strict), QString());
+    QVERIFY(strict);
+    QCOMPARE(study.parseSubjectList(QStringLiteral("Seven,3"), strict), QStringLiteral("3,7"));
+    bool error = false;
+    QCOMPARE(study.normalizeSubjectList(QStringLiteral("*"), error), QStringLiteral("1-299"));
+    QCOMPARE(study.normalizeSubjectList(QStringLiteral("500-599"), error), QString());
+    QVERIFY(!error);
+    QCOMPARE(study.normalizeSubjectList(QStringLiteral("1-"), error), QString());
+    QVERIFY(error);
+    QCOMPARE(study.subjectListToAliases(QStringLiteral("7,42"), error), QStringLiteral("Seven,Alpha"));
+    QCOMPARE(study.subjectListToAliases(QStringLiteral("7-8"), error), QString());
+    QVERIFY(error);
 }
 
 QTEST_MAIN(tst_StudyServices)
