@@ -68,6 +68,8 @@ private slots:
     void renamedDuplicates_data();
     void renamedDuplicates();
     void criticalLinesRefuseACheckedSetup();
+    void consistencyCheck_data();
+    void consistencyCheck();
     void instancesAndCodes();
     void sitesPrunedByPermission();
     void translationsByContext_data();
@@ -158,6 +160,38 @@ void tst_SetupReader::criticalLinesRefuseACheckedSetup()
     QVERIFY(!read(study, text, true));
     QCOMPARE(Study::lastSetupError(),
              QStringLiteral("Module: AE, Field: TERM: Field name and alias must be specified.\n"));
+}
+
+void tst_SetupReader::consistencyCheck_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("passes");
+    const QString twoModules = QStringLiteral(R"("modules": [
+        {"id": 5001, "name": "DEMOG", "fields": [{"id": 10001, "name": "AGE", "alias": "AGE", "styleName": "SimpleNumber"}]},
+        {"id": 5002, "name": "VITALS", "fields": [{"id": 10002, "name": "AGE", "alias": "AGE2", "styleName": "SimpleNumber"}]}])");
+    QTest::newRow("repeated workflow label")
+            << R"("levels": [{"level": 1, "label": "Entry"}, {"level": 2, "label": "Entry"}, {"level": 3, "label": ""}])"
+            << "Workflow labels for Quorvane validation levels must be unique.\n" << true;
+    QTest::newRow("labels differing in case") << R"("levels": [{"level": 1, "label": "Entry"}, {"level": 2, "label": "entry"}])"
+                                              << QString() << true;
+    QTest::newRow("field name repeated across modules, unique names asked")
+            << QStringLiteral(R"("uniqueFieldNames": true, )") + twoModules
+            << "Module: VITALS, Field: AGE: CRITICAL Error: non-unique field name. Field name also exists in Module: DEMOG\n"
+            << false;
+    QTest::newRow("field name repeated across modules") << twoModules << QString() << true;
+}
+
+void tst_SetupReader::consistencyCheck()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, report);
+    QFETCH(bool, passes);
+    Study study;
+    QVERIFY2(read(study, document(keys), false), qPrintable(Study::lastSetupError()));
+    QString found = QStringLiteral("kept\n");
+    QCOMPARE(study.checkSetup(found), passes);
+    QCOMPARE(found, QStringLiteral("kept\n") + report);
 }
 
 void tst_SetupReader::instancesAndCodes()
