@@ -42,6 +42,9 @@ Study::Study(DB *db, QObject *parent)
 Study::~Study()
 {
     m_destroying = true;
+    // Replies still on their way must not reach a study that is gone.
+    if (DB *db = m_db.data())
+        db->cancelRequestsFor(this);
     delete m_idMap.data();
     delete m_translation.data();
     // Plate fields point at module fields and styles, so plates go first.

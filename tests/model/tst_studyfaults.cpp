@@ -51,6 +51,7 @@ private slots:
     void permissionReplyEndsTheLoad_data();
     void permissionReplyEndsTheLoad();
     void imagesAreFetchedOnceUnderTheirEncodedName();
+    void replyAfterTheStudyIsGoneIsDropped();
 
 private:
     QByteArray demoFile(const QString &name) const;
@@ -220,6 +221,25 @@ void tst_StudyFaults::imagesAreFetchedOnceUnderTheirEncodedName()
     const QList<ReceivedRequest> requests = server.requests("getimage");
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().parameter("imageid"), name);
+}
+
+void tst_StudyFaults::replyAfterTheStudyIsGoneIsDropped()
+{
+    server.server()->clearScripts();
+    server.clearRequests();
+    ScriptedReply image;
+    image.contentType = "image/png";
+    server.script("getimage", image.delayed(100));
+    {
+        Study study(&db);
+        study.setStudy(7, QString());
+        bool failed = false;
+        study.getImage(QStringLiteral("plt002"), failed);
+        QVERIFY(failed);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests("getimage").size(), 1, 10000);
+    QTest::qWait(300);
+    QCOMPARE(db.pendingCount(), 0);
 }
 
 QTEST_MAIN(tst_StudyFaults)
