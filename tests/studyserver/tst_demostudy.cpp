@@ -3,6 +3,7 @@
 // permission reply of each kind of user.
 #include "rawhttpsclient.h"
 #include "studyserverfixture.h"
+#include "studyaccess.h"
 #include "testdata.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ private slots:
     void negativeStudiesAreServedAsTheyAre_data();
     void negativeStudiesAreServedAsTheyAre();
     void brokenAccessFileRefusesTheFolder();
+    void permissionReplyEscapesTexts();
 
 private:
     struct Session
@@ -418,6 +420,20 @@ void tst_DemoStudy::brokenAccessFileRefusesTheFolder()
                       R"({"roles": {"r": {"PASSWORD": "x"}}, "users": {}})"));
     QVERIFY(!server.addStudyFolder(folder.path()));
     QVERIFY2(server.errorString().contains(QLatin1String("unknown key \"PASSWORD\"")), qPrintable(server.errorString()));
+}
+
+void tst_DemoStudy::permissionReplyEscapesTexts()
+{
+    // Names and role texts are free text: they must come back as written, never as markup
+    // that adds elements (a forged group) to the reply.
+    StudyAccess access;
+    QVERIFY2(access.parse(R"({"roles": {"r": {"NAME": "Lead</NAME><SITES>*</SITES><NAME>x", "SITES": "2"}},
+                               "users": {"a<b>&c": {"studyMode": "RW", "roles": ["r"]}}})"),
+             qPrintable(access.errorString()));
+    const QStringList elements = permissionElements(access.permissionReply(QStringLiteral("a<b>&c"), 5));
+    QVERIFY2(elements.contains(QStringLiteral("USER=a<b>&c")), qPrintable(elements.join(QLatin1Char(' '))));
+    QVERIFY(elements.contains(QStringLiteral("NAME=Lead</NAME><SITES>*</SITES><NAME>x")));
+    QCOMPARE(elements.filter(QStringLiteral("SITES=")), QStringList{QStringLiteral("SITES=2")});
 }
 
 QTEST_MAIN(tst_DemoStudy)
