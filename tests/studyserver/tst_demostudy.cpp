@@ -185,6 +185,7 @@ void tst_DemoStudy::packageCarriesOnlyChangedFiles()
              readFile(folder + QStringLiteral("/lut/QC")));
     QVERIFY(!first.contains(QStringLiteral("DRUGS")));   // other lookup tables come by name
     QVERIFY(!first.contains(QStringLiteral("ACCESS.JSON"))); // who may do what stays on the server
+    QVERIFY(session.get("/ZAzid?cmd=studyinfo&info=access.json").body.isEmpty());
 
     QJsonArray held;
     for (auto it = first.cbegin(); it != first.cend(); ++it)
