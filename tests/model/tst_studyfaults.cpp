@@ -236,8 +236,9 @@ void tst_StudyFaults::replyAfterTheStudyIsGoneIsDropped()
         bool failed = false;
         study.getImage(QStringLiteral("plt002"), failed);
         QVERIFY(failed);
+        // The server holds the request; its reply comes after the study is gone.
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests("getimage").size(), 1, 10000);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests("getimage").size(), 1, 10000);
     QTest::qWait(300);
     QCOMPARE(db.pendingCount(), 0);
 }
