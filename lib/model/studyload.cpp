@@ -89,7 +89,10 @@ bool Study::openStudyOnServer()
     m_loadByParts = false;
     m_failureSignalled = false;
     m_reqList->append(m_db->setStudy(this, quint32(m_studyNumber), false));
-    return wait() == 200;
+    const int status = wait();
+    if (status != 200 && status != 602 && !m_failureSignalled)
+        loadFailed(status, m_lastError);
+    return status == 200;
 }
 
 bool Study::useLocalCache() const
@@ -121,8 +124,12 @@ bool Study::loadStudyFiles(bool withSetStudy)
         if (!connectionAlive())
             return false;
         m_reqList->append(m_db->setStudy(this, quint32(m_studyNumber), false));
-        if (wait() != 200)
+        const int status = wait();
+        if (status != 200) {
+            if (status != 602 && !m_failureSignalled)
+                loadFailed(status, m_lastError);
             return false;
+        }
     }
     static const LoadStep steps[] = {
         {"setup", true, true},         {"pagemap", false, true},      {"visitmap", false, true},

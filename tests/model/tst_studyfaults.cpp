@@ -165,6 +165,8 @@ void tst_StudyFaults::permissionReplyEndsTheLoad_data()
             << 403 << "You do not have permission on this study.";
     QTest::newRow("refusal keeps the server's code")
             << QByteArray("<P><ERROR CODE=\"401\"/></P>") << 401 << "You do not have permission on this study.";
+    QTest::newRow("reply of another kind") << QByteArray("<P/>") << 500
+                                           << "Unexpected reply \"nimbrel/surprise\" from the server.";
     QTest::newRow("error text ends the load") << QByteArray("<P><ERROR CODE=\"409\">Study locked</ERROR></P>")
                                               << 409 << "Study locked";
 }
@@ -176,7 +178,7 @@ void tst_StudyFaults::permissionReplyEndsTheLoad()
     QFETCH(QString, message);
     server.server()->clearScripts();
     server.clearRequests();
-    server.scriptOnce("setstudy", ScriptedReply::nimbrel("setstudy", body));
+    server.scriptOnce("setstudy", ScriptedReply::nimbrel(code == 500 ? "surprise" : "setstudy", body));
     Study study(&db);
     study.setStudy(7, QString());
     QSignalSpy loaded(&study, &Study::StudyLoaded);
