@@ -245,7 +245,7 @@ public:
     bool longNamesAllowed() const { return m_nameLen80; }
     bool longDescriptionsAllowed() const { return m_descriptionLen40; }
     QString studyHelp() const { return m_studyHelp; }
-    // The workflow label of a validation level, empty when the setup gives none.
+    // The workflow label of a validation level: "Level <n>" until the setup names it.
     QString levelLabel(int level) const { return m_levelLabels.value(level); }
     const QMap<int, QString> &levelLabels() const { return m_levelLabels; }
     QColor foregroundColor() const { return m_foregroundColor; }
