@@ -46,6 +46,14 @@ const char *writerName(Writer w)
 
 // ---- writers ---------------------------------------------------------------------------
 
+// Callers hand the writer date texts; made here without the cost of a locale-aware formatter.
+QByteArray isoDate(const QDate &d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QByteArray(text, 10);
+}
+
 void writeOurs(Case c, qint64 rows, const QString &path)
 {
     QString spec = QString::fromUtf8(StyleSpec);
@@ -67,7 +75,7 @@ void writeOurs(Case c, qint64 rows, const QString &path)
             case Cell::Number: writer.AddNumber(cell.text, "0", cell.style, s); break;
             case Cell::Text: writer.AddString(cell.text, cell.style, s); break;
             case Cell::Date:
-                writer.AddDate(cell.date.toString(QStringLiteral("yyyy-MM-dd")).toLatin1(), "YYYY-MM-DD", cell.style, s, 0, 0);
+                writer.AddDate(isoDate(cell.date), "YYYY-MM-DD", cell.style, s, 0, 0);
                 break;
             }
         }

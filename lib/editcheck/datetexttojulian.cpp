@@ -1,6 +1,5 @@
 #include "editcheck/datetexttojulian.h"
 
-#include <cctype>
 
 namespace {
 
@@ -30,10 +29,15 @@ qint64 julianDayNumber(int y, int m, int d)
     return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
 }
 
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
 bool startsWithNoCase(const QByteArray &s, int at, const char *word)
 {
     for (int i = 0; word[i]; ++i) {
-        if (at + i >= s.size() || std::toupper(static_cast<unsigned char>(s[at + i])) != word[i])
+        if (at + i >= s.size() || asciiUpper(s[at + i]) != word[i])
             return false;
     }
     return true;
@@ -42,7 +46,7 @@ bool startsWithNoCase(const QByteArray &s, int at, const char *word)
 bool hasLowerCase(const QByteArray &s, int at, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (std::islower(static_cast<unsigned char>(s[at + i])))
+        if (s[at + i] >= 'a' && s[at + i] <= 'z')
             return true;
     }
     return false;

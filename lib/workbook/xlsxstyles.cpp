@@ -160,6 +160,22 @@ void XlsxStyles::addAlignment(const StyleDef &style, XfEntry &entry)
 
 quint32 XlsxStyles::XfFor(QByteArray &code, quint32 style)
 {
+    if (m_hasLast && style == m_lastStyle && code == m_lastCode) {
+        code = m_lastEscapedCode;
+        return m_lastXf;
+    }
+    const QByteArray rawCode = code;
+    const quint32 xf = xfFor(code, style);
+    m_lastCode = rawCode;
+    m_lastEscapedCode = code;
+    m_lastStyle = style;
+    m_lastXf = xf;
+    m_hasLast = true;
+    return xf;
+}
+
+quint32 XlsxStyles::xfFor(QByteArray &code, quint32 style)
+{
     EscapeSlashes(code);
     auto found = m_numberFormats.constFind(code);
     qint32 id;

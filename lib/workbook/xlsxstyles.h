@@ -38,6 +38,7 @@ private:
     };
 
     void AddStyle(std::unique_ptr<StyleDef> style);
+    quint32 xfFor(QByteArray &code, quint32 style);
     void addFont(const StyleDef &style, XfEntry &entry);
     void addFill(const StyleDef &style, XfEntry &entry);
     void addBorder(const StyleDef &style, XfEntry &entry);
@@ -54,4 +55,10 @@ private:
     QHash<QByteArray, qint32> m_numberFormats;
     QList<std::pair<qint32, qint32>> m_formatXfs;
     QHash<std::pair<qint32, qint32>, qint32> m_formatXfIndex;
+    // Consecutive cells mostly share format and style: the last answer is kept.
+    QByteArray m_lastCode;
+    QByteArray m_lastEscapedCode;
+    quint32 m_lastStyle = 0;
+    quint32 m_lastXf = 0;
+    bool m_hasLast = false;
 };

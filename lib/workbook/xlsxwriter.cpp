@@ -81,7 +81,7 @@ QByteArray quotedReferenceName(const QByteArray &escapedName)
 
 QByteArray reducedNumberFormat(const QByteArray &format)
 {
-    if (format.isEmpty())
+    if (format.isEmpty() || format == "0")
         return format;
     const int point = format.indexOf('.');
     QByteArray reduced = point < 0 ? QByteArray("0") : "0" + format.mid(point);
@@ -361,9 +361,7 @@ void XlsxWriter::AddDate(const QByteArray &value, QByteArray format, quint32 sty
         checkSheet(sheet);
         style = checkStyle(style);
         makeCurrent(lastPart(sheet));
-        QByteArray escapedFormat = format;
-        escapedFormat.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;").replace(
-            "'", "&apos;");
+        QByteArray escapedFormat = EscapeCellText(format);
         const DateValue date(value, escapedFormat, pivotYear, imputation);
         const quint32 xf = m_styles->XfFor(escapedFormat, style);
         if (date.IsValid()) {
