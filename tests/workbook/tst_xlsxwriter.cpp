@@ -450,6 +450,9 @@ private slots:
         QCOMPARE(sheets.at(0).toObject().value("last").toString(), QString("last"));
         QCOMPARE(sheets.at(1).toObject().value("title").toString(), QString("Big_1"));
         QCOMPARE(sheets.at(1).toObject().value("first").toString(), QString("next"));
+        // a merge across the boundary is split at it
+        QCOMPARE(sheets.at(0).toObject().value("merges").toArray(), QJsonArray{"A1048570:B1048576"});
+        QCOMPARE(sheets.at(1).toObject().value("merges").toArray(), QJsonArray{"A1:B4"});
     }
 };
 

@@ -11,6 +11,8 @@ import sys
 
 import openpyxl
 from openpyxl.utils.escape import unescape
+from openpyxl.xml.constants import SHEET_MAIN_NS
+from openpyxl.xml.functions import iterparse
 
 
 def colour(c):
@@ -79,6 +81,18 @@ def full(path):
     return {"sheets": sheets, "print_titles": {ws.title: ws.print_title_rows for ws in wb.worksheets}}
 
 
+def merges_of(ws):
+    """Merged ranges of a read-only sheet, which openpyxl does not load in that mode."""
+    tag = "{%s}mergeCell" % SHEET_MAIN_NS
+    refs = []
+    with ws.parent._archive.open(ws._worksheet_path) as part:
+        for _, node in iterparse(part):
+            if node.tag == tag:
+                refs.append(node.get("ref"))
+            node.clear()
+    return sorted(refs)
+
+
 def big(path):
     wb = openpyxl.load_workbook(path, read_only=True)
     sheets = []
@@ -91,7 +105,7 @@ def big(path):
             if count == 1:
                 first = value
             last = value
-        sheets.append({"title": ws.title, "rows": count, "first": first, "last": last})
+        sheets.append({"title": ws.title, "rows": count, "first": first, "last": last, "merges": merges_of(ws)})
     return {"sheets": sheets}
 
 
