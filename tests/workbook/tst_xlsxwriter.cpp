@@ -381,17 +381,25 @@ private slots:
         QTest::newRow("target folder not writable") << 1;
         QTest::newRow("target is a folder") << 2;
         QTest::newRow("work folder gone") << 3;
+        QTest::newRow("disk full") << 4;
     }
 
     void closeReportsWhatItCouldNotWrite()
     {
         QFETCH(int, fault);
-        if (fault == 1 && ::geteuid() == 0)
-            QSKIP("permissions do not bind the superuser");
         QTemporaryDir folder(m_out.filePath("target-XXXXXX"));
-        const QString target = folder.filePath("out/report.xlsx");
+        QString target = folder.filePath("out/report.xlsx");
         QVERIFY(QDir().mkpath(folder.filePath("out")));
-        auto w = openWriter(target);
+        // Permissions do not bind the superuser: /sys passes the folder test but takes no file.
+        const bool superuser = ::geteuid() == 0;
+        if (fault == 1 && superuser)
+            target = QStringLiteral("/sys/quorvane-report.xlsx");
+        std::unique_ptr<XlsxWriter> w;
+        try {
+            w = openWriter(target);
+        } catch (const XLSX_internal_error &e) {
+            QSKIP(e.what());
+        }
         w->AddString("kept?", 0, w->AddSheet("S"));
         switch (fault) {
         case 0:
@@ -399,7 +407,8 @@ private slots:
             QVERIFY(QFile(folder.filePath("out")).open(QIODevice::WriteOnly));
             break;
         case 1:
-            QVERIFY(QFile::setPermissions(folder.filePath("out"), QFile::ReadOwner | QFile::ExeOwner));
+            if (!superuser)
+                QVERIFY(QFile::setPermissions(folder.filePath("out"), QFile::ReadOwner | QFile::ExeOwner));
             break;
         case 2:
             QVERIFY(QDir().mkpath(target + "/inside"));
@@ -408,6 +417,14 @@ private slots:
             for (const QString &d : workFolders())
                 QVERIFY(QDir(m_tmp.filePath(d)).removeRecursively());
             break;
+        case 4: {
+            // The first sheet is finished through /dev/full, which refuses every byte.
+            w->AddString("other", 0, w->AddSheet("T"));
+            const QString part = m_tmp.filePath(workFolders().value(0) + "/xl/worksheets/sheet1.xml");
+            QVERIFY(QFile::remove(part));
+            QVERIFY(QFile::link("/dev/full", part));
+            break;
+        }
         }
         bool reported = false;
         try {
