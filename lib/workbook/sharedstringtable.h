@@ -12,8 +12,8 @@
 class SharedStringTable
 {
 public:
-    static constexpr size_t MaxRemembered = 1u << 20;
-    static constexpr size_t MaxBytes = 48u << 20;
+    static constexpr size_t MaxRemembered = 1u << 19;
+    static constexpr size_t MaxBytes = 32u << 20;
 
     SharedStringTable();
 

@@ -1,5 +1,6 @@
 #include "editcheck/datetexttojulian.h"
 #include "workbook/datevalue.h"
+#include "workbook/sharedstringtable.h"
 #include "workbook/xlsxsheet.h"
 #include "workbook/xlsxtext.h"
 
@@ -95,6 +96,26 @@ private slots:
         QCOMPARE(EscapeCellText("a\x01" "b"), QByteArray("a_x0001_b"));
         QCOMPARE(EscapeCellText("_x00e9_"), QByteArray("_x005F_x00e9_"));
         QCOMPARE(EscapeCellText("snake_case_x"), QByteArray("snake_case_x"));
+    }
+
+    void sharedStringsStayBounded()
+    {
+        SharedStringTable table;
+        bool isNew = false;
+        QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+        QVERIFY(isNew);
+        QCOMPARE(table.indexOf("a&lt;b", &isNew), 1u);
+        QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+        QVERIFY(!isNew);
+        const quint32 n = SharedStringTable::MaxRemembered + 10;
+        for (quint32 i = 2; i < n; ++i)
+            QCOMPARE(table.indexOf("text " + QByteArray::number(i), &isNew), i);
+        // remembered texts still share their entry; beyond the bound a text gets a new one
+        QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+        QVERIFY(!isNew);
+        QCOMPARE(table.indexOf("text " + QByteArray::number(n - 1), &isNew), n);
+        QVERIFY(isNew);
+        QCOMPARE(table.size(), n + 1);
     }
 
     void columnLetters()
