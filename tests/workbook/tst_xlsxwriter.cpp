@@ -338,6 +338,28 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    void targetNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "report" << "report.xlsx";
+        QTest::newRow("upper-case extension") << "Report.XLSX" << "Report.XLSX";
+        QTest::newRow("backup name") << "a.xlsx.bak" << "a.xlsx.bak.xlsx";
+        QTest::newRow("old name") << "a.xlsx_old.xlsx" << "a.xlsx_old.xlsx";
+        QTest::newRow("only an old extension") << ".xls" << ".xls.xlsx";
+        QTest::newRow("249 bytes") << QString(244, 'n') + ".xlsx" << QString(244, 'n') + ".xlsx";
+    }
+
+    void targetNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, written);
+        QTemporaryDir folder(m_out.filePath("names-XXXXXX"));
+        openWriter(folder.filePath(given))->Close();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+        QCOMPARE(readBack(folder.filePath(written)).value("sheets").toArray().size(), 1);
+    }
+
     void badTargetPaths_data()
     {
         QTest::addColumn<QByteArray>("path");
