@@ -5,7 +5,9 @@
 #include "workbook/xlsx_internal_error.h"
 #include "workbook/xlsxtext.h"
 
-#include <JlCompress.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
 #include <QDir>
 #include <QFile>
@@ -685,6 +687,67 @@ void XlsxWriter::FinishPackageParts()
     m_styles->WriteBody();
 }
 
+namespace {
+
+bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name)
+{
+    QFile in(file.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Entries of 4 GiB and more need the zip64 extension; smaller ones stay in the
+    // classic form that every spreadsheet program reads.
+    zip.setZip64Enabled(file.size() >= 0xFFFFFFFFLL);
+    QuaZipFile out(&zip);
+    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, file.absoluteFilePath())))
+        return false;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n)
+            return false;
+    }
+    out.close();
+    return out.getZipError() == ZIP_OK;
+}
+
+// The layout of QuaZip's directory compression: each folder as a stored entry ending in "/",
+// then its subfolders with their content, then its files, each group in name order
+// (letter case ignored); hidden files such as ".rels" included.
+bool addFolder(QuaZip &zip, const QDir &root, const QString &path)
+{
+    const QDir dir(path);
+    if (!dir.exists())
+        return false;
+    if (path != root.path()) {
+        QuaZipFile entry(&zip);
+        zip.setZip64Enabled(false);
+        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(root.relativeFilePath(path) + QLatin1Char('/'), path),
+                        nullptr, 0, 0))
+            return false;
+        entry.close();
+        if (entry.getZipError() != ZIP_OK)
+            return false;
+    }
+    const QFileInfoList folders = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                    QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &folder : folders) {
+        if (!addFolder(zip, root, folder.absoluteFilePath()))
+            return false;
+    }
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        if (!addFileEntry(zip, file, root.relativeFilePath(file.absoluteFilePath())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void XlsxWriter::ZipPackage()
 {
     const QString target = QString::fromUtf8(targetPath());
@@ -695,16 +758,34 @@ void XlsxWriter::ZipPackage()
     };
     if (!QDir().mkpath(folder))
         throw failed();
+    // Every part must be there: a tree that lost one would zip into a workbook nobody can open.
+    for (const auto &part : m_parts) {
+        if (!QFileInfo::exists(QString::fromUtf8(part->path())))
+            throw failed();
+    }
+    for (const Sheet &sheet : m_sheets) {
+        for (const auto &part : sheet.parts) {
+            if (!QFileInfo::exists(QString::fromUtf8(m_workDir + "/xl/worksheets/" + part->PartName())))
+                throw failed();
+        }
+    }
     // The package is zipped next to the target and only then put in its place, so a
     // failure never leaves a truncated workbook or destroys an earlier one.
     QTemporaryFile zipFile(folder + QStringLiteral("/.xlsx-XXXXXX"));
-    zipFile.setAutoRemove(true);
     if (!zipFile.open())
         throw failed();
-    zipFile.close();
-    if (!JlCompress::compressDir(zipFile.fileName(), QString::fromUtf8(m_workDir), true, QDir::Hidden))
+    {
+        QuaZip zip(&zipFile);
+        zip.setAutoClose(false);
+        const QString work = QDir(QString::fromUtf8(m_workDir)).absolutePath();
+        const bool written = zip.open(QuaZip::mdCreate) && addFolder(zip, QDir(work), work);
+        zip.close();
+        if (!written || zip.getZipError() != ZIP_OK)
+            throw failed();
+    }
+    if (!zipFile.flush())
         throw failed();
-    QFile::setPermissions(zipFile.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    zipFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(QFile::encodeName(zipFile.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         throw failed();
     zipFile.setAutoRemove(false);

@@ -281,6 +281,11 @@ private slots:
         const QJsonObject book = readBack(path);
         QCOMPARE(book.value("sheets").toArray().size(), 1);
         QCOMPARE(sheetOf(book, 0).value("title").toString(), QString("sheet1"));
+        const QStringList entries{"_rels/", "_rels/.rels", "docProps/", "docProps/core.xml", "docProps/custom.xml",
+                                  "xl/", "xl/_rels/", "xl/_rels/workbook.xml.rels", "xl/theme/", "xl/worksheets/",
+                                  "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
+                                  "xl/workbook.xml", "[Content_Types].xml"};
+        QCOMPARE(book.value("entries").toVariant().toStringList(), entries);
     }
 
     void destructorWritesOnce()

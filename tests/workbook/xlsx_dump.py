@@ -8,6 +8,7 @@ usage: xlsx_dump.py PATH           every sheet, every cell with its style
 import datetime
 import json
 import sys
+import zipfile
 
 import openpyxl
 from openpyxl.utils.escape import unescape
@@ -78,7 +79,10 @@ def full(path):
             "protected": bool(ws.protection.sheet),
             "rows": rows,
         })
-    return {"sheets": sheets, "print_titles": {ws.title: ws.print_title_rows for ws in wb.worksheets}}
+    with zipfile.ZipFile(path) as archive:
+        entries = archive.namelist()
+    return {"sheets": sheets, "print_titles": {ws.title: ws.print_title_rows for ws in wb.worksheets},
+            "entries": entries}
 
 
 def merges_of(ws):
