@@ -1,13 +1,5 @@
 #include "workbook/sharedstringtable.h"
 
-#include <cstring>
-
-namespace {
-constexpr size_t BlockSize = 1u << 20;
-}
-
-SharedStringTable::SharedStringTable() : m_slots(1024, 0) {}
-
 quint32 SharedStringTable::hashOf(const char *data, size_t size)
 {
     // FNV-1a, 64-bit, folded.
@@ -19,55 +11,33 @@ quint32 SharedStringTable::hashOf(const char *data, size_t size)
     return quint32(h ^ (h >> 32));
 }
 
-const char *SharedStringTable::store(const QByteArray &text)
-{
-    const size_t n = size_t(text.size());
-    if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
-        m_blockSize = std::max(BlockSize, n);
-        m_blocks.emplace_back(new char[m_blockSize]);
-        m_blockUsed = 0;
-    }
-    char *p = m_blocks.back().get() + m_blockUsed;
-    if (n)
-        memcpy(p, text.constData(), n);
-    m_blockUsed += n;
-    m_bytes += n;
-    return p;
-}
-
-void SharedStringTable::grow()
-{
-    std::vector<quint32> table(m_slots.size() * 2, 0);
-    const size_t mask = table.size() - 1;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        size_t s = m_entries[i].hash & mask;
-        while (table[s])
-            s = (s + 1) & mask;
-        table[s] = quint32(i + 1);
-    }
-    m_slots.swap(table);
-}
-
 quint32 SharedStringTable::indexOf(const QByteArray &text, bool *isNew)
 {
+    if (m_slots.empty()) {
+        m_slots.resize(size_t(Sets) * Ways);
+        m_lastUsed.assign(Sets, 0);
+    }
     const quint32 h = hashOf(text.constData(), size_t(text.size()));
-    const size_t mask = m_slots.size() - 1;
-    size_t s = h & mask;
-    while (const quint32 slot = m_slots[s]) {
-        const Entry &e = m_entries[slot - 1];
-        if (e.hash == h && e.size == quint32(text.size()) && memcmp(e.data, text.constData(), e.size) == 0) {
+    const quint32 set = h & (Sets - 1);
+    Slot *ways = &m_slots[size_t(set) * Ways];
+    for (quint32 w = 0; w < Ways; ++w) {
+        if (ways[w].used && ways[w].hash == h && ways[w].text == text) {
+            m_lastUsed[set] = quint8(w);
             *isNew = false;
-            return e.index;
+            return ways[w].index;
         }
-        s = (s + 1) & mask;
     }
     *isNew = true;
     const quint32 index = m_count++;
-    if (m_entries.size() >= MaxRemembered || m_bytes + size_t(text.size()) > MaxBytes)
-        return index;
-    m_entries.push_back(Entry{store(text), quint32(text.size()), h, index});
-    m_slots[s] = quint32(m_entries.size());
-    if (m_entries.size() * 2 > m_slots.size())
-        grow();
+    quint32 victim = 0;
+    while (victim < Ways && ways[victim].used)
+        ++victim;
+    if (victim == Ways)
+        victim = 1 - m_lastUsed[set];
+    ways[victim].text = text;
+    ways[victim].hash = h;
+    ways[victim].index = index;
+    ways[victim].used = true;
+    m_lastUsed[set] = quint8(victim);
     return index;
 }

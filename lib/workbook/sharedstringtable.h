@@ -1,44 +1,36 @@
 #pragma once
 
 #include <QByteArray>
-#include <memory>
 #include <vector>
 
-// Index of the shared-string part: each distinct cell text gets the next index the first
-// time it is used. The texts are packed into large blocks; once the table holds
-// MaxRemembered texts or MaxBytes of text, further new texts get fresh indices without
-// being remembered, so memory stays bounded however many distinct texts a workbook has
-// (a repeated text then appears more than once in the part, which the format allows).
+// Index of the shared-string part: a cell text gets the next index the first time it is
+// used and the same index while it keeps being used. The texts are remembered in a cache
+// of fixed size (two-way sets, the least recently used one replaced), so memory stays
+// flat however many distinct texts a workbook holds: the texts that repeat (sites,
+// statuses, codes) stay in it, a text that comes back after a long absence gets a new
+// entry, which the format allows.
 class SharedStringTable
 {
 public:
-    static constexpr size_t MaxRemembered = 1u << 19;
-    static constexpr size_t MaxBytes = 32u << 20;
-
-    SharedStringTable();
+    static constexpr quint32 Sets = 1u << 16;
+    static constexpr quint32 Ways = 2;
 
     // The text's index; isNew tells whether it must be appended to the part.
     quint32 indexOf(const QByteArray &text, bool *isNew);
     quint32 size() const { return m_count; }
 
 private:
-    struct Entry
+    struct Slot
     {
-        const char *data;
-        quint32 size;
-        quint32 hash;
-        quint32 index;
+        QByteArray text;
+        quint32 hash = 0;
+        quint32 index = 0;
+        bool used = false;
     };
 
     static quint32 hashOf(const char *data, size_t size);
-    const char *store(const QByteArray &text);
-    void grow();
 
-    std::vector<Entry> m_entries;
-    std::vector<quint32> m_slots; // entry position + 1, 0 when free
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    size_t m_blockUsed = 0;
-    size_t m_blockSize = 0;
-    size_t m_bytes = 0;
+    std::vector<Slot> m_slots;      // Sets * Ways, made on first use
+    std::vector<quint8> m_lastUsed; // per set: the way used last
     quint32 m_count = 0;
 };

@@ -98,24 +98,40 @@ private slots:
         QCOMPARE(EscapeCellText("snake_case_x"), QByteArray("snake_case_x"));
     }
 
-    void sharedStringsStayBounded()
+    void sharedStrings()
     {
         SharedStringTable table;
         bool isNew = false;
         QCOMPARE(table.indexOf("a<b", &isNew), 0u);
         QVERIFY(isNew);
         QCOMPARE(table.indexOf("a&lt;b", &isNew), 1u);
+        QCOMPARE(table.indexOf("", &isNew), 2u);
         QCOMPARE(table.indexOf("a<b", &isNew), 0u);
         QVERIFY(!isNew);
-        const quint32 n = SharedStringTable::MaxRemembered + 10;
-        for (quint32 i = 2; i < n; ++i)
-            QCOMPARE(table.indexOf("text " + QByteArray::number(i), &isNew), i);
-        // remembered texts still share their entry; beyond the bound a text gets a new one
-        QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+        QCOMPARE(table.indexOf("", &isNew), 2u);
         QVERIFY(!isNew);
-        QCOMPARE(table.indexOf("text " + QByteArray::number(n - 1), &isNew), n);
+        // Far more distinct texts than the cache holds: the ones in use keep their entry,
+        // a text gone for long gets a new one, and indices follow first use without gaps.
+        const quint32 unique = SharedStringTable::Sets * SharedStringTable::Ways * 4;
+        quint32 expected = 3;
+        QHash<QByteArray, quint32> sites;
+        for (quint32 i = 0; i < unique; ++i) {
+            QCOMPARE(table.indexOf("unique " + QByteArray::number(i), &isNew), expected++);
+            if (i % 16 == 0) {
+                QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+                const QByteArray site = QByteArray("Site ") + char('A' + i % 5);
+                const quint32 index = table.indexOf(site, &isNew);
+                if (!sites.contains(site)) {
+                    QVERIFY(isNew);
+                    QCOMPARE(index, expected++);
+                    sites.insert(site, index);
+                }
+                QCOMPARE(index, sites.value(site));
+            }
+        }
+        QCOMPARE(table.indexOf("a&lt;b", &isNew), expected);
         QVERIFY(isNew);
-        QCOMPARE(table.size(), n + 1);
+        QCOMPARE(table.size(), expected + 1);
     }
 
     void columnLetters()
