@@ -66,6 +66,17 @@ bool isHexText(const QByteArray &v)
     return true;
 }
 
+// A palette index is a decimal number from 0 to 65, leading zeros allowed.
+bool isPaletteIndex(const QByteArray &v)
+{
+    if (v.isEmpty() || !IsWholeNumber(v))
+        return false;
+    int first = 0;
+    while (first < v.size() - 1 && v[first] == '0')
+        ++first;
+    return v.size() - first <= 2 && DecimalValue(v.mid(first)) <= 65;
+}
+
 bool isOneOf(const QByteArray &value, std::initializer_list<const char *> words)
 {
     for (const char *w : words) {
@@ -437,10 +448,7 @@ void StyleSpecParser::buildStyles()
                 QByteArray attribute;
                 if (v.size() == 6 && isHexText(v))
                     attribute = "rgb=\"FF" + v + "\"";
-                else if (!v.isEmpty() && v.size() <= 2 && IsWholeNumber(v) && DecimalValue(v) <= 65)
-                    attribute = "indexed=\"" + v + "\"";
-                else if (!v.isEmpty() && IsWholeNumber(v) && DecimalValue(v.right(2)) <= 65
-                         && v.left(v.size() - 2).count('0') == v.size() - 2)
+                else if (isPaletteIndex(v))
                     attribute = "indexed=\"" + v + "\"";
                 else
                     semanticsError("'" + v + "' is not a valid color", value.line);
