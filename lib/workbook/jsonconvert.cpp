@@ -1,4 +1,7 @@
 #include "workbook/jsonconvert.h"
+#include "model/study.h"
+
+#include <QPointer>
 
 #include "records/csvquote.h"
 #include "workbook/excelexporter.h"
@@ -366,4 +369,12 @@ QString writeFileEnvelope(const QByteArray &bytes, QIODevice *device)
     if (error.isEmpty() && device && device->write(payload) != payload.size())
         error = device->errorString();
     return error;
+}
+
+void JsonConvert::setStudy(Study *study)
+{
+    const QPointer<Study> guarded(study);
+    propTagDescription = [guarded](const QString &tag) {
+        return guarded ? guarded->getPropTagDescription(tag) : tag;
+    };
 }

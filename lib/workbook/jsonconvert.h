@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class Study;
+
 class QIODevice;
 class QTextStream;
 class XlsxWriter;
@@ -42,7 +44,10 @@ public:
 
     bool convertFile(const QString &inputPath, const QString &outputPath, bool header, bool useDescriptions);
 
-    // Expands a user-property tag to its description: the study's property-tag descriptions.
+    // Expands user-property tags in descriptions through the study's tag descriptions;
+    // the study is held weakly.
+    void setStudy(Study *study);
+    // Expands a user-property tag to its description; setStudy fills it.
     std::function<QString(const QString &)> propTagDescription;
     QTextStream *out = nullptr;
     QString errorString;

@@ -1,6 +1,7 @@
 #include "openpyxlreader.h"
 
 #include "workbook/jsonconvert.h"
+#include "model/study.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -89,6 +90,18 @@ private slots:
         QJsonArray results;
         QVERIFY(converter.readDocument(Report, results));
         QCOMPARE(converter.descriptions, (QStringList{"Subject ID", "V1:Age at entry", "NOTAG"}));
+    }
+
+    void studyIsHeldWeakly()
+    {
+        JsonConvert converter;
+        converter.useDescriptions = true;
+        auto *study = new Study(nullptr);
+        converter.setStudy(study);
+        delete study;
+        QJsonArray results;
+        QVERIFY(converter.readDocument(Report, results));
+        QCOMPARE(converter.descriptions, (QStringList{"Subject", "V1:AGE", "NOTAG"}));
     }
 
     void workbook()
