@@ -3,7 +3,8 @@
 
 #include <QPointer>
 
-#include "records/csvquote.h"
+#include "records/sharedconstants.h"
+#include "records/textchecks.h"
 #include "workbook/excelexporter.h"
 #include "workbook/parserexception.h"
 #include "workbook/xlsxwriter.h"
@@ -15,41 +16,6 @@
 
 #include <cmath>
 #include <stdexcept>
-
-const char JsonConvert::DefaultStyleSpec[] =
-    "style cell {\n"
-    "    font {\n"
-    "        color: 000000;\n"
-    "    }\n"
-    "    Alignment {\n"
-    "        horizontal: left;\n"
-    "        vertical: bottom;\n"
-    "        wrap: true;\n"
-    "    }\n"
-    "}\n"
-    "style header {\n"
-    "    font {\n"
-    "        color: FFFFFF;\n"
-    "    }\n"
-    "    fill {\n"
-    "        color: 687FA4;\n"
-    "    }\n"
-    "    Alignment {\n"
-    "        horizontal: left;\n"
-    "        vertical: center;\n"
-    "        wrap: false;\n"
-    "    }\n"
-    "}\n"
-    "style link {\n"
-    "    font {\n"
-    "        color: 0000EE;\n"
-    "    }\n"
-    "    Alignment {\n"
-    "        horizontal: left;\n"
-    "        vertical: bottom;\n"
-    "        wrap: true;\n"
-    "    }\n"
-    "}\n";
 
 JsonConvert::JsonConvert(QObject *parent) : QObject(parent) {}
 
@@ -196,24 +162,24 @@ void JsonConvert::writeCsv(const QJsonArray &results)
     out->flush();
 }
 
-bool JsonConvert::convertToText(const QByteArray &json)
+bool JsonConvert::convertRows(const QByteArray &json, void (JsonConvert::*write)(const QJsonArray &))
 {
     QJsonArray results;
     if (!readDocument(json, results) || !out)
         return false;
-    writeText(results);
+    (this->*write)(results);
     close();
     return true;
 }
 
+bool JsonConvert::convertToText(const QByteArray &json)
+{
+    return convertRows(json, &JsonConvert::writeText);
+}
+
 bool JsonConvert::convertToCsv(const QByteArray &json)
 {
-    QJsonArray results;
-    if (!readDocument(json, results) || !out)
-        return false;
-    writeCsv(results);
-    close();
-    return true;
+    return convertRows(json, &JsonConvert::writeCsv);
 }
 
 void JsonConvert::writeXlsx(const QJsonArray &results)
@@ -255,7 +221,8 @@ bool JsonConvert::convertToXlsx(const QByteArray &json)
     if (!readDocument(json, results))
         return false;
     if (!writer) {
-        QString spec = QString::fromLatin1(DefaultStyleSpec);
+        // Styles cell (0), header (1) and link (2), in that order.
+        QString spec = defaultStyleSheet(ExportStyleSheet::JsonReport);
         QTextStream stream(&spec);
         try {
             writer = std::make_unique<XlsxWriter>(outputPath.toUtf8(), stream);

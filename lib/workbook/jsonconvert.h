@@ -64,11 +64,10 @@ public:
     QMap<QString, int> sheetNames;
     int sheetCounter = 1;
 
-    // The style-spec text of the xlsx form: cell (0), header (1), link (2).
-    static const char DefaultStyleSpec[];
-
 protected:
     const QStringList &headerList() const { return useDescriptions ? descriptions : names; }
+    // Reads the document, hands its rows to write, then closes the output.
+    bool convertRows(const QByteArray &json, void (JsonConvert::*write)(const QJsonArray &));
 };
 
 // Cleans a report name into a sheet name: characters sheet names cannot hold become blanks.
