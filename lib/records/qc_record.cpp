@@ -107,6 +107,23 @@ QC_record::QC_record(const QString &line)
     usage = intAt(parts, 21);
 }
 
+void QC_record::addKeyFields(RecordLineWriter &out, int studyNumber, const Record *record, uint plateNumber,
+                             uint visitNumber, quint64 subject, int fieldPosition)
+{
+    out.addText(QStringLiteral("0000/0000000"), QString());
+    out.addNumber(studyNumber);
+    if (record) {
+        out.addUnsigned(record->plateNumber());
+        out.addUnsigned(record->visitNumber());
+        out.addUnsigned(record->subjectId());
+    } else {
+        out.addUnsigned(plateNumber);
+        out.addUnsigned(visitNumber);
+        out.addUnsigned(subject);
+    }
+    out.addUnsigned(uint(fieldPosition - 2));
+}
+
 QString QC_record::toRecordLine(const Record *record, int studyNumber, int siteNumber, QString *error) const
 {
     if (field < 2) {
@@ -117,18 +134,7 @@ QString QC_record::toRecordLine(const Record *record, int studyNumber, int siteN
     RecordLineWriter out;
     out.addUnsigned(status);
     out.addUnsigned(uint(level));
-    out.addText(QStringLiteral("0000/0000000"), QString());
-    out.addNumber(studyNumber);
-    if (record) {
-        out.addUnsigned(record->plateNumber());
-        out.addUnsigned(record->visitNumber());
-        out.addUnsigned(record->subjectId());
-    } else {
-        out.addUnsigned(plate);
-        out.addUnsigned(visit);
-        out.addUnsigned(subjectId);
-    }
-    out.addUnsigned(uint(field - 2));
+    QC_record::addKeyFields(out, studyNumber, record, plate, visit, subjectId, field);
     if (siteNumber >= 0)
         out.addNumber(siteNumber);
     else

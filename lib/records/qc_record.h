@@ -4,6 +4,7 @@
 #include <QString>
 
 class Record;
+class RecordLineWriter;
 
 // A query on one field of a data record, as carried by the "q|" lines of the
 // record replies and of the "putrecord" body. In memory the field is held as
@@ -45,6 +46,10 @@ public:
     // The record position of a field number of a query or reason line; 0 (no
     // field) when the text is no such number.
     static int fieldFromLine(const QString &number);
+    // The positions from the fixed "0000/0000000" to the field number that query and
+    // reason lines share; plate, visit and subject come from record when there is one.
+    static void addKeyFields(RecordLineWriter &out, int studyNumber, const Record *record, uint plateNumber,
+                             uint visitNumber, quint64 subject, int fieldPosition);
     static QString outstandingText(uint status);
 
     quint64 subjectId = 0;

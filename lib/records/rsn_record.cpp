@@ -39,18 +39,7 @@ QString RSN_record::toRecordLine(const Record *record, int studyNumber, QString 
     RecordLineWriter out;
     out.addUnsigned(status == 4 ? 7 : status);
     out.addUnsigned(uint(level));
-    out.addText(QStringLiteral("0000/0000000"), QString());
-    out.addNumber(studyNumber);
-    if (record) {
-        out.addUnsigned(record->plateNumber());
-        out.addUnsigned(record->visitNumber());
-        out.addUnsigned(record->subjectId());
-    } else {
-        out.addUnsigned(plate);
-        out.addUnsigned(visit);
-        out.addUnsigned(subjectId);
-    }
-    out.addUnsigned(uint(field - 2));
+    QC_record::addKeyFields(out, studyNumber, record, plate, visit, subjectId, field);
     out.addText(code, tr("Reason Code"));
     out.addText(text, tr("Reason Text"));
     out.addText(created, tr("Reason Created"));
