@@ -210,19 +210,9 @@ void Field::readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool 
     setAttribute(PrecisionAttr, number(object, "precision"));
 
     m_userProperties.clear();
-    const QJsonArray properties = array(object, "userProperties");
-    for (const QJsonValue &value : properties) {
-        const QJsonObject property = value.toObject();
-        if (property.isEmpty())
-            continue;
-        const QString name = text(property, "name", 80);
-        for (int n = 1; n <= 20; ++n) {
-            if (name == QStringLiteral("ZTVAR_USER%1").arg(n)) {
-                m_userProperties.insert(n + 11, text(property, "value", 500));
-                if (m_study)
-                    m_study->addUsedUserProperty(name);
-                break;
-            }
-        }
+    const QStringList used = readUserProperties(array(object, "userProperties"), "ZTVAR_USER", 11, m_userProperties);
+    if (m_study) {
+        for (const QString &name : used)
+            m_study->addUsedUserProperty(name);
     }
 }

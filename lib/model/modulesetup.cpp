@@ -130,19 +130,10 @@ bool ModuleRef::readSetupJson(const QJsonObject &object)
     }
 
     m_userProperties.clear();
-    for (const QJsonValue &value : array(object, "userProperties")) {
-        const QJsonObject property = value.toObject();
-        if (property.isEmpty())
-            continue;
-        const QString name = text(property, "name", 80);
-        for (int n = 1; n <= 20; ++n) {
-            if (name == QStringLiteral("ZTMODULE_USER%1").arg(n)) {
-                m_userProperties.insert(n + 1, text(property, "value", 500));
-                if (study)
-                    study->addUsedUserProperty(name);
-                break;
-            }
-        }
+    const QStringList used = readUserProperties(array(object, "userProperties"), "ZTMODULE_USER", 1, m_userProperties);
+    if (study) {
+        for (const QString &name : used)
+            study->addUsedUserProperty(name);
     }
     if (QCoreApplication::applicationName() == QLatin1String("ZTdesign"))
         addMissingFieldRefs();

@@ -63,19 +63,10 @@ bool Plate::readSetupJson(const QJsonObject &object)
     markFieldListsStale();
 
     m_userProperties.clear();
-    for (const QJsonValue &value : array(object, "userProperties")) {
-        const QJsonObject property = value.toObject();
-        if (property.isEmpty())
-            continue;
-        const QString name = text(property, "name", 80);
-        for (int n = 1; n <= 20; ++n) {
-            if (name == QStringLiteral("ZTPLATE_USER%1").arg(n)) {
-                m_userProperties.insert(n + 1, text(property, "value", 500));
-                if (m_study)
-                    m_study->addUsedUserProperty(name);
-                break;
-            }
-        }
+    const QStringList used = readUserProperties(array(object, "userProperties"), "ZTPLATE_USER", 1, m_userProperties);
+    if (m_study) {
+        for (const QString &name : used)
+            m_study->addUsedUserProperty(name);
     }
     m_tables.readJson(array(object, "tables"));
     return true;

@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 // Lenient readers of the setup document's values: a missing key or a value of
 // the wrong type reads as the default, and texts are cut to their limit.
@@ -46,6 +48,28 @@ inline int keyword(const QString &value, std::initializer_list<const char *> wor
         ++index;
     }
     return fallback;
+}
+
+// Reads a "userProperties" array: an element named prefix1 .. prefix20 keeps its
+// value under its number plus keyOffset. Returns the names read, in order.
+inline QStringList readUserProperties(const QJsonArray &properties, const char *prefix, int keyOffset,
+                                      QMap<int, QString> &values)
+{
+    QStringList names;
+    for (const QJsonValue &value : properties) {
+        const QJsonObject property = value.toObject();
+        if (property.isEmpty())
+            continue;
+        const QString name = text(property, "name", 80);
+        for (int n = 1; n <= 20; ++n) {
+            if (name == QLatin1String(prefix) + QString::number(n)) {
+                values.insert(n + keyOffset, text(property, "value", 500));
+                names << name;
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 } // namespace SetupJson

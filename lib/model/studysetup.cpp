@@ -309,19 +309,9 @@ void Study::readSetupArrays(const QJsonObject &study)
         if (!alias.isEmpty())
             addTagAlias(name, alias);
     }
-    for (const QJsonValue &value : array(study, "userProperties")) {
-        const QJsonObject element = value.toObject();
-        if (element.isEmpty())
-            continue;
-        const QString name = text(element, "name", 80);
-        for (int n = 1; n <= 20; ++n) {
-            if (name == QStringLiteral("ZTSTUDY_USER%1").arg(n)) {
-                addUsedUserProperty(name);
-                m_userPropertyValues.insert(n + 2, text(element, "value", 500));
-                break;
-            }
-        }
-    }
+    const QJsonArray properties = array(study, "userProperties");
+    for (const QString &name : readUserProperties(properties, "ZTSTUDY_USER", 2, m_userPropertyValues))
+        addUsedUserProperty(name);
 }
 
 bool Study::readDocumentObjects(const QJsonObject &study)
