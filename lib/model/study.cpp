@@ -53,14 +53,7 @@ Study::~Study()
         db->cancelRequestsFor(this);
     delete m_idMap.data();
     delete m_translation.data();
-    // Plate fields point at module fields and styles, so plates go first.
-    while (!m_plates.isEmpty())
-        delete m_plates.takeFirst();
-    while (!m_moduleRoots.isEmpty())
-        delete m_moduleRoots.takeFirst();
-    const QList<Field *> styles = m_styles.values();
-    m_styles.clear();
-    qDeleteAll(styles);
+    clearDefinitions();
 }
 
 void Study::setStudy(int number, const QString &name)

@@ -117,6 +117,7 @@ void Study::renameStyle(const QString &oldName, const QString &newName)
 
 void Study::clearDefinitions()
 {
+    // Plate fields point at module fields and styles, so plates go first.
     while (!m_plates.isEmpty())
         delete m_plates.takeFirst();
     while (!m_moduleRoots.isEmpty())
