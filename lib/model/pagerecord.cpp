@@ -172,15 +172,9 @@ QString PageRecord::formatLabel(Plate *plate, int visit, const QString &defaultV
         }
         if (next == '{') {
             if (at(i + 7) == '}') {
-                if (at(i + 2) == 'S' && at(i + 3) == '.' && isDigitByte(at(i + 4)) && at(i + 5) == '.'
-                    && isDigitByte(at(i + 6))) {
-                    const int a = at(i + 4) - '0';
-                    const int b = at(i + 6) - '0';
-                    if (a >= 1 && b >= 1 && a - 1 + b <= width) {
-                        out.append(paddedVisit.mid(a - 1, b));
-                        i += 8;
-                        continue;
-                    }
+                if (VisitRecord::appendVisitSlice(pattern, i, paddedVisit, width, out)) {
+                    i += 8;
+                    continue;
                 }
             } else if (at(i + 5) == '}') {
                 const char first = at(i + 2);

@@ -161,6 +161,21 @@ QString VisitRecord::translatedLabel() const
     return study ? study->translate(label, QStringLiteral("VISIT"), QString()) : label;
 }
 
+bool VisitRecord::appendVisitSlice(const QByteArray &pattern, int i, const QByteArray &padded, int width,
+                                   QByteArray &out)
+{
+    const auto at = [&](int index) { return index < pattern.size() ? pattern.at(index) : '\0'; };
+    if (at(i + 2) != 'S' || at(i + 3) != '.' || !isDigitByte(at(i + 4)) || at(i + 5) != '.'
+        || !isDigitByte(at(i + 6)))
+        return false;
+    const int a = at(i + 4) - '0';
+    const int b = at(i + 6) - '0';
+    if (a < 1 || b < 1 || a - 1 + b > width)
+        return false;
+    out.append(padded.mid(a - 1, b));
+    return true;
+}
+
 QByteArray VisitRecord::expandVisitPlaceholders(const QByteArray &pattern, int visit, int width, int maxTail)
 {
     const QByteArray number = QByteArray::number(visit);
@@ -184,15 +199,9 @@ QByteArray VisitRecord::expandVisitPlaceholders(const QByteArray &pattern, int v
         }
         if (at(i + 1) == '{') {
             if (at(i + 7) == '}') {
-                if (at(i + 2) == 'S' && at(i + 3) == '.' && isDigitByte(at(i + 4)) && at(i + 5) == '.'
-                    && isDigitByte(at(i + 6))) {
-                    const int a = at(i + 4) - '0';
-                    const int b = at(i + 6) - '0';
-                    if (a >= 1 && b >= 1 && a - 1 + b <= width) {
-                        out.append(padded.mid(a - 1, b));
-                        i += 8;
-                        continue;
-                    }
+                if (appendVisitSlice(pattern, i, padded, width, out)) {
+                    i += 8;
+                    continue;
                 }
             } else if (at(i + 5) == '}') {
                 if (at(i + 2) == 'S' && at(i + 3) == '.' && isDigitByte(at(i + 4))) {

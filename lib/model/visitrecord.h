@@ -33,6 +33,10 @@ public:
     // of a UTF-8 pattern; Z is the visit written with leading zeros to width
     // digits, and "%{S.n}" takes at most maxTail digits.
     static QByteArray expandVisitPlaceholders(const QByteArray &pattern, int visit, int width, int maxTail);
+    // Appends the slice a "%{S.a.b}" at index i asks of the padded visit number (b digits from
+    // digit a); false, with nothing appended, when the text there is no such placeholder.
+    static bool appendVisitSlice(const QByteArray &pattern, int i, const QByteArray &padded, int width,
+                                 QByteArray &out);
 
     int visitNumber = -1;
     QString type;
