@@ -30,6 +30,15 @@ std::string placed(const QByteArray &message, int line)
     throw SemanticsException(placed("invalid semantics: " + message, line));
 }
 
+// Opens a block of a style; each block may stand once in a style.
+template <typename Block>
+void openBlock(std::unique_ptr<Block> &block, const char *name, int line)
+{
+    if (block)
+        semanticsError(QByteArray(name) + " already defined", line);
+    block = std::make_unique<Block>();
+}
+
 struct Keyword
 {
     const char *text;
@@ -394,26 +403,18 @@ void StyleSpecParser::buildStyles()
             continue;
         }
         case StyleTokenKind::Font:
-            if (style->font)
-                semanticsError("font already defined", token.line);
-            style->font = std::make_unique<FontDef>();
+            openBlock(style->font, "font", token.line);
             colorToFont = true;
             break;
         case StyleTokenKind::Fill:
-            if (style->fill)
-                semanticsError("fill already defined", token.line);
-            style->fill = std::make_unique<FillDef>();
+            openBlock(style->fill, "fill", token.line);
             colorToFont = false;
             break;
         case StyleTokenKind::Alignment:
-            if (style->alignment)
-                semanticsError("alignment already defined", token.line);
-            style->alignment = std::make_unique<AlignmentDef>();
+            openBlock(style->alignment, "alignment", token.line);
             break;
         case StyleTokenKind::Border:
-            if (style->border)
-                semanticsError("border already defined", token.line);
-            style->border = std::make_unique<BorderDef>();
+            openBlock(style->border, "border", token.line);
             break;
         case StyleTokenKind::Family: {
             int j = i + 2;
