@@ -1,5 +1,5 @@
 #include "../model/modelbuilder.h"
-#include "../model/permissionfixture.h"
+#include "permissionfixture.h"
 
 #include "audit/document.h"
 #include "audit/subjectlog.h"

@@ -1,5 +1,5 @@
 #include "../model/modelbuilder.h"
-#include "../model/permissionfixture.h"
+#include "permissionfixture.h"
 
 #include "net/db.h"
 #include "net/rptinfoparser.h"

@@ -1,38 +1,15 @@
 #include "model/sitelist.h"
 #include "model/study.h"
-#include "records/edcuserperm.h"
-#include "records/ztrole.h"
-#include "records/ztroleperm.h"
-#include "records/ztuserrole.h"
+#include "permissionfixture.h"
 
 #include <QtTest>
 
 namespace {
 
-struct Group
-{
-    QString role;
-    QString sites;
-    QString subjects;
-    QString visits;
-    QString plates;
-};
-
-EdcUserPerm *permissionsWith(Study *study, const QList<Group> &groups)
+EdcUserPerm *permissionsWith(Study *study, const QList<PermissionGroup> &groups)
 {
     auto *permissions = new EdcUserPerm(study, QStringLiteral("alice"));
-    for (const Group &group : groups) {
-        auto *role = new ZTrole;
-        role->name = group.role;
-        auto *userRole = new ZTuserRole;
-        userRole->sites.parse(group.sites);
-        userRole->subjects.parse(group.subjects);
-        auto *permission = new ZTrolePerm;
-        permission->visits.parse(group.visits);
-        permission->plates.parse(group.plates);
-        permissions->addGroup(role, userRole, permission);
-    }
-    permissions->deriveCoverage();
+    addPermissionGroups(permissions, groups);
     study->setPermissions(permissions);
     return permissions;
 }

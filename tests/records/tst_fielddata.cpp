@@ -1,4 +1,4 @@
-#include "../model/permissionfixture.h"
+#include "permissionfixture.h"
 
 #include "model/field.h"
 #include "model/plate.h"
