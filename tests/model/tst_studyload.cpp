@@ -7,7 +7,7 @@
 #include "net/localdb.h"
 #include "net/zteventloop.h"
 #include "records/edcuserperm.h"
-#include "../net/replycatcher.h"
+#include "replycatcher.h"
 #include "studyserverfixture.h"
 
 #include <QSignalSpy>
@@ -38,15 +38,10 @@ std::unique_ptr<DB> tst_StudyLoad::login(const QString &user, const QString &pas
     auto db = std::make_unique<DB>();
     connectToFixture(*db, server);
     ReplyCatcher catcher;
-    ZTeventLoop loop(&catcher);
-    loop.setDB(db.get());
-    QObject::connect(&catcher, &ReplyCatcher::RequestProcessed, &loop, &ZTeventLoop::slotQuit);
-    QTimer::singleShot(20000, &loop, [&loop] { loop.slotQuit(-1); });
-    const int id = db->authorize(&catcher, user, password, "ZTbrowse", 3, "5.11.2", {}, false, false);
-    if (loop.exec() != 200)
+    const CaughtReply reply = logIn(*db, catcher, user, password);
+    if (reply.status != 200)
         return nullptr;
-    const CaughtReply *reply = catcher.find(id);
-    for (const QString &line : QString::fromUtf8(reply->body).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString &line : QString::fromUtf8(reply.body).split('\n', Qt::SkipEmptyParts)) {
         if (line.startsWith("ServerVersion:"))
             db->setServerVersion(line.section(':', 1));
     }

@@ -1,7 +1,5 @@
 #include "replycatcher.h"
 
-#include "net/zteventloop.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,24 +32,12 @@ void tst_StudySession::initTestCase()
 
 CaughtReply tst_StudySession::await(const std::function<int(DB &, QObject *)> &command)
 {
-    ZTeventLoop loop(&catcher);
-    loop.setDB(&db);
-    QObject::connect(&catcher, &ReplyCatcher::RequestProcessed, &loop, &ZTeventLoop::slotQuit);
-    QTimer::singleShot(20000, &loop, [&loop] { loop.slotQuit(-1); });
-    const int id = command(db, &catcher);
-    const int status = loop.exec();
-    const CaughtReply *reply = catcher.find(id);
-    if (!reply || reply->status != status)
-        return {};
-    return *reply;
+    return awaitReply(db, catcher, command);
 }
 
 void tst_StudySession::wrongPasswordShowsTheReasonPhrase()
 {
-    const CaughtReply reply = await([this](DB &d, QObject *r) {
-        return d.authorize(r, server.userName(), server.password() + "x", "ZTbrowse", 3, "5.11.2", {},
-                           false, false);
-    });
+    const CaughtReply reply = logIn(db, catcher, server.userName(), server.password() + "x");
     QCOMPARE(reply.status, 403);
     QVERIFY(reply.text.startsWith("Authorization Failed"));
     QVERIFY(!reply.path.contains(server.password()));
@@ -60,10 +46,7 @@ void tst_StudySession::wrongPasswordShowsTheReasonPhrase()
 void tst_StudySession::loginListSelectAndLoad()
 {
     // Login: the reply's keys go into the connection as the login readers store them.
-    const CaughtReply login = await([this](DB &d, QObject *r) {
-        return d.authorize(r, server.userName(), server.password(), "ZTbrowse", 3, "5.11.2", {}, false,
-                           false);
-    });
+    const CaughtReply login = logIn(db, catcher, server.userName(), server.password());
     QCOMPARE(login.status, 200);
     QCOMPARE(login.kind, QStringLiteral("nimbrel/authorization"));
     QMap<QString, QString> keys;

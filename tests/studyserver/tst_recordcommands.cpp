@@ -1,7 +1,5 @@
-#include "../net/replycatcher.h"
+#include "replycatcher.h"
 #include "testdata.h"
-
-#include "net/zteventloop.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -34,23 +32,12 @@ struct Session
 
     CaughtReply await(const std::function<int(DB &, QObject *)> &command)
     {
-        ZTeventLoop loop(&catcher);
-        loop.setDB(&db);
-        QObject::connect(&catcher, &ReplyCatcher::RequestProcessed, &loop, &ZTeventLoop::slotQuit);
-        QTimer::singleShot(20000, &loop, [&loop] { loop.slotQuit(-1); });
-        const int id = command(db, &catcher);
-        const int status = loop.exec();
-        const CaughtReply *reply = catcher.find(id);
-        if (!reply || reply->status != status)
-            return {};
-        return *reply;
+        return awaitReply(db, catcher, command);
     }
 
     int logIn(const QString &user, const QString &password)
     {
-        const CaughtReply login = await([&](DB &d, QObject *r) {
-            return d.authorize(r, user, password, "ZTbrowse", 3, "5.11.2", {}, false, false);
-        });
+        const CaughtReply login = ::logIn(db, catcher, user, password);
         if (login.status != 200)
             return login.status;
         db.setConnected(true);
@@ -245,11 +232,7 @@ void tst_RecordCommands::recordsNeedASelectedStudy()
 {
     Session plain;
     connectToFixture(plain.db, server);
-    QCOMPARE(plain.await([this](DB &d, QObject *r) {
-                      return d.authorize(r, server.userName(), server.password(), "ZTbrowse", 3, "5.11.2", {}, false,
-                                         false);
-                  }).status,
-             200);
+    QCOMPARE(logIn(plain.db, plain.catcher, server.userName(), server.password()).status, 200);
     const CaughtReply reply = plain.get();
     QCOMPARE(reply.status, 409);
     QCOMPARE(reply.text, QStringLiteral("No study selected"));

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 // A receiver of server replies that keeps a copy of each and reports its
 // status the way the system's receivers do.
 struct CaughtReply
@@ -54,3 +56,9 @@ inline void connectToFixture(DB &db, StudyServerFixture &server)
     db.setCaFilePath(server.caPath());
     db.connect(nullptr, server.host());
 }
+
+// Sends one request and waits for its reply the way the programs wait; an empty reply
+// (status 0) when none came or its status is not the one the wait ended with.
+CaughtReply awaitReply(DB &db, ReplyCatcher &catcher, const std::function<int(DB &, QObject *)> &command);
+// Logs in as ZTbrowse would and waits for the authorization reply.
+CaughtReply logIn(DB &db, ReplyCatcher &catcher, const QString &user, const QString &password);
