@@ -40,6 +40,12 @@ bool RawHttpsClient::waitForResponse(Response *response, int timeoutMs)
     return QTest::qWaitFor([&] { return takeResponse(response); }, timeoutMs);
 }
 
+bool RawHttpsClient::exchange(const QByteArray &request, Response *response)
+{
+    send(request);
+    return waitForResponse(response);
+}
+
 bool RawHttpsClient::takeResponse(Response *response)
 {
     const qsizetype end = m_buffer.indexOf("\r\n\r\n");

@@ -26,6 +26,8 @@ public:
     bool connectTo(quint16 port);
     void send(const QByteArray &bytes);
     bool waitForResponse(Response *response, int timeoutMs = 10000);
+    // Sends one request and waits for its response.
+    bool exchange(const QByteArray &request, Response *response);
     bool waitForDisconnected(int timeoutMs = 10000);
     bool isConnected() const;
     QByteArray unreadBytes() const;

@@ -30,17 +30,8 @@ QByteArray cookieOf(const RawHttpsClient::Response &response)
     return setCookie.left(setCookie.indexOf(';'));
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TestData::readFile;
+using TestData::writeFile;
 
 QStringList capturedMessages;
 
@@ -149,8 +140,7 @@ void tst_StudyServer::loginKeepsConnectionAndSession()
     QVERIFY(setCookie.contains("; Secure"));
     QVERIFY(setCookie.contains("; HttpOnly"));
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookieOf(response)));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookieOf(response)), &response));
     QCOMPARE(response.status, 200);
     QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/heartbeat"));
     QVERIFY(client.isConnected());
@@ -188,12 +178,10 @@ void tst_StudyServer::goneSessionGives401()
         fixture.server()->endAllSessions();
     } else {
         fixture.scriptOnce(QStringLiteral("getstudylist"), ScriptedReply::sessionGone());
-        client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
-        QVERIFY(client.waitForResponse(&response));
+        QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie), &response));
         QCOMPARE(response.status, 401);
     }
-    client.send(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookie), &response));
     QCOMPARE(response.status, 401);
     QVERIFY(response.header("Content-Type").isEmpty());
 }
@@ -207,12 +195,12 @@ void tst_StudyServer::repeatedFailuresLockTheNameOut()
     QVERIFY(client.connectTo(fixture.port()));
     RawHttpsClient::Response response;
     for (int i = 0; i < 2; ++i) {
-        client.send(RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(QStringLiteral("x1")))));
-        QVERIFY(client.waitForResponse(&response));
+        QVERIFY(client.exchange(
+            RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(QStringLiteral("x1")))), &response));
         QCOMPARE(response.reason, QByteArray("Authorization Failed"));
     }
-    client.send(RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(fixture.password()))));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(
+        RawHttpsClient::get(authorizePath(fixture.userName(), encodedPassword(fixture.password()))), &response));
     QCOMPARE(response.status, 403);
     QVERIFY(response.reason.startsWith("Account locked because of"));
 }
@@ -285,13 +273,11 @@ void tst_StudyServer::compressedReplies()
     const QByteArray cookie = login(client, fixture);
 
     RawHttpsClient::Response plain;
-    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
-    QVERIFY(client.waitForResponse(&plain));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie), &plain));
     QCOMPARE(plain.body, QByteArray("254|Demo Study\n"));
 
     RawHttpsClient::Response compressed;
-    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist&compress", cookie));
-    QVERIFY(client.waitForResponse(&compressed));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=getstudylist&compress", cookie), &compressed));
     QCOMPARE(compressed.header("Content-Type"), QByteArray("nimbrel/studylist"));
     QVERIFY(compressed.body != plain.body);
     QCOMPARE(qFromBigEndian<quint32>(compressed.body.constData()), quint32(plain.body.size()));
@@ -299,8 +285,7 @@ void tst_StudyServer::compressedReplies()
 
     // Error replies are never compressed: their text is for people.
     fixture.script(QStringLiteral("getstudylist"), ScriptedReply::error(500, "Study list unavailable", "see log"));
-    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist&compress", cookie));
-    QVERIFY(client.waitForResponse(&compressed));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=getstudylist&compress", cookie), &compressed));
     QCOMPARE(compressed.body, QByteArray("see log"));
 }
 
@@ -312,17 +297,16 @@ void tst_StudyServer::compressedRequestBodies()
     QVERIFY(client.connectTo(fixture.port()));
     const QByteArray cookie = login(client, fixture);
     RawHttpsClient::Response response;
-    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie), &response));
 
     const QByteArray timestamps = R"([{"name":"SETUP","timestamp":"old"}])";
-    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", qCompress(timestamps), cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(
+        RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", qCompress(timestamps), cookie), &response));
     QCOMPARE(response.status, 200);
     QCOMPARE(fixture.requests().last().decodedBody, timestamps);
 
-    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", "not compressed", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(
+        RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", "not compressed", cookie), &response));
     QCOMPARE(response.status, 400);
     QCOMPARE(response.reason, QByteArray("Malformed compressed body"));
 }
@@ -501,45 +485,38 @@ void tst_StudyServer::statefulStudyLoad()
     const QByteArray cookie = login(client, fixture);
     RawHttpsClient::Response response;
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie), &response));
     QCOMPARE(response.status, 409);
     QCOMPARE(response.reason, QByteArray("No study selected"));
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=999", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=999", cookie), &response));
     QCOMPARE(response.status, 404);
     QCOMPARE(response.reason, QByteArray("Study not found"));
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie), &response));
     QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/setstudy"));
     QVERIFY(response.body.contains("<USER>tester</USER>"));
     QVERIFY(response.body.contains("<STUDYID>254</STUDYID>"));
 
     const QString demo = fixture.demoStudyFolder();
-    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie), &response));
     QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/setup"));
     QCOMPARE(qUncompress(response.body), readFile(demo + QStringLiteral("/setup")));
     const QJsonDocument setup = QJsonDocument::fromJson(qUncompress(response.body));
     QCOMPARE(setup.object().value(QStringLiteral("study")).toObject().value(QStringLiteral("setupVersion")).toString(),
              QStringLiteral("5.11"));
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=server.config", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=server.config", cookie), &response));
     QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/server.config"));
     QVERIFY(response.body.contains("STUDY_DIR="));
 
     // A study file the study does not have is an empty one.
-    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=faxtasks", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=faxtasks", cookie), &response));
     QCOMPARE(response.status, 200);
     QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/faxtasks"));
     QVERIFY(response.body.isEmpty());
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=..%2Fstudy.json", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=..%2Fstudy.json", cookie), &response));
     QCOMPARE(response.status, 400);
 }
 
@@ -551,11 +528,9 @@ void tst_StudyServer::studyPackageSendsChangedFiles()
     QVERIFY(client.connectTo(fixture.port()));
     const QByteArray cookie = login(client, fixture);
     RawHttpsClient::Response response;
-    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie), &response));
 
-    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compress", "[]", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::post("/ZAzid?cmd=studypackage&compress", "[]", cookie), &response));
     QCOMPARE(response.header("Content-Type"), QByteArray("application/json"));
     const QJsonArray first = QJsonDocument::fromJson(qUncompress(response.body)).array();
     QMap<QString, QString> timestamps;
@@ -584,9 +559,8 @@ void tst_StudyServer::studyPackageSendsChangedFiles()
         held.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("timestamp"), stamp}});
     }
     held.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("TASKS")}, {QStringLiteral("timestamp"), QStringLiteral("t1")}});
-    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage",
-                                     QJsonDocument(held).toJson(QJsonDocument::Compact), cookie));
-    QVERIFY(client.waitForResponse(&response));
+    const QByteArray heldBody = QJsonDocument(held).toJson(QJsonDocument::Compact);
+    QVERIFY(client.exchange(RawHttpsClient::post("/ZAzid?cmd=studypackage", heldBody, cookie), &response));
     const QJsonArray second = QJsonDocument::fromJson(response.body).array();
     QCOMPARE(second.size(), 2);
     QCOMPARE(second[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("SETUP"));
@@ -594,8 +568,7 @@ void tst_StudyServer::studyPackageSendsChangedFiles()
     QCOMPARE(second[1].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("TASKS"));
     QVERIFY(second[1].toObject().value(QStringLiteral("data")).toString().isEmpty());
 
-    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage", "{not json", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::post("/ZAzid?cmd=studypackage", "{not json", cookie), &response));
     QCOMPARE(response.status, 400);
 }
 
@@ -610,11 +583,9 @@ void tst_StudyServer::studyThatIsNotAvailable()
     QVERIFY(client.connectTo(fixture.port()));
     const QByteArray cookie = login(client, fixture);
     RawHttpsClient::Response response;
-    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie), &response));
     QCOMPARE(response.body, QByteArray("12|Closed Study|locked\n"));
-    client.send(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=12", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=12", cookie), &response));
     QCOMPARE(response.status, 403);
     QCOMPARE(response.reason, QByteArray("Study not available: locked"));
 }
@@ -729,8 +700,7 @@ void tst_StudyServer::stateLivesInTheSqliteFile()
     QVERIFY(client.waitForResponse(&response));
     QCOMPARE(response.status, 200);
     const QByteArray cookie = cookieOf(response);
-    client.send(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie));
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=getstudylist", cookie), &response));
     QCOMPARE(response.body, QByteArray("254|Demo Study\n"));
 
     // Neither the password nor the session token stands in the file.
