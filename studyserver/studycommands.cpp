@@ -127,6 +127,20 @@ bool readHeldFiles(const QByteArray &body, QHash<QString, QString> *held)
     return true;
 }
 
+// A package request for the session's study: the files the client holds when the user
+// may read the study and the body is well formed; else *refusal holds the reply.
+bool readPackageRequest(const CommandContext &context, const QByteArray &malformedReason,
+                        QHash<QString, QString> *held, ScriptedReply *refusal)
+{
+    if (!mayRead(context, context.session.study, refusal))
+        return false;
+    if (!readHeldFiles(context.request.decodedBody, held)) {
+        *refusal = failure(400, malformedReason);
+        return false;
+    }
+    return true;
+}
+
 QByteArray imageKind(const QString &fileName)
 {
     const QString suffix = fileName.section(QLatin1Char('.'), -1).toLower();
@@ -313,13 +327,10 @@ ScriptedReply StudyCommands::studyInfo(CommandContext &context)
 ScriptedReply StudyCommands::studyPackage(CommandContext &context)
 {
     const int study = context.session.study;
-    ScriptedReply refusal;
-    if (!mayRead(context, study, &refusal))
-        return refusal;
-
     QHash<QString, QString> held;
-    if (!readHeldFiles(context.request.decodedBody, &held))
-        return failure(400, "Malformed study package request");
+    ScriptedReply refusal;
+    if (!readPackageRequest(context, "Malformed study package request", &held, &refusal))
+        return refusal;
 
     QJsonArray package;
     QSet<QString> sent;
@@ -392,12 +403,10 @@ ScriptedReply packageReply(CommandContext &context, const QString &collectionNam
     if (type != QLatin1String("study") && type != QLatin1String("nimbrel"))
         return failure(400, "Unknown package type");
     const int study = context.session.study;
-    ScriptedReply refusal;
-    if (!mayRead(context, study, &refusal))
-        return refusal;
     QHash<QString, QString> held;
-    if (!readHeldFiles(context.request.decodedBody, &held))
-        return failure(400, "Malformed package request");
+    ScriptedReply refusal;
+    if (!readPackageRequest(context, "Malformed package request", &held, &refusal))
+        return refusal;
 
     QJsonArray package;
     // This server keeps no system-wide collections: "nimbrel" lists nothing.
