@@ -8,25 +8,11 @@
 
 using RequestPath::command;
 using RequestPath::flag;
-using RequestPath::param;
+using RequestPath::number;
+using RequestPath::optionalText;
+using RequestPath::text;
 
 namespace {
-
-QString number(const char *name, qint64 value)
-{
-    return param(QLatin1String(name), value);
-}
-
-QString text(const char *name, const QString &value)
-{
-    return param(QLatin1String(name), value);
-}
-
-// "&name=" and the text only when there is one.
-QString optionalText(const char *name, const QString &value)
-{
-    return value.isEmpty() ? QString() : text(name, value);
-}
 
 QByteArray line(const QString &text)
 {

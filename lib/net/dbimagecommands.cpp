@@ -7,16 +7,7 @@
 
 using RequestPath::command;
 using RequestPath::flag;
-using RequestPath::param;
-
-namespace {
-
-QString text(const char *name, const QString &value)
-{
-    return param(QLatin1String(name), value);
-}
-
-} // namespace
+using RequestPath::text;
 
 // ---- page images and receipts ------------------------------------------------
 

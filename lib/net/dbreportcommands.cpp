@@ -7,26 +7,14 @@
 
 using RequestPath::command;
 using RequestPath::flag;
+using RequestPath::number;
+using RequestPath::optionalText;
 using RequestPath::param;
+using RequestPath::text;
 
 namespace {
 
 constexpr quint32 AllSites = 65535;
-
-QString number(const char *name, qint64 value)
-{
-    return param(QLatin1String(name), value);
-}
-
-QString text(const char *name, const QString &value)
-{
-    return param(QLatin1String(name), value);
-}
-
-QString optionalText(const char *name, const QString &value)
-{
-    return value.isEmpty() ? QString() : text(name, value);
-}
 
 QString siteUnlessAll(quint32 site)
 {

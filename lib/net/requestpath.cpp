@@ -20,6 +20,21 @@ QString param(const QString &name, qint64 value)
     return QLatin1Char('&') + name + QLatin1Char('=') + QString::number(value);
 }
 
+QString text(const char *name, const QString &value)
+{
+    return param(QLatin1String(name), value);
+}
+
+QString number(const char *name, qint64 value)
+{
+    return param(QLatin1String(name), value);
+}
+
+QString optionalText(const char *name, const QString &value)
+{
+    return value.isEmpty() ? QString() : text(name, value);
+}
+
 QString param(const QString &name, quint64 value)
 {
     return QLatin1Char('&') + name + QLatin1Char('=') + QString::number(value);

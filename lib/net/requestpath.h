@@ -20,6 +20,11 @@ QString encode(const QString &text);
 QString param(const QString &name, const QString &value);
 QString param(const QString &name, qint64 value);
 QString param(const QString &name, quint64 value);
+// The same for the literal names the command builders use.
+QString text(const char *name, const QString &value);
+QString number(const char *name, qint64 value);
+// "&name=value" only when there is a value.
+QString optionalText(const char *name, const QString &value);
 
 // "/ZAzid?cmd=" and the command word.
 QString command(const char *word);
