@@ -237,16 +237,20 @@ void StyleSpecParser::expectOpenBrace()
     ++m_pos;
 }
 
+bool StyleSpecParser::closesBlock()
+{
+    if (atEnd())
+        syntaxError("syntax error: missing closing }", EndOfFile);
+    if (current().kind != StyleTokenKind::CloseBrace)
+        return false;
+    ++m_pos;
+    return true;
+}
+
 void StyleSpecParser::checkStyleBlock()
 {
-    for (;;) {
-        if (atEnd())
-            syntaxError("syntax error: missing closing }", EndOfFile);
+    while (!closesBlock()) {
         const StyleToken &token = current();
-        if (token.kind == StyleTokenKind::CloseBrace) {
-            ++m_pos;
-            return;
-        }
         ++m_pos;
         switch (token.kind) {
         case StyleTokenKind::Font:
@@ -273,14 +277,8 @@ void StyleSpecParser::checkStyleBlock()
 
 void StyleSpecParser::checkFontBlock()
 {
-    for (;;) {
-        if (atEnd())
-            syntaxError("syntax error: missing closing }", EndOfFile);
+    while (!closesBlock()) {
         const StyleToken &token = current();
-        if (token.kind == StyleTokenKind::CloseBrace) {
-            ++m_pos;
-            return;
-        }
         ++m_pos;
         if (isValueKeyword(token.kind, {StyleTokenKind::Size, StyleTokenKind::Color, StyleTokenKind::Bold,
                                         StyleTokenKind::Italics})) {
@@ -316,14 +314,8 @@ void StyleSpecParser::checkFontBlock()
 void StyleSpecParser::checkOptionBlock(const StyleToken &keyword, bool fill)
 {
     const int braceLine = m_tokens[m_pos - 1].line;
-    for (;;) {
-        if (atEnd())
-            syntaxError("syntax error: missing closing }", EndOfFile);
+    while (!closesBlock()) {
         const StyleToken &token = current();
-        if (token.kind == StyleTokenKind::CloseBrace) {
-            ++m_pos;
-            return;
-        }
         const bool valid = fill ? token.kind == StyleTokenKind::Color
                                 : isValueKeyword(token.kind, {StyleTokenKind::Vertical, StyleTokenKind::Horizontal,
                                                               StyleTokenKind::Wrap});
@@ -338,14 +330,8 @@ void StyleSpecParser::checkOptionBlock(const StyleToken &keyword, bool fill)
 
 void StyleSpecParser::checkBorderBlock(const StyleToken &keyword)
 {
-    for (;;) {
-        if (atEnd())
-            syntaxError("syntax error: missing closing }", EndOfFile);
+    while (!closesBlock()) {
         const StyleToken &token = current();
-        if (token.kind == StyleTokenKind::CloseBrace) {
-            ++m_pos;
-            return;
-        }
         if (!isValueKeyword(token.kind, {StyleTokenKind::Top, StyleTokenKind::Left, StyleTokenKind::Bottom,
                                          StyleTokenKind::Right}))
             syntaxError("syntax error: following " + keyword.text + " there must be valid " + keyword.text

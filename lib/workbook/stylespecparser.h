@@ -49,6 +49,8 @@ private:
     void checkBorderBlock(const StyleToken &keyword);
     void checkValueClause(const StyleToken &keyword);
     void expectOpenBrace();
+    // Takes the closing brace when the block ends here; a block left open is a syntax error.
+    bool closesBlock();
     bool atEnd() const { return m_pos >= m_tokens.size(); }
     const StyleToken &current() const { return m_tokens[m_pos]; }
 
