@@ -17,6 +17,8 @@
 #include "net/ztidmap.h"
 #include "records/edcuserperm.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QIODevice>
 #include <QTextStream>
 
@@ -361,4 +363,17 @@ bool Study::validateDefinitions(QStringList &messages, bool &critical)
         }
     }
     return valid;
+}
+
+int Study::getStartYear() const
+{
+    return m_startYear != 0 ? m_startYear : QDate::currentDate().year();
+}
+
+QString Study::serverTimestamp() const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!now.isValid() || now.date().year() < 2008)
+        return QString();
+    return now.addSecs(-m_serverOffset).toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
 }

@@ -153,6 +153,19 @@ public:
     // is passed as empty bytes and gives an empty table.
     void loadLookupTables(const QHash<QString, QByteArray> &files);
 
+    // The year two-digit years of the study's dates count from: the setup's
+    // start year, or the current calendar year when that is 0.
+    int getStartYear() const;
+    void setStartYear(int year) { m_startYear = year; }
+    // Seconds the local clock runs ahead of the server's.
+    void setServerOffset(int seconds) { m_serverOffset = seconds; }
+    // The server's current time as "yy/MM/dd HH:mm:ss"; empty when the local
+    // clock is not valid or set before 2008.
+    QString serverTimestamp() const;
+    // The workflow label of a validation level, empty when the setup gives none.
+    QString levelLabel(int level) const { return m_levelLabels.value(level); }
+    void setLevelLabel(int level, const QString &label) { m_levelLabels.insert(level, label); }
+
 Q_SIGNALS:
     void StudyLoaded();
     void StudyLoadFailed();
@@ -194,4 +207,7 @@ private:
     std::unique_ptr<EdcUserPerm> m_permissions;
     QPointer<ZTidmap> m_idMap;
     bool m_useSubjectAlias = false;
+    int m_startYear = 0;
+    int m_serverOffset = 0;
+    QMap<int, QString> m_levelLabels;
 };

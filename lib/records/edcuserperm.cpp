@@ -2,6 +2,7 @@
 
 #include "model/sitelist.h"
 #include "model/study.h"
+#include "records/querycategoryrestriction.h"
 #include "records/ztrole.h"
 #include "records/ztroleperm.h"
 #include "records/ztuserrole.h"
@@ -37,6 +38,7 @@ EdcUserPerm::~EdcUserPerm()
     qDeleteAll(permissions);
     qDeleteAll(userRoles);
     qDeleteAll(roles);
+    qDeleteAll(restrictions);
 }
 
 Study *EdcUserPerm::getStudy() const

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QByteArray>
 #include <QMap>
+#include <QMultiHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "model/rangelist.h"
+#include "records/querycategorypermissions.h"
 
+class Record;
 class Study;
+struct QueryCategoryRestriction;
 struct ZTrole;
 struct ZTrolePerm;
 struct ZTuserRole;
@@ -53,7 +58,84 @@ public:
     IdRangeList subjectsAtAllSites;
     QMap<int, IdRangeList> subjectsBySite;
 
+    // Record, query and reason rights, each decided by the one permission that
+    // findPermission returns for the keys; false in read-only mode. Levels:
+    // from must be covered by the modify levels, to (or a single level) by the
+    // write levels. The twins taking a permission skip the lookup and the
+    // read-only test.
+    bool canSeeBlinded(quint64 subject, int visit, int plate) const;
+    bool canCreateRecord(quint64 subject, int visit, int plate, int level) const;
+    bool canCreateRecord(const ZTrolePerm *permission, int level) const;
+    bool canAccessPage(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canAccessPage(const ZTrolePerm *permission, int from, int to) const;
+    bool canModifyRecordAtLevel(quint64 subject, int visit, int plate, int level) const;
+    bool canModifyRecordAtLevel(const ZTrolePerm *permission, int level) const;
+    bool hasRecordRight3(quint64 subject, int visit, int plate, int from, int to) const;
+    bool hasRecordRight3(const ZTrolePerm *permission, int from, int to) const;
+    bool canModifyRecord(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canModifyRecord(const ZTrolePerm *permission, int from, int to) const;
+    bool allowsVisitAndPlate(quint64 subject, int visit, int plate) const;
+    bool allowsVisitAndPlate(const ZTrolePerm *permission, int visit, int plate) const;
+    bool requiresPassword(quint64 subject, int visit, int plate) const;
+    bool requiresPassword(const ZTrolePerm *permission) const;
+    bool canCreateQuery(quint64 subject, int visit, int plate, int level) const;
+    bool canCreateQuery(const ZTrolePerm *permission, int level) const;
+    bool hasQueryRight7(quint64 subject, int visit, int plate, int level) const;
+    bool hasQueryRight7(const ZTrolePerm *permission, int level) const;
+    bool canModifyQuery(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canModifyQuery(const ZTrolePerm *permission, int from, int to) const;
+    bool hasQueryRight8(quint64 subject, int visit, int plate, int from, int to) const;
+    bool hasQueryRight8(const ZTrolePerm *permission, int from, int to) const;
+    bool canDeleteQuery(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canDeleteQuery(const ZTrolePerm *permission, int from, int to) const;
+    bool canDeleteQueryByEditCheck(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canDeleteQueryByEditCheck(const ZTrolePerm *permission, int from, int to) const;
+    bool canApproveQuery(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canApproveQuery(const ZTrolePerm *permission, int from, int to) const;
+    bool hasQueryRight5(quint64 subject, int visit, int plate, int from, int to) const;
+    bool hasQueryRight5(const ZTrolePerm *permission, int from, int to) const;
+    bool canCreateReason(quint64 subject, int visit, int plate, int level) const;
+    bool canCreateReason(const ZTrolePerm *permission, int level) const;
+    bool hasReasonRight6(quint64 subject, int visit, int plate, int level) const;
+    bool hasReasonRight6(const ZTrolePerm *permission, int level) const;
+    bool canModifyReason(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canModifyReason(const ZTrolePerm *permission, int from, int to) const;
+    bool canDeleteReason(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canDeleteReason(const ZTrolePerm *permission, int from, int to) const;
+    bool canApproveReason(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canApproveReason(const ZTrolePerm *permission, int from, int to) const;
+    bool canApproveReasonAny(quint64 subject, int visit, int plate, int from, int to) const;
+    bool canApproveReasonAny(const ZTrolePerm *permission, int from, int to) const;
+    bool canImportRecord(quint64 subject, int visit, int plate, int level) const;
+    bool canImportRecord(const ZTrolePerm *permission, int level) const;
+    bool canImportQuery(quint64 subject, int visit, int plate, int level) const;
+    bool canImportQuery(const ZTrolePerm *permission, int level) const;
+    bool canImportReason(quint64 subject, int visit, int plate, int level) const;
+    bool canImportReason(const ZTrolePerm *permission, int level) const;
+
+    // Whole-record decisions; mode 1 keeps the record at its own level, any
+    // other mode moves it to level.
+    bool canChangeKeys(const Record *record, int mode, int level) const;
+    bool canSaveRecord(const Record *record, int mode, int level, bool &byUser, bool &byEditCheck) const;
+    bool cannotChangeRecord(const Record *record, int mode, int level) const;
+    bool canApproveRecordNotes(const Record *record, int mode, int level, bool &anyApprovable,
+                               bool &anyAwaiting) const;
+
+    // Query category restrictions ("QCRESTRICT" lines of the permission reply).
+    void readQueryCategoryRestrictions(const QByteArray &text);
+    QueryCategoryPermissions categoryPermissions(quint64 subject, int visit, int plate, int category) const;
+    QueryCategoryPermissions categoryPermissionsFor(const Record *record, int category) const;
+    QList<int> noCreateCategories(quint64 subject, int visit, int plate) const;
+    QList<int> noModifyCategories(quint64 subject, int visit, int plate) const;
+    QList<int> noDeleteCategories(quint64 subject, int visit, int plate) const;
+    QList<int> noReplyCategories(quint64 subject, int visit, int plate) const;
+    // Owned; the line read last is found first.
+    QMultiHash<quint32, QueryCategoryRestriction *> restrictions;
+
 private:
+    const QueryCategoryRestriction *restrictionFor(quint64 subject, int visit, int plate) const;
+    QList<int> restrictedCategories(quint64 subject, int visit, int plate,
+                                    RangeList QueryCategoryRestriction::*field) const;
     int siteOfSubject(quint64 subject) const;
 
     QPointer<Study> m_study;

@@ -10,6 +10,8 @@ bool consoleMode = false;
 bool headlessMode = false;
 bool headlessBatchMode = false;
 FILE *errorLog = nullptr;
+QString dataLanguage = QStringLiteral("default");
+QString utcOffsetText;
 }
 
 bool isConsoleMode() { return consoleMode; }
@@ -34,4 +36,15 @@ void logErrorMessage(const char *format, ...)
     std::vfprintf(errorLog, format, args);
     va_end(args);
     std::fflush(errorLog);
+}
+
+QString currentLanguage() { return dataLanguage; }
+void setCurrentLanguage(const QString &name) { dataLanguage = name; }
+QString localUtcOffsetText() { return utcOffsetText; }
+void setLocalUtcOffsetText(const QString &text) { utcOffsetText = text; }
+
+QString timestampText(bool withTimeZone)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return withTimeZone ? QStringLiteral("%1 %2").arg(now, utcOffsetText) : now;
 }

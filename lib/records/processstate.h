@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <QString>
+
 // Process-wide start-up modes and the error log, set once by a program's
 // start-up code and read everywhere.
 
@@ -27,3 +29,13 @@ void logErrorMessage(const char *format, ...)
         __attribute__((format(printf, 1, 2)))
 #endif
         ;
+
+// The data language of the open study; "default" until one is chosen.
+QString currentLanguage();
+void setCurrentLanguage(const QString &name);
+// The local time zone's offset from UTC as the login reply gives it ("UTC+01:00").
+QString localUtcOffsetText();
+void setLocalUtcOffsetText(const QString &text);
+// The local date and time as "yyyy-MM-dd HH:mm:ss", with the time zone followed
+// by a space and the local UTC offset text.
+QString timestampText(bool withTimeZone);

@@ -155,3 +155,38 @@ bool numberRangeListBounds(const QString &list, double &minimum, double &maximum
     }
     return minimum >= -2147483648.0 && maximum <= 2147483647.0;
 }
+
+bool matchesLegalValueList(const QString &legal, QStringList &items)
+{
+    items.clear();
+    QString text = legal;
+    text.remove(QLatin1String("!$(blank)"));
+    text.remove(QLatin1String("$(blank)"));
+    QString current;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const auto finish = [&]() {
+        items.append(wasQuoted ? current : current.trimmed());
+        current.clear();
+        wasQuoted = false;
+    };
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('"')) {
+            if (!quoted)
+                current = current.trimmed();
+            quoted = !quoted;
+            wasQuoted = true;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            finish();
+        } else if (!quoted && wasQuoted && !c.isSpace()) {
+            return false;
+        } else if (!(quoted == false && wasQuoted)) {
+            current.append(c);
+        }
+    }
+    if (quoted)
+        return false;
+    if (!current.isEmpty() || wasQuoted || !items.isEmpty())
+        finish();
+    return true;
+}
