@@ -8,6 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZT_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${ZT_FUZZ_SECONDS:-60}
 
+"$root/scripts/install-deps.sh" "$root/scripts/packages-fuzz.txt"
+
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZT_FUZZ=ON

@@ -205,9 +205,9 @@ private:
     std::unique_ptr<QCProblemMap> m_qcProblemMap;
     std::unique_ptr<SiteList> m_siteList;
     std::unique_ptr<EdcUserPerm> m_permissions;
-    QPointer<ZTidmap> m_idMap;
-    bool m_useSubjectAlias = false;
     int m_startYear = 0;
     int m_serverOffset = 0;
     QMap<int, QString> m_levelLabels;
+    QPointer<ZTidmap> m_idMap;
+    bool m_useSubjectAlias = false;
 };
