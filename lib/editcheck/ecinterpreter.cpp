@@ -46,6 +46,7 @@ int instructions = 0;
 int depth = 0;
 int nesting = 0; // evaluation recursion, bounds the native stack
 bool inGlobals = false;
+bool running = false;
 EcRunContext context;
 
 // Record and query caches of other records, cleared before each call.
@@ -1141,9 +1142,7 @@ int assign(EcNode *node)
         if ((status = convert(value, KString)))
             return status;
     }
-    value.type = variableSlot(def).type;
-    if ((def->flags & EcDefGlobal) == 0 && def->slot < 0)
-        value.type = def->valueType;
+    value.type = def->valueType;
     variableSlot(def) = value;
     return 0;
 }
@@ -2583,6 +2582,16 @@ int ecCompileStudy(const EcSchemaSource &study, const QByteArray &tokens)
 
 int ecRunEdit(const QByteArray &call)
 {
+    // A host service called from a built-in must not start another run on the one stack.
+    if (running || inGlobals) {
+        report(nullptr, "Edit check %s cannot run while another edit check runs", call.left(64).constData());
+        return EcInterpreterError;
+    }
+    struct Running
+    {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } guard;
     int cut = 0;
     while (cut < call.size() && nameCharacter(call[cut]))
         ++cut;

@@ -108,6 +108,8 @@ private slots:
     void stackIsBackAtGlobalsAfterEveryRun();
     void errorMessagesCarryTheirPlace();
     void dayNumbersAcrossTheCalendarChange();
+    void hostCannotStartAnotherRun();
+    void deepExpressionDoesNotCrash();
 
 private:
     FakeHost host;
@@ -354,6 +356,63 @@ void TestEcInterpreter::dayNumbersAcrossTheCalendarChange()
     QCOMPARE(ecFormatTime(86399, QByteArray()), QByteArray("23:59:59"));
     QCOMPARE(ecFormatTime(86400, QByteArray()), QByteArray("*"));
     QCOMPARE(ecParseTime("24:00:00", QByteArray()), -1);
+}
+
+namespace {
+// A host whose message service tries to run an edit check, as an event handled
+// inside a nested event loop might.
+class ReentrantHost : public FakeHost
+{
+public:
+    int inner = -1;
+    int message(int kind, const QByteArray &text) override
+    {
+        if (inner < 0 && kind == 111)
+            inner = ecRunCallList("second");
+        return FakeHost::message(kind, text);
+    }
+};
+} // namespace
+
+void TestEcInterpreter::hostCannotStartAnotherRun()
+{
+    ReentrantHost reentrant;
+    ecSetBridge(&reentrant);
+    ecInstallInterpreter();
+    ecReleaseAll();
+    QVERIFY(ecCompileSource(ecReadTestFile(QStringLiteral("editcheck/run/loops.ec"))).errors.isEmpty());
+    ecRunContext() = EcRunContext();
+    QCOMPARE(ecRunCallList("stop_early"), 8);
+    QCOMPARE(reentrant.inner, 4);
+    QVERIFY(reentrant.messages.contains(QStringLiteral("first")));
+    QVERIFY(!reentrant.messages.contains(QStringLiteral("second")));
+    QCOMPARE(ecRunCallList("second"), 0);
+    QVERIFY(reentrant.messages.contains(QStringLiteral("second")));
+    ecSetBridge(nullptr);
+}
+
+void TestEcInterpreter::deepExpressionDoesNotCrash()
+{
+    // A tree nearly as tall as the parser allows: the walk must end with a status, not a crash.
+    const int depth = 4900;
+    QByteArray source = "edit deep()\n{\n    number n;\n    n = 1";
+    for (int i = 0; i < depth; ++i)
+        source += " + 1";
+    source += ";\n    ztmessage(n);\n}\n";
+    host.messages.clear();
+    ecSetBridge(&host);
+    ecInstallInterpreter();
+    ecReleaseAll();
+    const EcCompileResult result = ecCompileSource(source);
+    if (!result.errors.isEmpty())
+        QSKIP("the parser refuses this depth");
+    ecRunContext() = EcRunContext();
+    const int status = ecRunCallList("deep");
+    QVERIFY(status == 0 || status == 4);
+    if (status == 0)
+        QCOMPARE(host.messages.last(), QString::number(depth + 1));
+    QCOMPARE(ecStackPointer(), ecInterpreterGlobalsCount());
+    ecSetBridge(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestEcInterpreter)
