@@ -8,6 +8,8 @@
 #include "editcheck/ecinterpreter.h"
 
 #include <QRegularExpression>
+
+#include <clocale>
 #include <QtTest>
 
 namespace {
@@ -109,6 +111,7 @@ private slots:
     void errorMessagesCarryTheirPlace();
     void dayNumbersAcrossTheCalendarChange();
     void hostCannotStartAnotherRun();
+    void numbersIgnoreTheProcessLocale();
     void deepExpressionDoesNotCrash();
 
 private:
@@ -388,6 +391,27 @@ void TestEcInterpreter::hostCannotStartAnotherRun()
     QVERIFY(!reentrant.messages.contains(QStringLiteral("second")));
     QCOMPARE(ecRunCallList("second"), 0);
     QVERIFY(reentrant.messages.contains(QStringLiteral("second")));
+    ecSetBridge(nullptr);
+}
+
+void TestEcInterpreter::numbersIgnoreTheProcessLocale()
+{
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        QSKIP("no decimal-comma locale installed");
+    compile(QStringLiteral("arithmetic.ec"));
+    EcRunContext &context = ecRunContext();
+    context = EcRunContext();
+    context.subjectKey = 1001;
+    context.plate = 1;
+    context.record = QByteArray(demographics).replace("|42|", "|43|").replace("|81|", "|81.0|");
+    host.messages.clear();
+    const int precedence = ecRunCallList("precedence divide_by_age(1.5) bmi");
+    const QByteArray record = context.record;
+    std::setlocale(LC_ALL, "C");
+    QCOMPARE(precedence, 0);
+    QCOMPARE(host.messages, QStringList({QStringLiteral("7 9 3 -1 3.500000 1 1024 1099511627776.000000"),
+                                         QStringLiteral("1.500000")}));
+    QVERIFY2(record.endsWith("|25.000000"), record.constData());
     ecSetBridge(nullptr);
 }
 
