@@ -1928,6 +1928,28 @@ int builtin(EcNode *node)
                 partAt(context.entryRecord, f.position, &result);
             break;
         case 4: result = text(def->legal); break;
+        case 5:
+        case 44: {
+            // the code text: digits a code, empty the first code, anything else none
+            bool digits = !s1.isEmpty();
+            for (char ch : s1)
+                digits = digits && ch >= '0' && ch <= '9';
+            const qint64 code = s1.isEmpty() ? -2 : digits ? s1.toLongLong() : -1;
+            const EcCodeTable *table = def->codes;
+            for (int k = 0; table && k < table->count; ++k) {
+                const EcCode &entry = table->codes[k];
+                if (code != -2 && (!entry.value || QByteArray(entry.value).toLongLong() != code
+                                   || QByteArray(entry.value).isEmpty()))
+                    continue;
+                if (f.field)
+                    result = bridge->fieldProperty(f.plate, f.position, a == 5 ? 5 : 6,
+                                                   entry.value ? QByteArray(entry.value).toInt() : -1);
+                if (result.isEmpty())
+                    result = text(a == 5 ? entry.label : entry.text);
+                break;
+            }
+            break;
+        }
         case 6: result = formatInteger(def->fieldNumber + 1); break;
         case 7:
             if (f.field)
@@ -2379,6 +2401,56 @@ int evaluateNode(EcNode *node)
     }
 }
 
+void dumpStack()
+{
+    static const char *const kindWords[] = {"???????", "int    ", "float  ", "string ",
+                                            "addr   ", "missing", "bool   "};
+    static const char *const typeWords[] = {"void  ", "number", "choice", "check ", "string ",
+                                            "date  ", "vas   ", "time  ", "edit  "};
+    for (int index = 0; index < sp; ++index) {
+        if (index == globals)
+            trace(nullptr, "        ----------end of globals----------");
+        const Entry &e = stack[index];
+        if (e.kind < 0 || e.kind > KBool) {
+            std::printf("ERROR\n");
+            continue;
+        }
+        const char *typeWord = e.type >= 0 && e.type <= 8 ? typeWords[e.type] : "void  ";
+        QByteArray value;
+        switch (e.kind) {
+        case KInt:
+        case KBool:
+            value = formatInteger(e.i);
+            break;
+        case KFloat:
+            value = formatReal(e.f);
+            break;
+        case KString:
+            value = QByteArray::number(quintptr(e.text.constData()) & 0xffffffffu, 16).toUpper() + " '" + e.text + "'";
+            break;
+        case KAddress:
+            if (e.def) {
+                const char *name = e.def->symbol ? e.def->symbol->name : "";
+                value = formatInteger(e.i) + "," + QByteArray::number(e.def->plate) + "," + QByteArray::number(e.visit)
+                        + "," + QByteArray::number(e.def->flags) + " (";
+                if (e.def->moduleName && *e.def->moduleName)
+                    value += QByteArray(e.def->moduleName) + "[" + QByteArray::number(e.def->moduleInstance) + "]." + name;
+                else
+                    value += name;
+                value += ")";
+            }
+            break;
+        case KMissing:
+            value = QByteArray::number(quintptr(e.text.constData()) & 0xffffffffu, 16).toUpper() + " '"
+                    + (e.coded ? e.text : QByteArray("BLANK")) + "'";
+            break;
+        default:
+            break;
+        }
+        trace(nullptr, "         stack %3d:%s:%s:%s", index, kindWords[e.kind], typeWord, value.constData());
+    }
+}
+
 int evaluate(EcNode *node)
 {
     if (++nesting > kMaxNesting) {
@@ -2394,8 +2466,10 @@ int evaluate(EcNode *node)
             break;
         }
         status = evaluateNode(node);
-        if (context.traceLevel > 8)
+        if (context.traceLevel > 8) {
             trace(node, "  opcode '%s' (line=%d), sp=%d, fp=%d\n", nodeName(node), node->line, sp, fp);
+            dumpStack();
+        }
         if (status)
             break;
     }

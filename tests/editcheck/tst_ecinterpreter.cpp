@@ -111,6 +111,7 @@ private slots:
     void errorMessagesCarryTheirPlace();
     void dayNumbersAcrossTheCalendarChange();
     void hostCannotStartAnotherRun();
+    void traceShowsCallsAndTheStack();
     void numbersIgnoreTheProcessLocale();
     void deepExpressionDoesNotCrash();
 
@@ -247,6 +248,9 @@ void TestEcInterpreter::corpus_data()
     QTest::newRow("ignore case") << "matching.ec" << "match(\"ABC\", \"xabc\", \"C\")" << 1 << demo << "" << 0 << "4" << "" << "";
     QTest::newRow("lookup table") << "matching.ec" << "lookup_term" << 1 << demo << "lookup(MEDDRA,ABC)=Abdominal cramp"
                                   << 0 << "Abdominal cramp" << "" << "lookup(MEDDRA,ABC)";
+
+    QTest::newRow("field information") << "info.ec" << "info" << 1 << demo << "" << 0 << "8,Y,AGE,date,42,UNKNOWN"
+                                       << "" << "";
 
     // side effects and the server-program filter
     QTest::newRow("mail refused while globals are set up")
@@ -391,6 +395,23 @@ void TestEcInterpreter::hostCannotStartAnotherRun()
     QVERIFY(!reentrant.messages.contains(QStringLiteral("second")));
     QCOMPARE(ecRunCallList("second"), 0);
     QVERIFY(reentrant.messages.contains(QStringLiteral("second")));
+    ecSetBridge(nullptr);
+}
+
+void TestEcInterpreter::traceShowsCallsAndTheStack()
+{
+    compile(QStringLiteral("loops.ec"));
+    ecRunContext() = EcRunContext();
+    ecRunContext().traceLevel = 9;
+    host.messages.clear();
+    QCOMPARE(ecRunCallList("loop_sum"), 0);
+    ecRunContext().traceLevel = 0;
+    const QString all = host.messages.join(QLatin1Char('\n'));
+    QVERIFY(all.startsWith(QStringLiteral("starting 'loop_sum'")));
+    QVERIFY(all.contains(QStringLiteral("calling function 'factorial'")));
+    QVERIFY(all.contains(QStringLiteral("----------end of globals----------")));
+    QVERIFY(all.contains(QStringLiteral("         stack   0:int    :number:")));
+    QVERIFY(all.endsWith(QStringLiteral("finished 'loop_sum'")));
     ecSetBridge(nullptr);
 }
 
