@@ -111,6 +111,7 @@ private slots:
     void errorMessagesCarryTheirPlace();
     void dayNumbersAcrossTheCalendarChange();
     void hostCannotStartAnotherRun();
+    void compileStudyEntry();
     void traceShowsCallsAndTheStack();
     void numbersIgnoreTheProcessLocale();
     void deepExpressionDoesNotCrash();
@@ -396,6 +397,25 @@ void TestEcInterpreter::hostCannotStartAnotherRun()
     QCOMPARE(ecRunCallList("second"), 0);
     QVERIFY(reentrant.messages.contains(QStringLiteral("second")));
     ecSetBridge(nullptr);
+}
+
+void TestEcInterpreter::compileStudyEntry()
+{
+    EcTestStudy study;
+    EcMessageCollector collector;
+    QCOMPARE(ecCompileStudy(study, QByteArray()), 1);
+    QCOMPARE(collector.errors, QStringList(QStringLiteral("Study without edit check defined.")));
+    QVERIFY(!ecEditExists("loop_sum"));
+
+    const QByteArray tokens = ecTokens(ecReadTestFile(QStringLiteral("editcheck/run/loops.ec")));
+    QVERIFY(!tokens.isEmpty());
+    QCOMPARE(ecCompileStudy(study, tokens), 0);
+    QVERIFY(ecEditExists("loop_sum"));
+    QVERIFY(!ecEditExists("factorial")); // a function, not an edit
+    QCOMPARE(ecInterpreterGlobalsCount(), 1);
+    ecReleaseAll();
+    QVERIFY(!ecEditExists("loop_sum"));
+    QCOMPARE(ecInterpreterGlobalsCount(), 0);
 }
 
 void TestEcInterpreter::traceShowsCallsAndTheStack()
