@@ -2719,6 +2719,7 @@ int ecRunCallList(const QByteArray &calls)
             ++i;
         if (i == start)
             continue;
+        const int nameEnd = i;
         if (i < n && calls[i] == '(') {
             bool inString = false;
             for (; i < n; ++i) {
@@ -2737,7 +2738,7 @@ int ecRunCallList(const QByteArray &calls)
         }
         const QByteArray call = calls.mid(start, i - start);
         if (call.size() > 16383) {
-            report(nullptr, "Edit check %s has a bad argument list", calls.mid(start, 64).constData());
+            report(nullptr, "Edit check %s has a bad argument list", calls.mid(start, nameEnd - start).constData());
             return EcBadReference;
         }
         recordCache.valid = false;

@@ -239,6 +239,14 @@ void TestEcInterpreter::corpus_data()
     QTest::newRow("field not on that plate") << "references.ec" << "no_such_plate_field" << 2 << vit << "" << 2
                                              << "E:variable 'AGE' does not exist on plate 3" << "" << "";
 
+    QTest::newRow("current module not on this plate") << "references.ec" << "current_module_only" << 1 << demo << ""
+                                                      << 2 << "E:variable '.SYSBP' does not exist in current module"
+                                                      << "" << "";
+    QTest::newRow("call longer than the call buffer")
+        << "arithmetic.ec" << "divide_by_age(\"" + QString(20000, QLatin1Char('7')) + "\")" << 1 << demo << "" << 2
+        << "E:Edit check divide_by_age has a bad argument list"
+        << "" << "";
+
     // a match table
     QTest::newRow("match inside") << "matching.ec" << "match(\"abc\", \"xxabcxx\", \"\")" << 1 << demo << "" << 0 << "5" << "" << "";
     QTest::newRow("match anchored") << "matching.ec" << "match(\"abc\", \"xxabcxx\", \"B\")" << 1 << demo << "" << 0 << "0" << "" << "";

@@ -13,3 +13,8 @@ edit no_such_plate_field()
 {
     ztmessage(AGE[, 0, 3]);
 }
+
+edit current_module_only()
+{
+    ztmessage(.SYSBP);
+}
