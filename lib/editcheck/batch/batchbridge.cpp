@@ -68,7 +68,8 @@ int BatchBridge::runCall(const QString &call)
     run.recordChanged = false;
     run.triggerKind = interpreterTrigger(batch.triggerKind);
     run.modeFlags = 0;
-    run.moduleName = batch.moduleName.toUtf8();
+    if (run.moduleName.size() != batch.moduleName.size() || QString::fromUtf8(run.moduleName) != batch.moduleName)
+        run.moduleName = batch.moduleName.toUtf8();
     run.moduleInstance = batch.moduleInstance;
     run.traceLevel = m_host->traceLevel();
     const int status = ecRunEdit(call.toUtf8());

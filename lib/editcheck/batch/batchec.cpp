@@ -181,6 +181,7 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
     m_page = page;
     m_filter = filter;
     m_keyLinePending = true;
+    m_workingTextValid = false;
     if (!record || !page) {
         const int trace = m_traceLevel;
         m_context = BatchRunContext();
@@ -206,8 +207,12 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
     m_savedLine.clear();
     if (!field || !m_page || !m_study || !m_plate || !hasCurrentRecord())
         return;
-    Record *working = m_edit && m_edit->workingCopy() ? m_edit->workingCopy() : m_record.data();
-    m_workingText = joinFields(working);
+    if (!m_workingTextValid) {
+        Record *working = m_edit && m_edit->workingCopy() ? m_edit->workingCopy() : m_record.data();
+        m_joinedText = joinFields(working);
+        m_workingTextValid = true;
+    }
+    m_workingText = m_joinedText;
     if (field->field && field->field->getModule())
         m_moduleName = field->field->getModule()->getName().left(255);
     m_context.recordText = m_workingText;
@@ -300,7 +305,10 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     m_moveRequest = 0;
     m_moveTarget = 0;
     int status = 0;
-    for (const QString &call : splitCalls(calls)) {
+    auto cached = m_callLists.constFind(calls);
+    if (cached == m_callLists.constEnd())
+        cached = m_callLists.insert(calls, splitCalls(calls));
+    for (const QString &call : *cached) {
         const QString name = callName(call);
         if (!m_runOnly.isEmpty() && !m_runOnly.contains(name))
             continue;
@@ -345,6 +353,8 @@ void BatchEC::rebuildWorkingText()
     if (!working)
         return;
     m_workingText = joinFields(working);
+    m_joinedText = m_workingText;
+    m_workingTextValid = true;
     m_context.recordText = m_workingText;
     m_savedLine = m_workingText;
 }

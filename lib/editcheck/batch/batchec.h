@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -148,6 +149,10 @@ private:
     QByteArray m_startText;
     QByteArray m_workingText;
     QByteArray m_savedLine;
+    // The working copy's fields joined, valid until a value is stored or the record changes.
+    QByteArray m_joinedText;
+    bool m_workingTextValid = false;
+    QHash<QString, QStringList> m_callLists;
     QString m_moduleName;
     bool m_alwaysPerform = false;
     bool m_compiled = false;
