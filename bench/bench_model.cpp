@@ -14,6 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
 #include <QRect>
 
 #include <memory>
@@ -220,6 +224,115 @@ void BM_PlateFieldCodings(benchmark::State &state)
     setReadCounters(state, coded.size());
 }
 BENCHMARK(BM_PlateFieldCodings)->Unit(benchmark::kMillisecond);
+
+// ---- loading a large study from its files ----------------------------------
+//
+// The files of a generated study of the same size (500 plates of 60 fields,
+// 2,000 sites, a visit map of 200 visits), read as a load reads them, next to
+// Qt's JSON parser alone on the same setup document.
+
+struct LargeStudyFiles
+{
+    QByteArray setup;
+    QByteArray sites;
+    QByteArray visits;
+};
+
+const LargeStudyFiles &largeStudyFiles()
+{
+    static const LargeStudyFiles files = [] {
+        LargeStudyFiles made;
+        QJsonArray styles;
+        const char *basic[][2] = {{"SimpleCheck", "Check"},   {"SimpleChoice", "Choice"}, {"SimpleDate", "Date"},
+                                  {"SimpleDateYYYY", "Date"}, {"SimpleNumber", "Number"}, {"SimpleString", "String"},
+                                  {"SimpleTime", "Time"},     {"SimpleVAS", "VAS"}};
+        for (const auto &style : basic)
+            styles.append(QJsonObject {{"styleName", style[0]}, {"type", style[1]}});
+        const char *fieldStyles[] = {"SimpleNumber", "SimpleString", "SimpleDate", "SimpleChoice", "SimpleCheck",
+                                     "SimpleTime"};
+        QJsonArray modules;
+        int fieldId = 10001;
+        for (int m = 0; m < moduleCount; ++m) {
+            QJsonArray fields;
+            for (int f = 0; f < fieldsPerModule; ++f) {
+                QJsonObject field {{"id", fieldId++},
+                                   {"number", f + 1},
+                                   {"name", QStringLiteral("F%1_%2").arg(m).arg(f)},
+                                   {"alias", QStringLiteral("F%1_%2").arg(m).arg(f)},
+                                   {"description", QStringLiteral("Field %1 of module %2").arg(f).arg(m)},
+                                   {"styleName", fieldStyles[f]},
+                                   {"prompt", QStringLiteral("Question %1").arg(f)}};
+                if (f == 3)
+                    field.insert("codes", QJsonArray {QJsonObject {{"number", 1}, {"label", "Yes"}},
+                                                      QJsonObject {{"number", 2}, {"label", "No"}}});
+                fields.append(field);
+            }
+            modules.append(QJsonObject {{"id", 5001 + m}, {"name", QStringLiteral("MOD%1").arg(m)}, {"fields", fields}});
+        }
+        QJsonArray plates;
+        int instanceId = 6001;
+        int instanceFieldId = 20001;
+        for (int p = 0; p < plateCount; ++p) {
+            QJsonArray refs;
+            for (int r = 0; r < modulesPerPlate; ++r) {
+                const int module = (p + r) % moduleCount;
+                QJsonArray fieldRefs;
+                for (int f = 0; f < fieldsPerModule; ++f)
+                    fieldRefs.append(QJsonObject {{"id", instanceFieldId++},
+                                                  {"fieldId", 10001 + module * fieldsPerModule + f},
+                                                  {"number", 6 + r * fieldsPerModule + f},
+                                                  {"rects", QJsonArray {QJsonObject {{"x", 10}, {"y", 20 * f}, {"w", 80}, {"h", 18}}}}});
+                refs.append(QJsonObject {{"id", instanceId++}, {"number", r}, {"moduleId", 5001 + module},
+                                         {"instance", r + 1}, {"fieldRefs", fieldRefs}});
+            }
+            plates.append(QJsonObject {{"number", p + 1}, {"description", QStringLiteral("Plate %1").arg(p + 1)},
+                                       {"moduleRefs", refs}});
+        }
+        const QJsonObject study {{"setupVersion", "5.11"}, {"name", "Large"}, {"styles", styles},
+                                 {"modules", modules}, {"plates", plates}};
+        made.setup = QJsonDocument(QJsonObject {{"study", study}}).toJson(QJsonDocument::Compact);
+        for (int site = 1; site <= 2000; ++site)
+            made.sites += QStringLiteral("%1|Contact %1|Site %1|Road %1||country:CA;enroll:40|555|Dr %1|||%2 %3\n")
+                                  .arg(site).arg(site * 1000).arg(site * 1000 + 999).toUtf8();
+        made.visits = "0|C|Screening Cycle|S|0|0|0\n";
+        for (int visit = 1; visit <= 200; ++visit)
+            made.visits += QStringLiteral("%1|S|Visit %1|1|F0_2|%2|7|1,2,3|4,5|||1,2,3,4,5|0\n")
+                                   .arg(visit).arg(visit * 7).toUtf8();
+        return made;
+    }();
+    return files;
+}
+
+void BM_LoadLargeStudyFiles(benchmark::State &state)
+{
+    const LargeStudyFiles &files = largeStudyFiles();
+    for (auto _ : state) {
+        auto study = std::make_unique<Study>();
+        QTextStream stream(files.setup, QIODevice::ReadOnly);
+        if (!study->readSetupJson(stream, false)) {
+            state.SkipWithError("the generated setup did not load");
+            return;
+        }
+        study->setVisitMap(files.visits);
+        study->setSites(files.sites);
+        benchmark::DoNotOptimize(study->plates().size());
+        // Closing the study is not part of loading it.
+        state.PauseTiming();
+        study.reset();
+        state.ResumeTiming();
+    }
+    state.counters["setup_bytes"] = double(files.setup.size());
+}
+BENCHMARK(BM_LoadLargeStudyFiles)->Unit(benchmark::kMillisecond);
+
+// Peer: Qt's JSON parser alone on the same setup document.
+void BM_QtJsonParseLargeSetup(benchmark::State &state)
+{
+    const LargeStudyFiles &files = largeStudyFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(files.setup).isNull());
+}
+BENCHMARK(BM_QtJsonParseLargeSetup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -211,7 +211,6 @@ RecordCommands::RecordCommands()
     m_commands.insert(QStringLiteral("reclist"), &RecordCommands::recordList);
     m_commands.insert(QStringLiteral("lock"), &RecordCommands::lock);
     m_commands.insert(QStringLiteral("unlock"), &RecordCommands::unlock);
-    m_commands.insert(QStringLiteral("getlut"), &RecordCommands::lookupTable);
     m_commands.insert(QStringLiteral("sequence"), &RecordCommands::sequence);
     m_commands.insert(QStringLiteral("getseqs"), &RecordCommands::sequences);
 }
@@ -309,30 +308,6 @@ ScriptedReply RecordCommands::unlock(CommandContext &context, int study)
         break;
     }
     return failure(500, "Internal Server Error");
-}
-
-// A lookup table is the study file of its name (or of its name in lower case). A key
-// keeps the table's "#" lines and the rows whose code is that key.
-ScriptedReply RecordCommands::lookupTable(CommandContext &context, int study)
-{
-    const QString name = context.request.parameter(QStringLiteral("name"));
-    if (!StudyFolder::isValidFileName(name))
-        return failure(400, "Invalid lookup table name");
-    StudyStore::StudyFile file;
-    if (!context.store.findStudyFile(study, name, &file)
-        && !context.store.findStudyFile(study, name.toLower(), &file))
-        return failure(404, "Lookup table not found");
-    const QByteArray key = context.request.parameter(QStringLiteral("key")).toUtf8();
-    if (key.isEmpty())
-        return ScriptedReply::nimbrel("getlut", file.data);
-    QByteArray body;
-    for (const QByteArray &line : file.data.split('\n')) {
-        const qsizetype bar = line.indexOf('|');
-        const QByteArray code = (bar < 0 ? line : line.left(bar)).trimmed();
-        if (line.startsWith('#') || code == key)
-            body += line + '\n';
-    }
-    return ScriptedReply::nimbrel("getlut", body);
 }
 
 // A new prefix for image numbers: two-digit year and week, "/", and four digits counted

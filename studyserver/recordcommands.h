@@ -24,7 +24,6 @@ private:
     static ScriptedReply recordList(CommandContext &context, int study);
     static ScriptedReply lock(CommandContext &context, int study);
     static ScriptedReply unlock(CommandContext &context, int study);
-    static ScriptedReply lookupTable(CommandContext &context, int study);
     static ScriptedReply sequence(CommandContext &context, int study);
     static ScriptedReply sequences(CommandContext &context, int study);
 

@@ -45,6 +45,11 @@ private:
     static ScriptedReply releaseStudy(CommandContext &context);
     static ScriptedReply studyInfo(CommandContext &context);
     static ScriptedReply studyPackage(CommandContext &context);
+    static ScriptedReply getLookupTable(CommandContext &context);
+    static ScriptedReply editCheckSourcePackage(CommandContext &context);
+    static ScriptedReply lookupTablePackage(CommandContext &context);
+    static ScriptedReply clearStudyCache(CommandContext &context);
+    static ScriptedReply studyImage(CommandContext &context);
 
     QHash<QString, Command> m_commands;
 };

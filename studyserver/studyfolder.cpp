@@ -1,5 +1,7 @@
 #include "studyfolder.h"
 
+#include "studyaccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@ namespace {
 
 constexpr qint64 maxStudyFileBytes = 64LL * 1024 * 1024;
 const QString descriptionFile = QStringLiteral("study.json");
+const QString accessFile = QStringLiteral("access.json");
 
 } // namespace
 
@@ -34,9 +37,27 @@ bool StudyFolder::fail(const QString &message)
     return false;
 }
 
+QStringList StudyFolder::collections()
+{
+    return {QStringLiteral("lut"), QStringLiteral("ecsrc"), QStringLiteral("images")};
+}
+
+bool StudyFolder::readFile(const QFileInfo &entry, QByteArray *data)
+{
+    if (entry.size() > maxStudyFileBytes)
+        return fail(QStringLiteral("study file %1 is too large").arg(entry.filePath()));
+    QFile file(entry.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(entry.filePath(), file.errorString()));
+    *data = file.readAll();
+    return true;
+}
+
 bool StudyFolder::read(const QString &folder)
 {
     m_files.clear();
+    m_collectionFiles.clear();
+    m_access.clear();
     const QDir dir(folder);
     if (!dir.exists())
         return fail(QStringLiteral("study folder %1 does not exist").arg(folder));
@@ -68,12 +89,32 @@ bool StudyFolder::read(const QString &folder)
             continue;
         if (!isValidFileName(name))
             return fail(QStringLiteral("study file name \"%1\" in %2 is not allowed").arg(name, folder));
-        if (entry.size() > maxStudyFileBytes)
-            return fail(QStringLiteral("study file %1 is too large").arg(entry.filePath()));
-        QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(entry.filePath(), file.errorString()));
-        m_files.insert(name, file.readAll());
+        QByteArray data;
+        if (!readFile(entry, &data))
+            return false;
+        if (name == accessFile) {
+            StudyAccess access;
+            if (!access.parse(data))
+                return fail(QStringLiteral("%1 in %2: %3").arg(accessFile, folder, access.errorString()));
+            m_access = data;
+            continue;
+        }
+        m_files.insert(name, data);
+    }
+
+    for (const QString &collection : collections()) {
+        const QDir sub(dir.filePath(collection));
+        if (!sub.exists())
+            continue;
+        const QFileInfoList members = sub.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo &entry : members) {
+            if (!isValidFileName(entry.fileName()))
+                return fail(QStringLiteral("file name \"%1\" in %2 is not allowed").arg(entry.fileName(), sub.path()));
+            QByteArray data;
+            if (!readFile(entry, &data))
+                return false;
+            m_collectionFiles.insert(collection + QLatin1Char('/') + entry.fileName(), data);
+        }
     }
     return true;
 }
@@ -101,4 +142,14 @@ QString StudyFolder::status() const
 QMap<QString, QByteArray> StudyFolder::files() const
 {
     return m_files;
+}
+
+QMap<QString, QByteArray> StudyFolder::collectionFiles() const
+{
+    return m_collectionFiles;
+}
+
+QByteArray StudyFolder::access() const
+{
+    return m_access;
 }

@@ -141,7 +141,12 @@ bool StudyServer::addStudyFolder(const QString &folder)
         d->error = study.errorString();
         return false;
     }
-    if (!d->store.putStudy({study.number(), study.name(), study.status()}, study.files())) {
+    QMap<QString, QByteArray> files = study.files();
+    const QMap<QString, QByteArray> collections = study.collectionFiles();
+    for (auto it = collections.cbegin(); it != collections.cend(); ++it)
+        files.insert(it.key(), it.value());
+    if (!d->store.putStudy({study.number(), study.name(), study.status()}, files)
+        || !d->store.putStudyAccess(study.number(), study.access())) {
         d->error = QStringLiteral("cannot store study %1: %2").arg(study.number()).arg(d->store.errorString());
         return false;
     }

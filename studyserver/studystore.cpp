@@ -92,6 +92,7 @@ bool StudyStore::createTables()
                " status TEXT NOT NULL DEFAULT '')")
         && run("CREATE TABLE IF NOT EXISTS study_files (study INTEGER NOT NULL, name TEXT NOT NULL,"
                " timestamp TEXT NOT NULL, data BLOB, PRIMARY KEY (study, name))")
+        && run("CREATE TABLE IF NOT EXISTS study_access (study INTEGER PRIMARY KEY, document BLOB)")
         && run("CREATE TABLE IF NOT EXISTS records (study INTEGER NOT NULL, subject INTEGER NOT NULL,"
                " visit INTEGER NOT NULL, plate INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 1,"
                " level INTEGER NOT NULL DEFAULT 1, data BLOB, changed TEXT,"
@@ -346,4 +347,17 @@ QList<StudyStore::StudyFile> StudyStore::studyFiles(int study) const
     for (const QVariantList &row : rows)
         result.append({row[0].toString(), row[1].toByteArray(), row[2].toString()});
     return result;
+}
+
+bool StudyStore::putStudyAccess(int study, const QByteArray &document)
+{
+    return run("INSERT OR REPLACE INTO study_access (study, document) VALUES (?, ?)", {study, document});
+}
+
+QByteArray StudyStore::studyAccess(int study) const
+{
+    QList<QVariantList> rows;
+    if (!run("SELECT document FROM study_access WHERE study = ?", {study}, &rows) || rows.isEmpty())
+        return {};
+    return rows[0][0].toByteArray();
 }

@@ -115,6 +115,10 @@ public:
     // Counts up from 1 per name; 0 when the state file fails.
     qint64 nextSequenceValue(const QString &name);
 
+    // The study's access document (see StudyAccess); empty when the study has none.
+    bool putStudyAccess(int study, const QByteArray &document);
+    QByteArray studyAccess(int study) const;
+
 private:
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();

@@ -296,8 +296,9 @@ bool Field::isLanguageField() const { return getType() == String && getUse() == 
 
 bool Field::lessByAbsoluteNumber(const Field *a, const Field *b)
 {
+    // A missing item sorts first, so that the order stays a strict weak order.
     if (!a || !b)
-        return false;
+        return !a && b;
     return a->getNumber(true) < b->getNumber(true);
 }
 

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class Module;
+class QJsonObject;
 class ModuleRef;
 class Plate;
 class Study;
@@ -125,6 +126,14 @@ public:
     void addRect(const QRect &rect);
     void clearRects() { m_rects.clear(); }
     const QList<QRect> &rects() const { return m_rects; }
+    // The tip of the field from the study's tips file.
+    bool hasTip() const { return m_hasTip; }
+    QRect tipRect() const { return m_tipRect; }
+    void setTip(const QRect &rect)
+    {
+        m_hasTip = true;
+        m_tipRect = rect;
+    }
 
     int getFixedVisitNumber() const;
     bool isFixedVisitField() const;
@@ -284,9 +293,14 @@ public:
     // Definition checks. Messages are appended; critical tells whether the
     // finding that decided the result is critical.
     bool validate(QStringList &messages, bool &critical);
+    // Reads a style (styleForm), a root-module field or an instance field from
+    // its setup-document object; false for an empty object or an instance
+    // field whose parent field is missing.
+    bool readSetupJson(const QJsonObject &object, bool styleForm);
     bool validateStyle(QStringList &messages, bool &critical);
 
 private:
+    void readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool instanceField);
     void reset();
     void takeNextId();
     // The field whose own value of attribute k is in effect for this one.
@@ -354,4 +368,6 @@ private:
     quint32 m_lockedBitmap = 0;
     quint32 m_inheritedBitmap = 0;
     QMap<int, QString> m_userProperties;
+    bool m_hasTip = false;
+    QRect m_tipRect;
 };

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Field;
+class QJsonObject;
 class ModuleRef;
 class Study;
 
@@ -56,6 +57,8 @@ public:
     Field *getFieldByParent(const Field *parent) const;
     QString getPropertyText(int index) const;
     QString uniqueFieldName(const QString &base) const;
+    // Reads a root module with its fields from its setup-document object.
+    bool readSetupJson(const QJsonObject &object);
 
 protected:
     // Takes f out of the field list without destroying it.

@@ -84,7 +84,8 @@ bool ModuleRef::addMissingFieldRefs()
 
 bool ModuleRef::lessByNumber(const ModuleRef *a, const ModuleRef *b)
 {
+    // A missing item sorts first, so that the order stays a strict weak order.
     if (!a || !b)
-        return false;
+        return !a && b;
     return a->m_number < b->m_number;
 }

@@ -35,6 +35,9 @@ public:
     QString userProperty(int key) const { return m_userProperties.value(key); }
     // Gives every root field that has no instance field here one, copied from it.
     bool addMissingFieldRefs();
+    // Reads a module instance with its fields; false when its root module or
+    // a parent field is missing.
+    bool readSetupJson(const QJsonObject &object);
     // Takes an instance field out of this reference without destroying it.
     bool takeInstanceField(Field *f) { return takeField(f); }
 

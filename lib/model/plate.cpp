@@ -9,6 +9,7 @@
 #include "model/rangelist.h"
 
 #include <QRegularExpression>
+#include <QTextStream>
 #include <algorithm>
 
 Plate::Plate(Study *study)
@@ -112,7 +113,7 @@ void Plate::removeModuleRef(ModuleRef *reference)
 
 void Plate::sortModuleRefs()
 {
-    std::sort(m_moduleRefs.begin(), m_moduleRefs.end(), ModuleRef::lessByNumber);
+    std::stable_sort(m_moduleRefs.begin(), m_moduleRefs.end(), ModuleRef::lessByNumber);
 }
 
 void Plate::markFieldListsStale()
@@ -127,7 +128,7 @@ void Plate::rebuildFieldCache()
     m_fieldCache.clear();
     for (const ModuleRef *reference : std::as_const(m_moduleRefs))
         m_fieldCache.append(reference->getFields(true));
-    std::sort(m_fieldCache.begin(), m_fieldCache.end(), Field::lessByAbsoluteNumber);
+    std::stable_sort(m_fieldCache.begin(), m_fieldCache.end(), Field::lessByAbsoluteNumber);
     // The signature and timestamp lists hold field numbers taken from the cache.
     markFieldListsStale();
 }
@@ -400,8 +401,9 @@ bool Plate::validateKeyField(const Field *field, quint64 minimum, quint64 maximu
 
 bool Plate::lessByNumber(const Plate *a, const Plate *b)
 {
+    // A missing item sorts first, so that the order stays a strict weak order.
     if (!a || !b)
-        return false;
+        return !a && b;
     return a->m_number < b->m_number;
 }
 
@@ -427,5 +429,30 @@ void Plate::updateCrfRects(QImage img, bool *rectsChanged)
             if (rectsChanged)
                 *rectsChanged = true;
         }
+    }
+}
+
+void Plate::readTips(QTextStream &stream)
+{
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.startsWith(QLatin1String("PAGE")))
+            return;
+        if (!line.startsWith(QLatin1String("FIELD")))
+            continue;
+        const qsizetype hash = line.indexOf(QLatin1Char('#'));
+        const QString name = (hash >= 0 ? line.mid(hash + 1) : line).trimmed();
+        Field *found = nullptr;
+        for (Field *field : getFields()) {
+            if (field->getName(false) == name) {
+                found = field;
+                break;
+            }
+        }
+        if (!found || stream.atEnd())
+            continue;
+        const QString type = stream.readLine();
+        if (type.startsWith(QLatin1String("TYPE")) && !type.endsWith(QLatin1String("skip")) && !found->rects().isEmpty())
+            found->setTip(found->rects().first());
     }
 }

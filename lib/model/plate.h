@@ -10,6 +10,8 @@
 #include <QString>
 
 class Field;
+class QJsonObject;
+class QTextStream;
 class ModuleRef;
 class Study;
 
@@ -31,6 +33,9 @@ public:
     int number() const { return m_number; }
     void setNumber(int number) { m_number = number; }
     Study *study() const { return m_study; }
+    // Position of the plate in the setup document, from 1.
+    int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
 
     // Setup values.
     void setDescription(const QString &text) { m_description = text; }
@@ -68,6 +73,11 @@ public:
     QColor getFillColor(bool useStudyDefault) const;
     void setFillColor(const QColor &colour) { m_fillColor = colour; }
     bool isControlNumberPlate() const;
+    // Reads the plate from its setup-document object; false for a number
+    // outside 1 to 511 or a module instance that fails.
+    bool readSetupJson(const QJsonObject &object);
+    // Reads the tips of this plate's fields up to the next "PAGE" line.
+    void readTips(QTextStream &stream);
 
     // Module references, owned.
     void addModuleRef(ModuleRef *reference);
@@ -120,6 +130,7 @@ private:
     void markFieldListsStale();
 
     int m_number = 0;
+    int m_position = 0;
     Study *m_study = nullptr;
     QString m_description;
     int m_icr = 1;

@@ -13,48 +13,46 @@
 #include "model/qcproblemmap.h"
 #include "model/sitelist.h"
 #include "model/visitmap.h"
+#include "records/edcuserperm.h"
+#include "model/reqlist.h"
+#include "model/translation.h"
 #include "net/db.h"
 #include "net/ztidmap.h"
-#include "records/edcuserperm.h"
+#include "records/watermarklist.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QIODevice>
 #include <QTextStream>
 
 Study::Study(DB *db, QObject *parent)
-    : QObject(parent)
-    , m_db(db)
+    : QObject(parent), m_db(db)
 {
     initMaps();
-}
-
-DB *Study::getDB() const
-{
-    return m_db.data();
-}
-
-ZTidmap *Study::getIdMap() const
-{
-    return m_idMap.data();
+    seedPropertyTags();
+    for (int level = 0; level <= 7; ++level)
+        m_levelLabels.insert(level, tr("Level %1").arg(level));
+    m_reqList = new ReqList(db, this);
+    m_waitLoop = new QEventLoop(this);
+    if (db)
+        m_serverClock.setServerOffset(db->getServerTimeOffset());
+    connect(this, &Study::RequestProcessed, this, &Study::slotQuit);
+    if (db)
+        connect(db, &DB::disconnected, this, &Study::slotLostConnection);
 }
 
 ZTidmap *Study::idMap()
 {
-    if (!m_idMap)
-        m_idMap = new ZTidmap(this);
+    prepareIdMap();
     return m_idMap.data();
-}
-
-QString Study::subjectAlias(quint64 id) const
-{
-    if (m_useSubjectAlias && m_idMap)
-        return m_idMap->aliasOrId(id);
-    return QString::number(id);
 }
 
 Study::~Study()
 {
+    m_destroying = true;
+    // Replies still on their way must not reach a study that is gone.
+    if (DB *db = m_db.data())
+        db->cancelRequestsFor(this);
+    delete m_idMap.data();
+    delete m_translation.data();
     // Plate fields point at module fields and styles, so plates go first.
     while (!m_plates.isEmpty())
         delete m_plates.takeFirst();
@@ -69,6 +67,8 @@ void Study::setStudy(int number, const QString &name)
 {
     m_studyNumber = number;
     m_studyName = name;
+    DB *db = m_db.data();
+    setPermissions(new EdcUserPerm(this, db ? db->getUserName() : QString()));
 }
 
 QString Study::getName(bool translated) const
@@ -78,9 +78,12 @@ QString Study::getName(bool translated) const
 
 QString Study::translate(const QString &text, const QString &context, const QString &extra) const
 {
-    Q_UNUSED(context);
-    Q_UNUSED(extra);
-    return text;
+    const Translation *translation = m_translation.data();
+    if (!translation)
+        return text;
+    if (!extra.isEmpty())
+        return translation->translate(text, context, extra);
+    return translation->translateAt(text, context, m_languageIndex);
 }
 
 void Study::addPlate(Plate *plate)
@@ -240,7 +243,7 @@ QList<Plate *> Study::plates(bool filtered) const
 
 void Study::sortPlates()
 {
-    std::sort(m_plates.begin(), m_plates.end(), Plate::lessByNumber);
+    std::stable_sort(m_plates.begin(), m_plates.end(), Plate::lessByNumber);
 }
 
 Module *Study::getModule(quint32 id) const
@@ -363,17 +366,4 @@ bool Study::validateDefinitions(QStringList &messages, bool &critical)
         }
     }
     return valid;
-}
-
-int Study::getStartYear() const
-{
-    return m_startYear != 0 ? m_startYear : QDate::currentDate().year();
-}
-
-QString Study::serverTimestamp() const
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!now.isValid() || now.date().year() < 2008)
-        return QString();
-    return now.addSecs(-m_serverOffset).toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
 }

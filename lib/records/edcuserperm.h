@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QByteArray>
 #include <QMap>
@@ -31,6 +33,15 @@ public:
 
     Study *getStudy() const;
 
+    // Reads the "setstudy" reply. code must hold 200 on entry; message is
+    // cleared. True when the reply carried an error (code and message say
+    // which) or the user has access; false when the user has no access, with
+    // code the reply's error code, else 403. A permission group counts only
+    // when it names the logged-in user and this study.
+    bool parsePermissionReply(const QByteArray &body, bool loadByParts, QString &message, int &code);
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return readOnly; }
+
     // Links one accepted permission group and takes ownership of its records.
     void addGroup(ZTrole *role, ZTuserRole *userRole, ZTrolePerm *permission);
     // Works out allSubjects, allSites, subjectsAtAllSites and subjectsBySite
@@ -46,6 +57,35 @@ public:
     IdRangeList subjectsForSite(int site) const;
     // Role names of all groups, each once, in reply order.
     QStringList roleNames() const;
+    QStringList roleNamesForSubject(quint64 subject) const;
+    QString roleNameFor(quint64 subject, int visit, int plate) const;
+
+    bool canGetAtLevel(quint64 subject, int visit, int plate, int level) const;
+    bool hasSubjectVisit(quint64 subject, int visit) const;
+    bool hasSubject(quint64 subject) const;
+    bool hasSite(int site) const;
+    QList<int> allowedLevels() const;
+    const QList<int> &allowedLevelsFor(quint64 subject, int visit, int plate);
+    int initialSaveLevel(quint64 subject, int visit, int plate, int fallback) const;
+    bool hasReport(const QString &name, bool studyReport) const;
+    bool hasTool(int tool) const;
+    // Smallest non-zero default and largest maximum over the roles; 0 when none.
+    int autoLogoutDefault() const;
+    int autoLogoutMaximum() const;
+    bool canSeeBlinded(quint64 subject, int visit, int plate) const;
+    bool canSeeBlindedOnPlate(int plate) const;
+    bool internalQueryAccess(quint64 subject, int visit, int plate, int level) const;
+    bool internalQueryMode1(quint64 subject, int visit, int plate, int level) const;
+    bool internalQueryMode2(quint64 subject, int visit, int plate, int level) const;
+    bool anyInternalQueryAccess() const;
+    bool canAddSubject() const;
+    bool canUseBatchEdits() const;
+    bool mayDisableEditChecks() const { return disableEditChecksTool; }
+    bool modeValue() const { return queryStatusDetailTool; }
+    bool isDeveloper() const { return developerTool; }
+    void registerReportCommand(const QString &key, const QString &reportName, bool studyReport);
+    // The query category restriction text of the reply, for the query rights.
+    const QByteArray &queryRestrictionText() const { return qcRestrictText; }
 
     QString userName;
     int currentSite = -1;
@@ -57,13 +97,51 @@ public:
     bool allSites = false;
     IdRangeList subjectsAtAllSites;
     QMap<int, IdRangeList> subjectsBySite;
+    QList<int> saveLevels;
+    QList<int> recordSaveLevels;
+    QHash<QString, QString> productReportCommands;
+    QHash<QString, QString> studyReportCommands;
+    QByteArray qcRestrictText;
+
+    // Client tools granted by the roles.
+    bool dashboardTool = false;
+    bool infoTool = false;
+    bool scheduleTool = false;
+    bool imageTool = false;
+    bool imageAccess = false;
+    bool imageDeleteNewTool = false;
+    bool imageRawEntryTool = false;
+    bool imageTasksTool = false;
+    bool dataTool = false;
+    bool dataWithSelectTool = false;
+    bool queriesTool = false;
+    bool reasonsTool = false;
+    bool reportsTool = false;
+    bool reportListsTool = false;
+    bool statusTool = false;
+    bool listTool = false;
+    bool listViewsTool = false;
+    bool batchEditsTool = false;
+    bool historyTool = false;
+    bool printBlankCrfTool = false;
+    bool printCompletedCrfTool = false;
+    bool printDataTool = false;
+    bool printImagesTool = false;
+    bool printReportsTool = false;
+    bool statExportJobsTool = false;
+    bool listImportTool = false;
+    bool importSubjectCrfTool = false;
+    bool attachDocumentTool = false;
+    bool submitPdfTool = false;
+    bool developerTool = false;
+    bool disableEditChecksTool = false;
+    bool queryStatusDetailTool = false;
 
     // Record, query and reason rights, each decided by the one permission that
     // findPermission returns for the keys; false in read-only mode. Levels:
     // from must be covered by the modify levels, to (or a single level) by the
     // write levels. The twins taking a permission skip the lookup and the
     // read-only test.
-    bool canSeeBlinded(quint64 subject, int visit, int plate) const;
     bool canCreateRecord(quint64 subject, int visit, int plate, int level) const;
     bool canCreateRecord(const ZTrolePerm *permission, int level) const;
     bool canAccessPage(quint64 subject, int visit, int plate, int from, int to) const;
@@ -137,6 +215,11 @@ private:
     QList<int> restrictedCategories(quint64 subject, int visit, int plate,
                                     RangeList QueryCategoryRestriction::*field) const;
     int siteOfSubject(quint64 subject) const;
+    void deriveTools();
+    void deriveSaveLevels();
+    void setAllTools();
+    void setTool(int tool);
+    bool hasAnyTabTool() const;
 
     QPointer<Study> m_study;
 };

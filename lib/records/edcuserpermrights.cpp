@@ -71,12 +71,6 @@ bool isReportedCategory(int category)
 
 } // namespace
 
-bool EdcUserPerm::canSeeBlinded(quint64 subject, int visit, int plate) const
-{
-    const ZTrolePerm *permission = findPermission(subject, visit, plate);
-    return permission && permission->showBlinded;
-}
-
 // Each keyed check: not read-only, a covering permission, then the twin.
 #define ZT_KEYED_CHECK(name, params, args)                                                                   \
     bool EdcUserPerm::name(quint64 subject, int visit, int plate params) const                                \

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QRect>
 #include <QString>
 
 // Process-wide start-up modes and the error log, set once by a program's
@@ -30,12 +31,59 @@ void logErrorMessage(const char *format, ...)
 #endif
         ;
 
-// The data language of the open study; "default" until one is chosen.
+// Server version tests. A version text is "major.minor[...]"; missing or
+// non-numeric parts count as 0 and an empty text counts as older than all.
+// The versions compare in order, major first: 4.20 is older than 5.4.
+bool isVersionBelow(const QString &version, int major, int minor);
+bool isVersionBelow5_3(QString version);
+bool isVersionBelow5_4(QString version);
+bool isVersionBelow5_5(QString version);
+bool isVersionBelow5_6(QString version);
+bool isVersionBelow5_7(QString version);
+// An empty argument means the server version text learnt at login.
+bool isServerVersionBelow5_9(QString version);
+
+bool isWebMode();
+void setWebMode(bool on);
+bool isRoamMode();
+void setRoamMode(bool on);
+bool clinicalQcPreference();
+void setClinicalQcPreference(bool on);
+bool currentViewKind();
+void setCurrentViewKind(bool on);
+
+QString sessionTitle();
+void setSessionTitle(const QString &title);
+// The data language; "default" until one is chosen.
 QString currentLanguage();
-void setCurrentLanguage(const QString &name);
+void setCurrentLanguage(const QString &language);
+QString serverVersion();
+void setServerVersion(const QString &version);
 // The local time zone's offset from UTC as the login reply gives it ("UTC+01:00").
 QString localUtcOffsetText();
 void setLocalUtcOffsetText(const QString &text);
+
+// Window-layout values shared by several windows.
+QRect auditWindowRect(int *state = nullptr);
+void setAuditWindowRect(const QRect &rect, int state);
+QString auditWindowRectText();
+void setAuditWindowRectText(const QString &text);
+int auditShow();
+void setAuditShow(int value);
+int auditState();
+void setAuditState(int value);
+int docPanelMode();
+bool isDocPanelModeOne();
+void setDocPanelMode(int mode);
+QRect docPanelRect();
+void setDocPanelRect(const QRect &rect);
+QString docPanelRectText();
+void setDocPanelRectText(const QString &text);
+int reviewSplit();
+void setReviewSplit(int split);
+
 // The local date and time as "yyyy-MM-dd HH:mm:ss", with the time zone followed
 // by a space and the local UTC offset text.
 QString timestampText(bool withTimeZone);
+bool inRange1To3(uint value);
+bool inRange4To6(uint value);

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QStringList>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -21,9 +23,32 @@ struct StudyFileRequest
     bool compressed;
 };
 const StudyFileRequest studyFiles[] = {
-    {"setup", true}, {"pagemap", false}, {"visitmap", false},
-    {"missingmap", false}, {"centers", false}, {"server.config", false},
+    {"setup", true},          {"pagemap", false},     {"visitmap", false},    {"missingmap", false},
+    {"centers", false},       {"server.config", false}, {"editchecks", false}, {"watermark", false},
+    {"qcproblemmap", false},  {"crftypemap", false},  {"crfbkgdmap", false},  {"ccyclemap", true},
+    {"cvisitmap", true},      {"cplatemap", true},    {"ctermmap", true},     {"subjectaliasmap", true},
+    {"translations", true},   {"logo", false},        {"reportstyle", false},
 };
+
+// The role names and the study mode of a permission reply, for one line of output.
+QString permissionSummary(const QByteArray &xml)
+{
+    QStringList roles;
+    QString mode;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("NAME"))
+            roles << reader.readElementText();
+        else if (reader.name() == QLatin1String("STUDYMODE"))
+            mode = reader.readElementText();
+    }
+    if (roles.isEmpty())
+        return QStringLiteral("no role");
+    return roles.join(QStringLiteral(", "))
+        + (mode == QLatin1String("RW") ? QStringLiteral(", read-write") : QStringLiteral(", read-only"));
+}
 
 QMap<QString, QString> replyKeys(const QByteArray &body)
 {
@@ -143,7 +168,8 @@ bool DemoSession::loadStudy(int study)
     Reply reply = await(m_db->setStudy(this, quint32(study), false));
     if (reply.status != 200)
         return fail(QStringLiteral("Selecting study %1").arg(study), reply);
-    m_out << "Study " << study << " selected (" << reply.body.size() << " bytes of permissions)" << Qt::endl;
+    m_out << "Study " << study << " selected (" << reply.body.size() << " bytes of permissions: "
+          << permissionSummary(reply.body) << ")" << Qt::endl;
 
     // The way ZTbrowse fills its study-file cache: one package of every changed file.
     reply = await(m_db->getStudyPackage(this, {}, true));
@@ -168,8 +194,10 @@ bool DemoSession::loadStudy(int study)
         if (reply.status != 200)
             return fail(QStringLiteral("Study file %1").arg(QLatin1String(file.name)), reply);
         const QByteArray body = file.compressed ? qUncompress(reply.body) : reply.body;
-        m_out << "  " << reply.kind.leftJustified(22) << " " << body.size() << " bytes";
-        if (!body.isEmpty())
+        m_out << "  " << reply.kind.leftJustified(24) << " " << body.size() << " bytes";
+        // The logo and the edit checks are binary.
+        if (!body.isEmpty() && !reply.kind.endsWith(QLatin1String("logo"))
+            && !reply.kind.endsWith(QLatin1String("editchecks")))
             m_out << ", first line: " << QString::fromUtf8(body.left(body.indexOf('\n'))).left(50).trimmed();
         m_out << Qt::endl;
     }

@@ -127,7 +127,7 @@ void tst_SubjectLog::recordsInVisitMapOrder()
 void tst_SubjectLog::historyText()
 {
     study->idMap()->addAlias(1001, "AB-01");
-    study->setSubjectAliasInUse(true);
+    study->setUseSubjectAlias(true);
     log->recordBuffer(1001, 0, 1) =
         dataLine("N", "20261201|093000", 0, 1, {}, "72.5")
         + dataLine("C", "20261201|093000", 0, 1, "72.5", "72.50") // the same number: not a change

@@ -94,9 +94,11 @@ void tst_DemoPrograms::loginStudyListAndFiles()
     QByteArray output;
     QCOMPARE(runClient(m_password, &output), 0);
     QVERIFY2(output.contains("254  Demo Study  available"), output.constData());
-    QVERIFY2(output.contains("Study package: 6 files"), output.constData());
+    QVERIFY2(output.contains("Study package: 24 files"), output.constData());
     QVERIFY2(output.contains("nimbrel/setup"), output.constData());
     QVERIFY2(output.contains("nimbrel/server.config"), output.constData());
+    QVERIFY2(output.contains("permissions: Study Coordinator, read-write)"), output.constData());
+    QVERIFY2(output.contains("nimbrel/translations"), output.constData());
 
     m_server.terminate();
     QVERIFY(m_server.waitForFinished(10000));

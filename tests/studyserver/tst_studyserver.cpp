@@ -531,10 +531,11 @@ void tst_StudyServer::statefulStudyLoad()
     QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/server.config"));
     QVERIFY(response.body.contains("STUDY_DIR="));
 
-    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=watermark", cookie));
+    // A study file the study does not have is an empty one.
+    client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=faxtasks", cookie));
     QVERIFY(client.waitForResponse(&response));
     QCOMPARE(response.status, 200);
-    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/watermark"));
+    QCOMPARE(response.header("Content-Type"), QByteArray("nimbrel/faxtasks"));
     QVERIFY(response.body.isEmpty());
 
     client.send(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=..%2Fstudy.json", cookie));
@@ -563,7 +564,11 @@ void tst_StudyServer::studyPackageSendsChangedFiles()
         timestamps.insert(file.value(QStringLiteral("name")).toString(),
                           file.value(QStringLiteral("timestamp")).toString());
     }
-    QCOMPARE(timestamps.keys(), (QStringList{"MISSINGMAP", "PAGEMAP", "SERVERCONFIG", "SETUP", "SITES", "VISITMAP"}));
+    QCOMPARE(timestamps.keys(),
+             (QStringList{"CCYCLEMAP", "CPLATEMAP", "CRFBKGDMAP", "CRFTYPEMAP", "CTERMMAP", "CVISITMAP",
+                          "EDITCHECKS", "LOGO", "MISSINGMAP", "PAGEMAP", "QC", "QCNOTE", "QCREPLY",
+                          "QUERYCATEGORYMAP", "REASON", "REPORTSTYLE", "SERVERCONFIG", "SETUP", "SITES",
+                          "SUBJECTALIASMAP", "TIPS", "TRANSLATIONS", "VISITMAP", "WATERMARK"}));
     for (const QJsonValue &entry : first) {
         const QJsonObject file = entry.toObject();
         if (file.value(QStringLiteral("name")).toString() == QLatin1String("SITES"))
@@ -578,7 +583,7 @@ void tst_StudyServer::studyPackageSendsChangedFiles()
         const QString stamp = it.key() == QLatin1String("SETUP") ? QStringLiteral("stale") : it.value();
         held.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("timestamp"), stamp}});
     }
-    held.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("LOGO")}, {QStringLiteral("timestamp"), QStringLiteral("t1")}});
+    held.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("TASKS")}, {QStringLiteral("timestamp"), QStringLiteral("t1")}});
     client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage",
                                      QJsonDocument(held).toJson(QJsonDocument::Compact), cookie));
     QVERIFY(client.waitForResponse(&response));
@@ -586,7 +591,7 @@ void tst_StudyServer::studyPackageSendsChangedFiles()
     QCOMPARE(second.size(), 2);
     QCOMPARE(second[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("SETUP"));
     QCOMPARE(second[0].toObject().value(QStringLiteral("timestamp")).toString(), timestamps.value(QStringLiteral("SETUP")));
-    QCOMPARE(second[1].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("LOGO"));
+    QCOMPARE(second[1].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("TASKS"));
     QVERIFY(second[1].toObject().value(QStringLiteral("data")).toString().isEmpty());
 
     client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage", "{not json", cookie));

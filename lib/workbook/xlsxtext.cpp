@@ -1,0 +1,215 @@
+#include "workbook/xlsxtext.h"
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool isHex(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isLiteralEscape(const char *p, const char *end)
+{
+    return end - p >= 7 && p[0] == '_' && p[1] == 'x' && isHex(p[2]) && isHex(p[3]) && isHex(p[4])
+           && isHex(p[5]) && p[6] == '_';
+}
+
+bool isXmlForbidden(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+void appendHexEscape(QByteArray &out, unsigned code)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    char buf[7] = {'_', 'x', hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '_'};
+    out.append(buf, 7);
+}
+
+} // namespace
+
+bool IsNumber(const QByteArray &text)
+{
+    bool point = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c))
+            continue;
+        if ((c == '+' || c == '-') && i == 0)
+            continue;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool EqualsNoCase(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsTrueWord(const QByteArray &text)
+{
+    return EqualsNoCase(text, "true");
+}
+
+bool IsBooleanWord(const QByteArray &text)
+{
+    return EqualsNoCase(text, "true") || EqualsNoCase(text, "false");
+}
+
+bool IsPositiveWhole(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return false;
+    bool nonZero = false;
+    for (char c : text) {
+        if (!isDigit(c))
+            return false;
+        nonZero = nonZero || c != '0';
+    }
+    return nonZero;
+}
+
+bool IsWholeNumber(const QByteArray &text)
+{
+    for (char c : text) {
+        if (!isDigit(c))
+            return false;
+    }
+    return true;
+}
+
+int DecimalValue(const QByteArray &text)
+{
+    int value = 0;
+    for (char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+QByteArray IntToText(int value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray ToLower(const QByteArray &text)
+{
+    QByteArray out = text;
+    for (char &c : out)
+        c = lower(c);
+    return out;
+}
+
+void RemoveChars(QByteArray &text, const QByteArray &set)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (!set.contains(c))
+            out.append(c);
+    }
+    text = out;
+}
+
+QByteArray TrimSpaces(const QByteArray &text)
+{
+    int first = 0, last = text.size();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+void EscapeSlashes(QByteArray &text)
+{
+    if (text.contains('/'))
+        text.replace("/", "\\/");
+}
+
+QList<QByteArray> SplitAt(const QByteArray &text, char separator)
+{
+    return text.split(separator);
+}
+
+QByteArray EscapeCellText(const QByteArray &text)
+{
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    const char *q = p;
+    for (; q < end; ++q) {
+        const unsigned char c = static_cast<unsigned char>(*q);
+        if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '_' || c == 0xEF)
+            break;
+    }
+    if (q == end)
+        return text;
+
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    out.append(p, int(q - p));
+    for (; q < end; ++q) {
+        const unsigned char c = static_cast<unsigned char>(*q);
+        switch (c) {
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        case '&': out.append("&amp;"); break;
+        case '"': out.append("&quot;"); break;
+        case '\'': out.append("&apos;"); break;
+        case '_':
+            if (isLiteralEscape(q, end))
+                out.append("_x005F");
+            out.append('_');
+            break;
+        case 0xEF:
+            // U+FFFE and U+FFFF are not XML characters either.
+            if (end - q >= 3 && static_cast<unsigned char>(q[1]) == 0xBF
+                && (static_cast<unsigned char>(q[2]) == 0xBE || static_cast<unsigned char>(q[2]) == 0xBF)) {
+                appendHexEscape(out, static_cast<unsigned char>(q[2]) == 0xBE ? 0xFFFE : 0xFFFF);
+                q += 2;
+            } else {
+                out.append(char(c));
+            }
+            break;
+        default:
+            if (isXmlForbidden(c))
+                appendHexEscape(out, c);
+            else
+                out.append(char(c));
+        }
+    }
+    return out;
+}
+
+void AppendNumber(QByteArray &out, quint64 value)
+{
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    char rev[24];
+    for (int i = 0; i < n; ++i)
+        rev[i] = buf[n - 1 - i];
+    out.append(rev, n);
+}

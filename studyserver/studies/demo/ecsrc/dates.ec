@@ -1,0 +1,5 @@
+date LaterOf(date a, date b)
+{
+    if (a > b) return a;
+    return b;
+}

@@ -1,0 +1,4 @@
+number MaxWeight()
+{
+    return 250;
+}

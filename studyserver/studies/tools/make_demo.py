@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Writes the generated files of the demo study: the setup document, the logo and the
+form background images. The other study files of the demo are written by hand.
+
+Fields are defined completely on both the root module and each plate instance (nothing
+inherited), so the document reads the same whatever the inheritance rules of a reader,
+and every plate field passes the definition checks without a warning.
+
+Run from anywhere:  python3 studyserver/studies/tools/make_demo.py
+"""
+import copy
+import json
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEMO = os.path.join(os.path.dirname(HERE), "demo")
+
+# ---------------------------------------------------------------- styles
+
+STYLES = [
+    {"styleName": "SimpleCheck", "type": "Check",
+     "codes": [{"number": 0, "label": "Unchecked"}, {"number": 1, "label": "Checked"}]},
+    {"styleName": "SimpleChoice", "type": "Choice"},
+    {"styleName": "SimpleDate", "type": "Date", "store": 8, "format": "yy/mm/dd"},
+    {"styleName": "SimpleDateYYYY", "type": "Date", "store": 10, "format": "yyyy/mm/dd"},
+    {"styleName": "SimpleNumber", "type": "Number"},
+    {"styleName": "SimpleString", "type": "String"},
+    {"styleName": "SimpleTime", "type": "Time", "format": "hh:mm:ss"},
+    {"styleName": "SimpleVAS", "type": "VAS", "leftValue": 0, "rightValue": 100},
+    {"styleName": "KeyNumber", "type": "Number", "required": "Essential"},
+    {"styleName": "Initials", "type": "String", "mapping": "To Upper"},
+    {"styleName": "YesNo", "type": "Choice",
+     "codes": [{"number": 1, "label": "No"}, {"number": 2, "label": "Yes"}]},
+]
+
+# ---------------------------------------------------------------- root modules
+# Each field: name, alias, description, style, and its attributes.
+
+def num(name, desc, fmt, legal="", units="", **extra):
+    f = {"name": name, "description": desc, "styleName": "SimpleNumber",
+         "store": len(fmt), "format": fmt, "display": len(fmt)}
+    if legal:
+        f["legal"] = legal
+    if units:
+        f["units"] = units
+    f.update(extra)
+    return f
+
+def text(name, desc, store, display=None, style="SimpleString", **extra):
+    f = {"name": name, "description": desc, "styleName": style, "store": store,
+         "display": display or store}
+    f.update(extra)
+    return f
+
+def date(name, desc, **extra):
+    f = {"name": name, "description": desc, "styleName": "SimpleDateYYYY", "store": 10,
+         "format": "yyyy/mm/dd", "display": 10}
+    f.update(extra)
+    return f
+
+def time(name, desc, **extra):
+    f = {"name": name, "description": desc, "styleName": "SimpleTime", "format": "hh:mm"}
+    f.update(extra)
+    return f
+
+def choice(name, desc, codes, style="SimpleChoice", **extra):
+    f = {"name": name, "description": desc, "styleName": style,
+         "codes": [{"number": c, "label": l} for c, l in codes]}
+    f.update(extra)
+    return f
+
+def check(name, desc, **extra):
+    f = {"name": name, "description": desc, "styleName": "SimpleCheck",
+         "codes": [{"number": 0, "label": "Unchecked"}, {"number": 1, "label": "Checked"}]}
+    f.update(extra)
+    return f
+
+def vas(name, desc, **extra):
+    f = {"name": name, "description": desc, "styleName": "SimpleVAS",
+         "leftValue": 0, "rightValue": 100, "precision": 0}
+    f.update(extra)
+    return f
+
+SUBJECT_RANGES = "1001-1999,2001-2999,3001-3999"
+
+MODULES = [
+    ("KEYS", "Visit and subject keys", [
+        num("VISIT", "Visit number", "nnn", "0-999", styleName="KeyNumber", required="Essential"),
+        num("PID", "Subject ID", "nnnn", SUBJECT_RANGES, styleName="KeyNumber", required="Essential"),
+    ]),
+    ("DEMOG", "Demographics", [
+        date("ENRDT", "Enrollment date", use="Visit Date", required="Required"),
+        text("INIT", "Subject initials", 3, style="Initials", mapping="To Upper", required="Required",
+             prompt="Initials (first, middle, last)"),
+        date("BIRTHDT", "Date of birth", required="Required"),
+        choice("SEX", "Sex", [(1, "Male"), (2, "Female")], required="Required"),
+        check("CONSENT", "Informed consent signed", required="Required",
+              help="Tick once the subject has signed the consent form."),
+    ]),
+    ("VITALS", "Vital signs", [
+        date("VISDT", "Date of visit", use="Visit Date", required="Required"),
+        time("VSTIME", "Time of measurement"),
+        num("WEIGHT", "Weight", "nnn.n", "30-250", "kg", precision=1, level=1),
+        num("HEIGHT", "Height", "nnn", "100-220", "cm"),
+        num("SYSBP", "Systolic blood pressure", "nnn", "60-250", "mmHg"),
+        num("DIABP", "Diastolic blood pressure", "nnn", "30-150", "mmHg"),
+        num("PULSE", "Pulse", "nnn", "30-200", "bpm"),
+    ]),
+    ("AE", "Adverse event", [
+        text("AETERM", "Adverse event term", 40, 30),
+        choice("AESEV", "Severity", [(1, "Mild"), (2, "Moderate"), (3, "Severe")]),
+        check("AESER", "Serious adverse event"),
+        vas("AEPAIN", "Pain score"),
+        date("AESTDT", "Onset date"),
+    ]),
+    ("COMMENT", "Free comment", [
+        text("COMMENT", "Comment", 200, 60, blinded="Masked"),
+    ]),
+    ("TERM", "Study termination", [
+        date("TERMDT", "Termination date", use="Visit Date", required="Required"),
+        choice("TERMRSN", "Termination reason",
+               [(1, "Completed"), (2, "Withdrew consent"), (3, "Lost to follow-up"), (4, "Adverse event")],
+               required="Required"),
+    ]),
+    ("SIGN", "Investigator signature", [
+        text("SIGNAME", "Investigator name", 40, 30, use="eSignature Name"),
+        date("SIGDT", "Signature date", use="eSignature Date"),
+        text("SIGREAS", "Signature meaning", 40, 30, use="eSignature Reason"),
+    ]),
+]
+
+# ---------------------------------------------------------------- plates
+# (number, description, eCRF, [(module, instance, description override prefix)], extras)
+
+PLATES = [
+    (1, "Enrollment", True, [("KEYS", 1, ""), ("DEMOG", 1, "")], {}),
+    (2, "Vital Signs", True, [("KEYS", 1, ""), ("VITALS", 1, ""), ("COMMENT", 1, "")],
+     {"screenBreaks": [{"label": "Measurements", "firstFieldNum": 9}]}),
+    (3, "Vital Signs (paper)", False, [("KEYS", 1, ""), ("VITALS", 1, "")], {}),
+    (4, "Adverse Events (paper)", False,
+     [("KEYS", 1, ""), ("AE", 1, "First event: "), ("AE", 2, "Second event: ")], {}),
+    (5, "Study Termination", True, [("KEYS", 1, ""), ("TERM", 1, ""), ("SIGN", 1, "")],
+     {"termPlate": True, "eligibleForSigning": "Final or Incomplete"}),
+    (6, "Adverse Event Follow-up", True, [("KEYS", 1, ""), ("AE", 1, ""), ("COMMENT", 1, "")], {}),
+]
+
+FORM_ONLY = ("display",)
+
+
+def field_json(f, number, fid, extra):
+    out = {"id": fid, "number": number, "name": f["name"], "alias": f["name"],
+           "inheritedBitmap": "0"}
+    for key, value in f.items():
+        if key in ("name",):
+            continue
+        out[key] = value
+    out.update(extra)
+    return out
+
+
+def build():
+    next_field = 10001
+    next_module = 5001
+    modules = []
+    module_by_name = {}
+    for name, desc, fields in MODULES:
+        mid = next_module
+        next_module += 1
+        jf = []
+        for i, f in enumerate(fields):
+            d = field_json(f, i + 1, next_field, {"lockedBitmap": "0"})
+            d.pop("display", None)
+            jf.append(d)
+            next_field += 1
+        module_by_name[name] = {"id": mid, "fields": jf}
+        modules.append({"id": mid, "name": name, "description": desc, "fields": jf})
+
+    next_module = 5101
+    plates = []
+    for number, desc, ecrf, refs, extras in PLATES:
+        doc_number = 6  # the document numbers plate fields from their record position plus one
+        y = 60
+        module_refs = []
+        for order, (mname, instance, prefix) in enumerate(refs, start=1):
+            root = module_by_name[mname]
+            field_refs = []
+            for rf in root["fields"]:
+                f = copy.deepcopy(rf)
+                f.pop("lockedBitmap", None)
+                f.pop("number", None)
+                f.pop("id", None)
+                source = next(x for m in MODULES if m[0] == mname for x in m[2] if x["name"] == rf["name"])
+                ref = {"id": next_field, "fieldId": rf["id"], "number": doc_number}
+                ref.update(f)
+                if "display" in source:
+                    ref["display"] = source["display"]
+                if prefix:
+                    ref["description"] = prefix + f["description"].lower()
+                if instance > 1 or prefix:
+                    ref["alias"] = "%s%d" % (f["name"], instance)
+                # One box per code on paper (beside box 0 for "none marked"), one box on an eCRF.
+                rects = [{"x": 200, "y": y, "w": 120, "h": 24}]
+                if not ecrf and ref.get("styleName") in ("SimpleChoice", "YesNo"):
+                    codes = ref["codes"]
+                    rects = [{"x": 200 + 40 * i, "y": y, "w": 24, "h": 24} for i in range(len(codes))]
+                    ref["codes"] = [{"number": 0, "label": ""}] + codes
+                ref["rects"] = rects
+                ref["onCrfRect"] = True
+                field_refs.append(ref)
+                next_field += 1
+                doc_number += 1
+                y += 40
+            module_refs.append({
+                "id": next_module, "number": order, "name": mname,
+                "description": root_description(mname) if instance == 1 else
+                "%s (%d)" % (root_description(mname), instance),
+                "moduleId": root["id"], "instance": instance, "fieldRefs": field_refs,
+                "userProperties": [{"name": "ZTMODULE_USER1", "value": "CDASH " + mname}],
+            })
+            next_module += 1
+        plate = {"number": number, "description": desc, "eCRF": ecrf,
+                 "sequenceCoded": "First Data Field", "icr": "Standard" if not ecrf else "None",
+                 "layout": "Portrait", "eligibleForSigning": "Final", "termPlate": False,
+                 "help": "Help for the %s form." % desc.lower(),
+                 "moduleRefs": module_refs,
+                 "userProperties": [{"name": "ZTPLATE_USER1", "value": "Form %03d" % number}]}
+        plate.update(extras)
+        plates.append(plate)
+
+    study = {
+        "setupVersion": "5.11",
+        "creator": "Quorvane demo study generator",
+        "fileVersion": 3,
+        "createVersion": "5.11.2",
+        "modifyVersion": "5.11.2",
+        "name": "Demo Study",
+        "developmentStudy": 0,
+        "productionStudy": 254,
+        "startYear": 2026,
+        "multipleQC": True,
+        "showAsterisk": True,
+        "showNavBar": True,
+        "useZtpidInModule": True,
+        "blankSubLabel": False,
+        "dateRounding": "Never",
+        "foregroundColor": "#000000",
+        "variablesColor": "#1f4e79",
+        "fillColor": "#fffbe6",
+        "addPidEnabled": True,
+        "pidCount": 3,
+        "yearCutoff": 1940,
+        "uniqueFieldNames": False,
+        "nextFieldId": next_field,
+        "nextModuleId": next_module,
+        "studyHelp": "Demo study of the local study server.",
+        "descriptionLen": 40,
+        "nameLen": 80,
+        "autoReason": "per field",
+        "sendInvite": "never",
+        "eproAppUsage": "web",
+        "levels": [
+            {"level": 1, "label": "Entered"},
+            {"level": 2, "label": "Reviewed"},
+            {"level": 3, "label": "Monitored"},
+            {"level": 4, "label": "Queried"},
+            {"level": 5, "label": "Resolved"},
+            {"level": 6, "label": "Signed"},
+            {"level": 7, "label": "Locked"},
+        ],
+        "userPropTags": [
+            {"name": "ZTSTUDY_USER1", "description": "Sponsor", "alias": "SPONSOR"},
+            {"name": "ZTVAR_USER1", "description": "CDASH name", "alias": "CDASH"},
+        ],
+        "userProperties": [
+            {"name": "ZTSTUDY_USER1", "value": "Quorvane Demo Sponsor"},
+            {"name": "ZTSTUDY_USER2", "value": "Protocol QD-254"},
+        ],
+        "styles": [dict(s, number=0, lockedBitmap="0", inheritedBitmap="0") for s in STYLES],
+        "modules": modules,
+        "plates": plates,
+    }
+    return {"study": study}
+
+
+def root_description(name):
+    return next(m[1] for m in MODULES if m[0] == name)
+
+# ---------------------------------------------------------------- images
+
+def png(width, height, pixel):
+    """A grey-scale PNG; pixel(x, y) gives 0..255."""
+    rows = b"".join(b"\x00" + bytes(pixel(x, y) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
+def form_page(plate, boxes):
+    def pixel(x, y):
+        if x < 8 or y < 8 or x >= 416 or y >= 540:
+            return 255
+        if x in (8, 415) or y in (8, 539) or y == 40:
+            return 0
+        for bx, by in boxes:
+            if bx <= x < bx + 120 and by <= y < by + 24 and (x in (bx, bx + 119) or y in (by, by + 23)):
+                return 0
+        if 16 <= y < 32 and 16 <= x < 16 + 12 * plate and (x // 4) % 3:
+            return 64
+        return 255
+    return png(424, 548, pixel)
+
+
+def logo():
+    def pixel(x, y):
+        cx, cy = x - 24, y - 24
+        return 40 if cx * cx + cy * cy <= 400 and not (abs(cx) < 4 or abs(cy) < 4) else 255
+    return png(48, 48, pixel)
+
+
+# ---------------------------------------------------------------- edit checks
+
+def edit_check_tokens():
+    """The study's edit checks as the server delivers them: a version 1 token stream of
+
+        number MaxWeight()
+        {
+            return 250;
+        }
+
+    (the source is in ecsrc/limits.ec)."""
+    def text(code, value):
+        return bytes([code]) + value.encode() + b"\0"
+    end_of_line = bytes([1])
+    return (text(3, "limits.ec")
+            + bytes([66]) + text(78, "MaxWeight") + bytes([98, 99]) + end_of_line
+            + bytes([100]) + end_of_line
+            + bytes([14, 97, 250, 79, ord(";")]) + end_of_line
+            + bytes([101]) + end_of_line)
+
+
+def write(path, data):
+    mode = "w" if isinstance(data, str) else "wb"
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def main():
+    write(os.path.join(DEMO, "setup"), json.dumps(build(), indent=1, ensure_ascii=False) + "\n")
+    write(os.path.join(DEMO, "logo"), logo())
+    write(os.path.join(DEMO, "editchecks"), edit_check_tokens())
+    images = os.path.join(DEMO, "images")
+    os.makedirs(images, exist_ok=True)
+    for number, _desc, _ecrf, refs, _extra in PLATES:
+        boxes = [(200, 60 + 40 * i) for i in range(12)]
+        write(os.path.join(images, "plt%03d.png" % number), form_page(number, boxes))
+    # Visits 10 to 12 of the vital signs use a background of their own (see crfbkgdmap).
+    write(os.path.join(images, "plt002_10.png"), form_page(2, [(200, 60 + 40 * i) for i in range(4)]))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,150 @@
+#include "editcheck/datetexttojulian.h"
+#include "workbook/datevalue.h"
+#include "workbook/sharedstringtable.h"
+#include "workbook/xlsxsheet.h"
+#include "workbook/xlsxtext.h"
+
+#include <QtTest>
+
+class TestXlsxValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isNumber_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("number");
+        for (const char *yes : {"12", "-3.5", "+7", ".5", "", "-", "."})
+            QTest::newRow(yes) << QByteArray(yes) << true;
+        for (const char *no : {"1.2.3", "1-2", "1e5", "12a", " 1"})
+            QTest::newRow(no) << QByteArray(no) << false;
+    }
+
+    void isNumber()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, number);
+        QCOMPARE(IsNumber(text), number);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("imputation");
+        QTest::addColumn<QByteArray>("serial"); // empty: not a valid date
+        QTest::newRow("serial origin") << QByteArray("1899/12/30") << QByteArray("YYYY/MM/DD") << 0 << QByteArray("0");
+        QTest::newRow("1 March 1900") << QByteArray("01/MAR/1900") << QByteArray("DD/MMM/YYYY") << 0 << QByteArray("61");
+        QTest::newRow("month name in any case") << QByteArray("15/jan/2020") << QByteArray("DD/MMM/YYYY") << 0 << QByteArray("43845");
+        QTest::newRow("date and time") << QByteArray("2020/01/15 12:30") << QByteArray("YYYY/MM/DD hh:mm") << 0 << QByteArray("43845.520833");
+        QTest::newRow("midnight") << QByteArray("2020/01/15 00:00") << QByteArray("YYYY/MM/DD hh:mm") << 0 << QByteArray("43845");
+        QTest::newRow("one second") << QByteArray("2020/01/15 00:00:01") << QByteArray("YYYY/MM/DD hh:mm:ss") << 0 << QByteArray("43845.0000115741");
+        QTest::newRow("short minutes") << QByteArray("2020/01/15 12:3") << QByteArray("YYYY/MM/DD hh:mm") << 0 << QByteArray("43845.502083");
+        QTest::newRow("24 hours") << QByteArray("2020/01/15 24:00") << QByteArray("YYYY/MM/DD hh:mm") << 0 << QByteArray();
+        QTest::newRow("fields differ") << QByteArray("2020/01/15 12:30") << QByteArray("YYYY/MM/DD hh:mm:ss") << 0 << QByteArray();
+        QTest::newRow("odd time format") << QByteArray("2020/01/15 12:30:1") << QByteArray("YYYY/MM/DD hh:mm:s") << 0 << QByteArray();
+        QTest::newRow("empty") << QByteArray("") << QByteArray("YYYY/MM/DD") << 0 << QByteArray();
+        QTest::newRow("29 February 2019") << QByteArray("2019/02/29") << QByteArray("YYYY/MM/DD") << 0 << QByteArray();
+        QTest::newRow("29 February 2020") << QByteArray("2020/02/29") << QByteArray("YYYY/MM/DD") << 0 << QByteArray("43890");
+        QTest::newRow("two-digit year") << QByteArray("15/01/39") << QByteArray("DD/MM/YY") << 0 << QByteArray("50785");
+        QTest::newRow("missing day, mid-month") << QByteArray("00/01/2020") << QByteArray("dd/MM/YYYY") << 2 << QByteArray("43845");
+        QTest::newRow("missing day, no imputation") << QByteArray("00/01/2020") << QByteArray("dd/MM/YYYY") << 0 << QByteArray();
+        QTest::newRow("missing month and day") << QByteArray("00/00/2020") << QByteArray("dd/mm/YYYY") << 3 << QByteArray("44196");
+        QTest::newRow("before the origin") << QByteArray("1899/12/29") << QByteArray("YYYY/MM/DD") << 0 << QByteArray();
+    }
+
+    void dates()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, format);
+        QFETCH(int, imputation);
+        QFETCH(QByteArray, serial);
+        const DateValue date(value, format, 0, imputation);
+        QCOMPARE(date.IsValid(), !serial.isEmpty());
+        if (!serial.isEmpty())
+            QCOMPARE(date.SerialText(), serial);
+    }
+
+    void julianDays()
+    {
+        QCOMPARE(dateTextToJulian("1899/12/30", "YYYY/MM/DD", 0, 0), 2415018);
+        QCOMPARE(dateTextToJulian("1900/01/01", "YYYY/MM/DD", 0, 0), 2415020);
+        QCOMPARE(dateTextToJulian("1900/03/01", "YYYY/MM/DD", 0, 0), 2415079);
+        QCOMPARE(dateTextToJulian("2020/13/01", "YYYY/MM/DD", 0, 0), -1);
+        QCOMPARE(dateTextToJulian("39/01/01", "YY/MM/DD", 1950, 0), dateTextToJulian("2039/01/01", "YYYY/MM/DD", 0, 0));
+        setDateTextToday([] { return QDate(2020, 1, 15); });
+        QCOMPARE(dateTextToJulian("today", "YYYY/MM/DD", 0, 0), 2415018 + 43845);
+        setDateTextToday({});
+    }
+
+    void textFunctions()
+    {
+        QCOMPARE(SplitAt("12:", ':'), (QList<QByteArray>{"12", ""}));
+        QCOMPARE(SplitAt("", ':'), (QList<QByteArray>{""}));
+        QVERIFY(!IsPositiveWhole("0"));
+        QVERIFY(IsPositiveWhole("007"));
+        QVERIFY(IsWholeNumber("0"));
+        QVERIFY(IsWholeNumber(""));
+        QVERIFY(!IsWholeNumber("12a"));
+        QByteArray slashes = "dd/mm/yyyy";
+        EscapeSlashes(slashes);
+        QCOMPARE(slashes, QByteArray("dd\\/mm\\/yyyy"));
+        QCOMPARE(TrimSpaces("  a b  "), QByteArray("a b"));
+        QCOMPARE(EscapeCellText("a<b"), QByteArray("a&lt;b"));
+        QCOMPARE(EscapeCellText("a&lt;b"), QByteArray("a&amp;lt;b"));
+        QCOMPARE(EscapeCellText("a\x01" "b"), QByteArray("a_x0001_b"));
+        QCOMPARE(EscapeCellText("_x00e9_"), QByteArray("_x005F_x00e9_"));
+        QCOMPARE(EscapeCellText("snake_case_x"), QByteArray("snake_case_x"));
+    }
+
+    void sharedStrings()
+    {
+        SharedStringTable table;
+        bool isNew = false;
+        QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+        QVERIFY(isNew);
+        QCOMPARE(table.indexOf("a&lt;b", &isNew), 1u);
+        QCOMPARE(table.indexOf("", &isNew), 2u);
+        QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+        QVERIFY(!isNew);
+        QCOMPARE(table.indexOf("", &isNew), 2u);
+        QVERIFY(!isNew);
+        // Far more distinct texts than the cache holds: the ones in use keep their entry,
+        // a text gone for long gets a new one, and indices follow first use without gaps.
+        const quint32 unique = SharedStringTable::Sets * SharedStringTable::Ways * 4;
+        quint32 expected = 3;
+        QHash<QByteArray, quint32> sites;
+        for (quint32 i = 0; i < unique; ++i) {
+            QCOMPARE(table.indexOf("unique " + QByteArray::number(i), &isNew), expected++);
+            if (i % 16 == 0) {
+                QCOMPARE(table.indexOf("a<b", &isNew), 0u);
+                const QByteArray site = QByteArray("Site ") + char('A' + i % 5);
+                const quint32 index = table.indexOf(site, &isNew);
+                if (!sites.contains(site)) {
+                    QVERIFY(isNew);
+                    QCOMPARE(index, expected++);
+                    sites.insert(site, index);
+                }
+                QCOMPARE(index, sites.value(site));
+            }
+        }
+        QCOMPARE(table.indexOf("a&lt;b", &isNew), expected);
+        QVERIFY(isNew);
+        QCOMPARE(table.size(), expected + 1);
+    }
+
+    void columnLetters()
+    {
+        QCOMPARE(ColumnLetters(1), QByteArray("A"));
+        QCOMPARE(ColumnLetters(26), QByteArray("Z"));
+        QCOMPARE(ColumnLetters(27), QByteArray("AA"));
+        QCOMPARE(ColumnLetters(52), QByteArray("AZ"));
+        QCOMPARE(ColumnLetters(53), QByteArray("BA"));
+        QCOMPARE(ColumnLetters(702), QByteArray("ZZ"));
+        QCOMPARE(ColumnLetters(703), QByteArray("AAA"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlsxValues)
+#include "tst_xlsxvalues.moc"
