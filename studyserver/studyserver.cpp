@@ -1,6 +1,7 @@
 #include "studyserver.h"
 
 #include "httpconnection.h"
+#include "programcommands.h"
 #include "recordcommands.h"
 #include "studycommands.h"
 #include "studyfolder.h"
@@ -79,6 +80,7 @@ public:
     StudyStore store;
     StudyCommands commands;
     RecordCommands records;
+    ProgramCommands programs;
     QList<User> users;
     QHash<QString, ScriptedReply> standing;
     QHash<QString, QList<ScriptedReply>> once;
@@ -420,6 +422,10 @@ ScriptedReply StudyServer::Private::replyFor(const ReceivedRequest &request, boo
     if (records.has(request.command)) {
         CommandContext recordContext{request, store, token, store.session(token)};
         return records.run(request.command, recordContext);
+    }
+    if (programs.has(request.command)) {
+        CommandContext programContext{request, store, token, store.session(token)};
+        return programs.run(request.command, programContext);
     }
     if (!commands.has(request.command))
         return ScriptedReply::error(404, "Unknown command");

@@ -256,6 +256,20 @@ void printTree(int depth, EcNode *node, QByteArray *out)
     }
 }
 
+int ecResultType(int kind, int left, int right)
+{
+    if (left == EcUnknown || right == EcUnknown)
+        return EcUnknown;
+    const int (*table)[8] = kind == EcKindAdd ? plusTable
+                            : kind == EcKindSub ? minusTable
+                            : (kind == EcKindMul || kind == EcKindDiv || kind == EcKindMod || kind == EcKindPower)
+                                ? timesTable
+                                : nullptr;
+    if (!table || left < 0 || left >= 8 || right < 0 || right >= 8)
+        return EcVoid;
+    return table[left][right];
+}
+
 int operatorResultType(EcNode *node)
 {
     const int left = node->a ? node->a->type : EcVoid;

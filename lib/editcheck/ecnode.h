@@ -117,6 +117,8 @@ void freeTree(EcNode *node);
 // Prints the list of trees on standard output, or appends to out when given.
 void printTree(int depth, EcNode *node, QByteArray *out = nullptr);
 int operatorResultType(EcNode *node);
+// The operator's result type for two operand types; EcVoid (0) when none, without a message.
+int ecResultType(int kind, int left, int right);
 bool containsAssignment(const EcNode *node);
 
 int ecFreeNodeCount();

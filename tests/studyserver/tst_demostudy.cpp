@@ -310,7 +310,7 @@ void tst_DemoStudy::collectionPackages()
     RawHttpsClient::Response response = session.post("/ZAzid?cmd=ecsrcpackage&type=study&compress", "[]");
     QCOMPARE(response.header("Content-Type"), QByteArray("application/json"));
     const QMap<QString, QJsonObject> sources = byName(QJsonDocument::fromJson(qUncompress(response.body)).array());
-    QCOMPARE(sources.keys(), (QStringList{"dates.ec", "limits.ec", "vitals.ec"}));
+    QCOMPARE(sources.keys(), (QStringList{"batchchecks.ec", "dates.ec", "limits.ec", "vitals.ec"}));
     QCOMPARE(sources.value(QStringLiteral("vitals.ec")).value(QStringLiteral("data")).toString().toUtf8(),
              readFile(fixture.demoStudyFolder() + QStringLiteral("/ecsrc/vitals.ec")));
 
@@ -322,7 +322,7 @@ void tst_DemoStudy::collectionPackages()
                                       {QStringLiteral("timestamp"), QStringLiteral("old")}}};
     response = session.post("/ZAzid?cmd=ecsrcpackage&type=study", QJsonDocument(held).toJson(QJsonDocument::Compact));
     const QMap<QString, QJsonObject> update = byName(QJsonDocument::fromJson(response.body).array());
-    QCOMPARE(update.keys(), (QStringList{"dates.ec", "limits.ec", "vitals.ec"}));
+    QCOMPARE(update.keys(), (QStringList{"batchchecks.ec", "dates.ec", "limits.ec", "vitals.ec"}));
     QVERIFY(!update.value(QStringLiteral("dates.ec")).contains(QStringLiteral("data")));
     QVERIFY(update.value(QStringLiteral("vitals.ec")).contains(QStringLiteral("data")));
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class BatchEC;
+class Record;
+class Study;
+
+// A record written by a batch run, kept so the run can report what it wrote.
+struct WrittenRecordKey
+{
+    quint64 subject = 0;
+    int visit = 0;
+    int plate = 0;
+    QString text;
+};
+
+// The batch job seen from the edit-check run-time: the study it works on and
+// the server operations it performs. Every operation is empty here; the job
+// class that owns a server connection overrides them.
+class BatchBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BatchBase(QObject *parent = nullptr);
+
+    QPointer<Study> study;
+    QPointer<BatchEC> batchHost;
+
+    virtual QString errorText() const { return m_errorText; }
+    // The login name of the connected user, used in the stamps the run writes.
+    virtual QString userName() const { return {}; }
+    virtual bool lockRecord(quint64 subject, int visit, int plate);
+    virtual bool unlockRecord(quint64 subject, int visit, int plate);
+    // The record from the server, owned by the caller; null when it does not
+    // exist or on error (errorText tells which).
+    virtual Record *fetchRecord(quint64 subject, int visit, int plate);
+    virtual bool saveRecord(quint64 subject, int visit, int plate, const QByteArray &body);
+    virtual QString newSequencePrefix();
+    virtual QList<WrittenRecordKey> *writtenRecords() { return &m_written; }
+    virtual bool mailMessage(const QString &to, const QString &replyTo, const QString &subject,
+                             const QString &message);
+    virtual QString runProgram(const QString &program, const QString &arguments);
+    virtual QString metaStatusText(const QString &subject, const QString &visit, const QString &plate,
+                                   const QString &type, const QString &status, const QString &problem,
+                                   const QString &use);
+
+protected:
+    void setErrorText(const QString &text) { m_errorText = text; }
+
+private:
+    QString m_errorText;
+    QList<WrittenRecordKey> m_written;
+};

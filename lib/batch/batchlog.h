@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class FieldData;
+class Record;
+
+// The log of a batch run: one entry per record, the field whose checks run,
+// and what the edit checks said and did. Entries are kept as text lines in
+// order, each line its kind followed by "|"-joined parts.
+class BatchLog : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BatchLog(QObject *parent = nullptr);
+
+    void beginRecord(const Record *record);
+    void endRecord(const QString &message);
+    bool beginField(const FieldData *field);
+    void endElement();
+    void addMessage(const QString &type, const QString &text);
+    void addSourceMessage(const QString &mark1, const QString &mark2, const QString &text);
+    void beginEditCheck(int eventKind, const QString &callText);
+    void endEditCheck();
+    void logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
+                     const QString &detail, const QString &note, bool flag);
+    void logQueryEdit(int problem, int usage, int refax, int status, bool done, const QString &alias,
+                      const QString &detail, const QString &note, const QString &reply, bool flag);
+    void logReason(int kind, const QString &alias, const QString &text, bool flag);
+    void logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue);
+
+    const QStringList &lines() const { return m_lines; }
+    // The messages ("M" entries) alone, as "type|text".
+    QStringList messages() const;
+
+private:
+    void add(const QString &kind, const QStringList &parts);
+
+    QStringList m_lines;
+    bool m_recordOpen = false;
+};

@@ -1,0 +1,242 @@
+#include "editcheck/batch/batchbridge.h"
+
+#include "batch/batchbase.h"
+#include "batch/batchlog.h"
+#include "editcheck/batch/batchec.h"
+#include "editcheck/batch/batchedit.h"
+#include "editcheck/batch/batchtrigger.h"
+#include "editcheck/batch/pagedata.h"
+#include "editcheck/batch/pagedatamap.h"
+#include "editcheck/batch/triggerdata.h"
+#include "model/plate.h"
+#include "model/study.h"
+#include "records/fielddata.h"
+#include "records/record.h"
+#include "editcheck/ecinterpreter.h"
+
+namespace {
+
+QString text(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+int interpreterTrigger(int batchKind)
+{
+    switch (batchKind) {
+    case BatchEC::OpenStudy: return EcTriggerOpenStudy;
+    case BatchEC::PlateEnterTrigger: return EcTriggerPlateEnter;
+    case BatchEC::FieldEnterTrigger: return EcTriggerFieldEnter;
+    case BatchEC::FieldExitTrigger: return EcTriggerFieldExit;
+    case BatchEC::PlateExitTrigger: return EcTriggerPlateExit;
+    default: return EcTriggerUnknown;
+    }
+}
+
+} // namespace
+
+BatchBridge::BatchBridge(BatchEC *host)
+    : m_host(host)
+{
+}
+
+void BatchBridge::install()
+{
+    ecSetBridge(this);
+    if (m_host) {
+        m_host->setCallRunner([this](const QString &call) { return runCall(call); });
+        m_host->setEditExists([](const QString &name) { return ecEditExists(name.toUtf8()); });
+    }
+}
+
+// The interpreter works on its own run context; the host's is copied in
+// before the call and the record text, as stores left it, copied back.
+int BatchBridge::runCall(const QString &call)
+{
+    if (!m_host)
+        return 0;
+    BatchRunContext &batch = m_host->runContext();
+    EcRunContext &run = ecRunContext();
+    run.subjectKey = qint64(batch.subject);
+    run.visit = batch.visit;
+    run.plate = batch.plate;
+    run.field = batch.field;
+    run.level = batch.level;
+    run.firstStorableField = batch.firstStorableField;
+    run.record = batch.recordText;
+    run.entryRecord = batch.startText;
+    run.recordChanged = false;
+    run.triggerKind = interpreterTrigger(batch.triggerKind);
+    run.modeFlags = 0;
+    if (run.moduleName.size() != batch.moduleName.size() || QString::fromUtf8(run.moduleName) != batch.moduleName)
+        run.moduleName = batch.moduleName.toUtf8();
+    run.moduleInstance = batch.moduleInstance;
+    run.traceLevel = m_host->traceLevel();
+    const int status = ecRunEdit(call.toUtf8());
+    batch.recordText = run.record;
+    batch.recordChanged = batch.recordChanged || run.recordChanged;
+    return status;
+}
+
+int BatchBridge::message(int kind, const QByteArray &bytes)
+{
+    if (m_host)
+        m_host->routeMessage(kind, text(bytes));
+    return 0;
+}
+
+bool BatchBridge::missingCode(const QByteArray &code, QByteArray *label)
+{
+    QString found;
+    if (!m_host || !m_host->missingValueLabel(text(code), &found))
+        return false;
+    *label = found.toUtf8();
+    return true;
+}
+
+QByteArray BatchBridge::recordLine(qint64 key, int visit, int plate)
+{
+    QByteArray line;
+    if (m_host)
+        m_host->fetchRecordLine(quint64(key), visit, plate, &line);
+    return line;
+}
+
+int BatchBridge::queryStatus(int position, int problemOrKind)
+{
+    return m_host ? m_host->queryStatus(position, problemOrKind) : 0;
+}
+
+int BatchBridge::addQuery(int position, int problem, const QByteArray &detail, int usage, int refax,
+                          const QByteArray &note, int)
+{
+    return m_host ? m_host->addQuery(position, problem, text(detail), usage, refax, text(note)) : 0;
+}
+
+// Only the delete form (status 7) is served in batch; other edits are refused.
+int BatchBridge::editQuery(int position, const QList<QPair<int, QByteArray>> &items, int)
+{
+    if (!m_host)
+        return 0;
+    int problem = 0;
+    bool deleting = false;
+    for (const auto &item : items) {
+        if (item.first == 0 && item.second.trimmed() == "7")
+            deleting = true;
+        else if (item.first == 14)
+            problem = item.second.trimmed().toInt();
+    }
+    if (!deleting) {
+        m_host->routeMessage(BatchEC::SystemMessage,
+                             QStringLiteral("zteditqc: only deleting a query is available in batch runs."));
+        return 0;
+    }
+    return m_host->deleteQuery(position, problem);
+}
+
+QByteArray BatchBridge::addReason(int position, const QByteArray &reason, int)
+{
+    return m_host ? m_host->addReason(position, text(reason), m_host->currentCall()).toUtf8() : QByteArray();
+}
+
+int BatchBridge::anyReason(qint64, int, int, int position)
+{
+    return m_host ? m_host->reasonStatus(position) : 0;
+}
+
+void BatchBridge::autoReason(int on)
+{
+    if (m_host)
+        m_host->setAutoReason(on);
+}
+
+void BatchBridge::fieldStored(int position)
+{
+    if (!m_host)
+        return;
+    m_host->runContext().recordText = ecRunContext().record;
+    m_host->storeValue(position);
+    ecRunContext().record = m_host->runContext().recordText;
+}
+
+void BatchBridge::illegal(int position, int)
+{
+    if (m_host)
+        m_host->markIllegal(position);
+}
+
+int BatchBridge::legal(int plate, int position, const QByteArray &value)
+{
+    return m_host ? m_host->isLegalValue(plate, position, text(value)) : 0;
+}
+
+QByteArray BatchBridge::accessInfo(int)
+{
+    return BatchEC::accessInfo().toUtf8();
+}
+
+void BatchBridge::moveTo(int position)
+{
+    if (m_host)
+        m_host->moveTo(position);
+}
+
+int BatchBridge::stay(int position)
+{
+    return m_host ? m_host->stayField(position) : 0;
+}
+
+int BatchBridge::password(const QByteArray &prompt, int extra)
+{
+    return m_host ? m_host->passwordPrompt(text(prompt), extra) : 0;
+}
+
+int BatchBridge::ask(const QByteArray &, int defaultAnswer, const QByteArray &, const QByteArray &, int, int)
+{
+    return BatchEC::askDefault(defaultAnswer);
+}
+
+int BatchBridge::mail(const QByteArray &to, const QByteArray &replyTo, const QByteArray &subject,
+                      const QByteArray &message)
+{
+    return m_host ? m_host->sendMail(text(to), text(replyTo), text(subject), text(message)) : 0;
+}
+
+int BatchBridge::metaStatus(const QList<QByteArray> &texts)
+{
+    if (!m_host)
+        return -1;
+    auto at = [&texts](int i) { return text(texts.value(i)); };
+    return m_host->metaStatus(at(0), at(1), at(2), at(3), at(4), at(5), at(6));
+}
+
+QByteArray BatchBridge::execute(const QByteArray &program, const QByteArray &arguments)
+{
+    return m_host ? m_host->executeProgram(text(program), text(arguments)).toUtf8() : QByteArray();
+}
+
+int BatchBridge::trigger(qint64 key, int visit, int plate, int status, int level, const QByteArray &names,
+                         int action)
+{
+    return m_host ? m_host->requestTrigger(quint64(key), visit, plate, status, level, text(names), action) : 0;
+}
+
+int BatchBridge::tool(const QByteArray &name)
+{
+    return BatchEC::isTool(text(name)) ? 1 : 0;
+}
+
+QByteArray BatchBridge::mode()
+{
+    return BatchEC::runMode().toUtf8();
+}
+
+QByteArray BatchBridge::view()
+{
+    return BatchEC::runMode().toUtf8();
+}
+
+int BatchBridge::direction()
+{
+    return m_host ? m_host->moveDirection() : 1;
+}

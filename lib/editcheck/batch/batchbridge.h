@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editcheck/ecbridge.h"
+
+#include <QPointer>
+
+class BatchEC;
+
+// The built-in bridge of batch runs: hands every built-in the interpreter
+// cannot answer itself to the batch host, and runs the host's edit calls
+// through the interpreter with the host's run context.
+class BatchBridge : public EcBridge
+{
+public:
+    explicit BatchBridge(BatchEC *host);
+
+    // Makes this the interpreter's bridge and the host's call runner.
+    void install();
+
+    int message(int kind, const QByteArray &text) override;
+    bool missingCode(const QByteArray &text, QByteArray *label) override;
+    QByteArray recordLine(qint64 key, int visit, int plate) override;
+    int queryStatus(int position, int problemOrKind) override;
+    int addQuery(int position, int problem, const QByteArray &text, int usage, int refax, const QByteArray &note,
+                 int extra) override;
+    int editQuery(int position, const QList<QPair<int, QByteArray>> &items, int extra) override;
+    QByteArray addReason(int position, const QByteArray &text, int extra) override;
+    int anyReason(qint64 key, int visit, int plate, int position) override;
+    void autoReason(int on) override;
+    void fieldStored(int position) override;
+    void illegal(int position, int code) override;
+    int legal(int plate, int position, const QByteArray &text) override;
+    QByteArray accessInfo(int position) override;
+    void moveTo(int position) override;
+    int stay(int position) override;
+    int password(const QByteArray &prompt, int extra) override;
+    int ask(const QByteArray &text, int defaultAnswer, const QByteArray &first, const QByteArray &second, int a,
+            int b) override;
+    int mail(const QByteArray &to, const QByteArray &subject, const QByteArray &body,
+             const QByteArray &extra) override;
+    int metaStatus(const QList<QByteArray> &texts) override;
+    QByteArray execute(const QByteArray &program, const QByteArray &arguments) override;
+    int trigger(qint64 key, int visit, int plate, int level, int mode, const QByteArray &text, int extra) override;
+    int tool(const QByteArray &name) override;
+    QByteArray mode() override;
+    QByteArray view() override;
+    int direction() override;
+
+private:
+    int runCall(const QString &call);
+
+    QPointer<BatchEC> m_host;
+};

@@ -1,0 +1,670 @@
+#include "editcheck/batch/batchec.h"
+
+#include "batch/batchbase.h"
+#include "batch/batchlog.h"
+#include "editcheck/batch/batchedit.h"
+#include "editcheck/batch/batchtrigger.h"
+#include "editcheck/batch/pagedata.h"
+#include "editcheck/batch/pagedatamap.h"
+#include "editcheck/batch/triggerdata.h"
+#include "model/field.h"
+#include "model/module.h"
+#include "model/plate.h"
+#include "model/study.h"
+#include "records/fielddata.h"
+#include "records/qc_record.h"
+#include "records/record.h"
+#include "records/rsn_record.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTextStream>
+
+BatchEC::BatchEC(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void BatchEC::resetBatch()
+{
+    m_errorCount = m_warningCount = 0;
+    m_alwaysPerform = m_compiled = m_fieldContextReady = false;
+    m_eventKind = 0;
+    m_startText.clear();
+    m_workingText.clear();
+    m_job = nullptr;
+    m_study = nullptr;
+    m_log = nullptr;
+    m_triggers = nullptr;
+    m_edit = nullptr;
+    m_record = nullptr;
+    m_plate = nullptr;
+    m_page = nullptr;
+    m_field = nullptr;
+    m_filter = nullptr;
+    m_openingStudy = false;
+    m_moveTarget = 0;
+    m_autoReasonOff = false;
+}
+
+void BatchEC::clearCompileReport()
+{
+    m_errorCount = m_warningCount = 0;
+    m_compileMessages.clear();
+    m_compiled = false;
+}
+
+void BatchEC::appendMessage(const QString &text)
+{
+    if (!m_compileMessages.isEmpty())
+        m_compileMessages += QLatin1Char('\n');
+    m_compileMessages += text;
+}
+
+QString BatchEC::compileReport() const
+{
+    QString header;
+    if (m_errorCount > 0 && m_warningCount > 0)
+        header = tr("Edit checks compiled with %1 errors and %2 warnings:\n").arg(m_errorCount).arg(m_warningCount);
+    else if (m_errorCount > 0)
+        header = tr("Edit checks compiled with %1 errors:\n").arg(m_errorCount);
+    else if (m_warningCount > 0)
+        header = tr("Edit checks compiled with %1 warnings:\n").arg(m_warningCount);
+    return header + m_compileMessages;
+}
+
+void BatchEC::setBatch(BatchBase *job)
+{
+    m_job = job;
+    m_study = job ? job->study.data() : nullptr;
+    if (job)
+        job->batchHost = this;
+}
+
+void BatchEC::setBatchEdit(BatchEdit *edit)
+{
+    m_edit = edit;
+    m_triggers = edit ? edit->triggerQueue() : nullptr;
+}
+
+void BatchEC::setTrace(int level, QTextStream *stream)
+{
+    m_trace = stream;
+    m_traceLevel = stream ? qBound(0, level, 5) : 0;
+}
+
+static QString stampNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+void BatchEC::startTrace()
+{
+    if (!m_trace || m_traceLevel <= 0)
+        return;
+    *m_trace << "===== ZTbulk edit check trace (level " << m_traceLevel << ") started at " << stampNow()
+             << " =====\n";
+    m_trace->flush();
+}
+
+void BatchEC::endTrace()
+{
+    if (!m_trace || m_traceLevel <= 0)
+        return;
+    *m_trace << "\n===== End of ZTbulk edit check trace at " << stampNow() << " =====\n";
+    m_trace->flush();
+}
+
+void BatchEC::traceLine(const QString &text)
+{
+    if (!m_trace || m_traceLevel <= 0)
+        return;
+    *m_trace << text << "\n";
+    m_trace->flush();
+}
+
+void BatchEC::routeMessage(int kind, const QString &text)
+{
+    if (!m_log)
+        return;
+    switch (kind) {
+    case Message: m_log->addMessage(QStringLiteral("m"), text); break;
+    case Warning: m_log->addMessage(QStringLiteral("w"), text); break;
+    case Error: m_log->addMessage(QStringLiteral("e"), text); break;
+    case Trace: traceLine(QStringLiteral("  ") + text.trimmed()); break;
+    case SystemMessage: m_log->addSourceMessage(QStringLiteral("w"), QStringLiteral("s"), text); break;
+    default: break;
+    }
+}
+
+int BatchEC::runOpenStudy()
+{
+    const QString name = QStringLiteral("ZTopen_study");
+    if (!m_editExists || !m_editExists(name))
+        return 0;
+    m_record = nullptr;
+    m_page = nullptr;
+    m_field = nullptr;
+    m_filter = nullptr;
+    m_workingText.clear();
+    m_moduleName.clear();
+    m_fieldContextReady = false;
+    m_eventKind = 0;
+    m_context = BatchRunContext();
+    m_context.triggerKind = OpenStudy;
+    if (m_traceLevel > 0)
+        traceLine(QStringLiteral("> ZTopen_study:"));
+    m_openingStudy = true;
+    const int status = m_runner ? m_runner(name) : 0;
+    m_openingStudy = false;
+    return status;
+}
+
+static QByteArray joinFields(const Record *record)
+{
+    QByteArray out;
+    for (const QString &value : record->values) {
+        out += value.toUtf8();
+        out += '|';
+    }
+    return out;
+}
+
+bool BatchEC::hasCurrentRecord() const
+{
+    return m_record && m_record->fieldCount() > 0 && !m_record->isMissed();
+}
+
+void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
+{
+    m_record = record;
+    m_page = page;
+    m_filter = filter;
+    m_keyLinePending = true;
+    m_workingTextValid = false;
+    if (!record || !page) {
+        const int trace = m_traceLevel;
+        m_context = BatchRunContext();
+        m_traceLevel = trace;
+        m_startText.clear();
+        return;
+    }
+    if (m_study && hasCurrentRecord()) {
+        Record *working = m_edit ? m_edit->workingCopy() : nullptr;
+        m_startText = (working ? working : record)->toLine().toUtf8();
+        m_context.startText = m_startText;
+        m_plate = m_study->getPlate(int(record->plateNumber()));
+    }
+}
+
+void BatchEC::setFieldContext(FieldData *field, int eventKind)
+{
+    m_field = field;
+    m_eventKind = eventKind;
+    m_workingText.clear();
+    m_moduleName.clear();
+    m_fieldContextReady = false;
+    m_savedLine.clear();
+    if (!field || !m_page || !m_study || !m_plate || !hasCurrentRecord())
+        return;
+    if (!m_workingTextValid) {
+        Record *working = m_edit && m_edit->workingCopy() ? m_edit->workingCopy() : m_record.data();
+        m_joinedText = joinFields(working);
+        m_workingTextValid = true;
+    }
+    m_workingText = m_joinedText;
+    if (field->field && field->field->getModule())
+        m_moduleName = field->field->getModule()->getName().left(255);
+    m_context.recordText = m_workingText;
+    m_context.recordChanged = false;
+    m_context.subject = m_record->subjectId();
+    m_context.visit = int(m_record->visitNumber());
+    m_context.plate = int(m_record->plateNumber());
+    m_context.field = field->number;
+    m_context.level = m_record->validationLevel();
+    m_context.moduleName = m_moduleName;
+    m_context.firstStorableField = m_plate->isSequenceCoded() ? 6 : 5;
+    m_fieldContextReady = true;
+    m_savedLine = m_workingText;
+}
+
+QString BatchEC::fieldOfText(const QByteArray &text, int position) const
+{
+    int start = 0;
+    for (int i = 0; i < position; ++i) {
+        start = text.indexOf('|', start);
+        if (start < 0)
+            return {};
+        ++start;
+    }
+    const int end = text.indexOf('|', start);
+    return QString::fromUtf8(text.mid(start, end < 0 ? -1 : end - start));
+}
+
+QString BatchEC::fieldLabel(const FieldData *field) const
+{
+    return field && field->field ? field->field->getExpandedName() : QString();
+}
+
+QString BatchEC::fieldAlias(int position) const
+{
+    FieldData *field = m_page ? m_page->fieldData(position) : nullptr;
+    return field && field->field ? field->field->getExpandedAlias() : QString::number(position);
+}
+
+static QString callName(const QString &call)
+{
+    const int paren = call.indexOf(QLatin1Char('('));
+    return (paren < 0 ? call : call.left(paren)).trimmed();
+}
+
+// Splits a list of edit calls at the blanks and commas that stand outside
+// parentheses and quotes.
+static QStringList splitCalls(const QString &text)
+{
+    QStringList calls;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (!quoted) {
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (depth == 0 && (c == QLatin1Char(',') || c == QLatin1Char(';') || c.isSpace())) {
+                if (!current.trimmed().isEmpty())
+                    calls.append(current.trimmed());
+                current.clear();
+                continue;
+            }
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        calls.append(current.trimmed());
+    // A blank before "(" belongs to the call it follows.
+    QStringList joined;
+    for (const QString &call : std::as_const(calls)) {
+        if (call.startsWith(QLatin1Char('(')) && !joined.isEmpty())
+            joined.last() += QLatin1Char(' ') + call;
+        else
+            joined.append(call);
+    }
+    return joined;
+}
+
+int BatchEC::runEditChecks(const QString &calls, int eventKind)
+{
+    m_eventKind = eventKind;
+    m_openingStudy = false;
+    if (!m_compiled || m_errorCount > 0 || !m_fieldContextReady || calls.isEmpty())
+        return 0;
+    m_moveRequest = 0;
+    m_moveTarget = 0;
+    int status = 0;
+    auto cached = m_callLists.constFind(calls);
+    if (cached == m_callLists.constEnd())
+        cached = m_callLists.insert(calls, splitCalls(calls));
+    for (const QString &call : *cached) {
+        const QString name = callName(call);
+        if (!m_runOnly.isEmpty() && !m_runOnly.contains(name))
+            continue;
+        if (m_filter && !m_filter->allChecks && !m_filter->editCheckNames.contains(name))
+            continue;
+        if (call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder"))
+            continue;
+        if (m_traceLevel > 0 && m_field) {
+            if (m_keyLinePending) {
+                m_keyLinePending = false;
+                const QString id = fieldOfText(m_savedLine, 6);
+                const QString visit = fieldOfText(m_savedLine, 5);
+                traceLine(QStringLiteral("\n> ID=%1, visit=%2, plate=%3")
+                              .arg(id.isEmpty() ? QStringLiteral("blank") : id,
+                                   visit.isEmpty() ? QStringLiteral("blank") : visit, fieldOfText(m_savedLine, 4)));
+            }
+            static const char *const events[] = {"> Plate Enter: Field ", "> Field Enter ", "> Field Exit ",
+                                                 "> Plate Exit: Field "};
+            traceLine(QLatin1String(events[qBound(0, eventKind, 3)]) + QString::number(m_field->number + 1)
+                      + QLatin1Char(' ') + fieldLabel(m_field) + QLatin1Char(':'));
+        }
+        m_context.triggerKind = PlateEnterTrigger + qBound(0, eventKind, 3);
+        if (m_log)
+            m_log->beginEditCheck(eventKind, call);
+        m_currentCall = call;
+        status = m_runner ? m_runner(call) : 0;
+        m_currentCall.clear();
+        m_autoReasonOff = false;
+        if (m_log)
+            m_log->endEditCheck();
+        if (status == 8)
+            break;
+    }
+    if ((status == 0 || status == 8) && m_moveRequest > 0)
+        m_moveTarget = m_moveRequest;
+    return status;
+}
+
+void BatchEC::rebuildWorkingText()
+{
+    Record *working = m_edit ? m_edit->workingCopy() : nullptr;
+    if (!working)
+        return;
+    m_workingText = joinFields(working);
+    m_joinedText = m_workingText;
+    m_workingTextValid = true;
+    m_context.recordText = m_workingText;
+    m_savedLine = m_workingText;
+}
+
+static bool plainNumberFormat(const QString &format)
+{
+    static const QRegularExpression numeric(QStringLiteral("^[sS]?[0-9n]*\\.?[0-9n]*$"));
+    return format.isEmpty() || numeric.match(format).hasMatch();
+}
+
+void BatchEC::storeValue(int n)
+{
+    FieldData *field = m_page ? m_page->fieldData(n) : nullptr;
+    Record *working = m_edit ? m_edit->workingCopy() : nullptr;
+    if (!m_record || !field || !working || m_openingStudy)
+        return;
+    const QString newValue = fieldOfText(m_context.recordText, n);
+    const QString oldValue = fieldOfText(m_savedLine, n);
+    if (newValue == oldValue)
+        return;
+    const bool isMissing = m_study && m_study->missingValueMap().contains(newValue);
+    const int type = field->type;
+    const bool numeric = (type == FieldData::NumberType && plainNumberFormat(field->format))
+                         || type == FieldData::VasType || type == FieldData::ChoiceType
+                         || type == FieldData::SingleBoxChoiceType || type == FieldData::CheckType;
+    if (numeric && !newValue.isEmpty() && !oldValue.isEmpty() && !isMissing) {
+        bool ok1 = false, ok2 = false;
+        const double a = newValue.toDouble(&ok1);
+        const double b = oldValue.toDouble(&ok2);
+        if (ok1 && ok2 && a == b) {
+            m_context.recordText = m_savedLine;
+            return;
+        }
+    }
+    const Field *definition = field->field;
+    bool refused = (n >= 4 && n <= 6) || (definition && definition->isConstant() && !definition->getConstantValue().isEmpty())
+                   || (definition && definition->isEssential() && isMissing);
+    if (newValue.isEmpty() && (type == FieldData::ChoiceType || type == FieldData::CheckType
+                               || type == FieldData::SingleBoxChoiceType))
+        refused = true;
+    QString toStore = newValue;
+    int code = 0;
+    if (!refused && !isMissing)
+        toStore = field->normalizeValue(newValue, code);
+    if (refused)
+        toStore = oldValue;
+    working->setField(n, toStore);
+    rebuildWorkingText();
+    if (refused || (toStore == oldValue && toStore != newValue)) {
+        routeMessage(SystemMessage, tr("Ignoring attempt to store invalid value '%1' to field %2 %3")
+                                        .arg(newValue).arg(n + 1).arg(fieldLabel(field)));
+        if (m_log)
+            m_log->logDataChange(0, fieldAlias(n), oldValue, newValue);
+        return;
+    }
+    if (code != 0)
+        routeMessage(SystemMessage, tr("Storing value '%1' to field %2 %3 has been altered to '%4'")
+                                        .arg(newValue).arg(n + 1).arg(fieldLabel(field), toStore));
+    if (m_log)
+        m_log->logDataChange(code > 0 ? 2 : 1, fieldAlias(n), oldValue, toStore);
+    const bool legal = !toStore.isEmpty() && !isMissing && field->isLegalValue(definition, toStore);
+    m_edit->updateFieldQueries(field, m_record, true, toStore, legal || isMissing, isMissing);
+    if (m_edit->reasonNeeded(n))
+        addReason(n, QString(), m_currentCall);
+}
+
+int BatchEC::markIllegal(int position)
+{
+    if (!m_page || !m_page->fieldData(position))
+        routeMessage(SystemMessage, tr("Field %1 does not exist on current page.").arg(position + 1));
+    return 0;
+}
+
+int BatchEC::isLegalValue(int plate, int fieldNumber, const QString &value)
+{
+    if (m_openingStudy || !m_edit || !m_edit->pageDataMap())
+        return 0;
+    PageData *page = m_edit->pageDataMap()->pageData(plate);
+    FieldData *field = page ? page->fieldData(fieldNumber) : nullptr;
+    if (!field || !field->field)
+        return 0;
+    if (value.isEmpty())
+        return !(field->field->isRequired() || field->field->isEssential());
+    if (m_study && m_study->missingValueMap().contains(value))
+        return field->field->isEssential() ? 0 : 1;
+    return field->isLegalValue(field->field, value) ? 1 : 0;
+}
+
+bool BatchEC::missingValueLabel(const QString &code, QString *label)
+{
+    if (!m_study || code.isEmpty())
+        return false;
+    const QString text = m_study->missingValueMap().value(code);
+    if (text.isEmpty())
+        return false;
+    *label = text;
+    return true;
+}
+
+bool BatchEC::fetchRecordLine(quint64 subject, int visit, int plate, QByteArray *line)
+{
+    line->clear();
+    if (m_openingStudy || !m_study || plate == 0 || !m_job)
+        return false;
+    Record *record = m_job->fetchRecord(subject, visit, plate);
+    if (!record)
+        return false;
+    *line = record->toLine().toUtf8();
+    delete record;
+    return true;
+}
+
+static bool isAll(const QString &text)
+{
+    return text.isEmpty() || text == QLatin1String("*") || text.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0;
+}
+
+static bool isRangeList(const QString &text)
+{
+    static const QRegularExpression ranges(QStringLiteral("^\\s*\\d+(\\s*-\\s*\\d+)?(\\s*,\\s*\\d+(\\s*-\\s*\\d+)?)*\\s*$"));
+    return ranges.match(text).hasMatch();
+}
+
+int BatchEC::metaStatus(const QString &subject, const QString &visit, const QString &plate, const QString &type,
+                        const QString &status, const QString &problem, const QString &use)
+{
+    if (!m_study)
+        return -1;
+    QString errors;
+    const struct { const QString &value; const char *message; } ranges[] = {
+        {subject, "\n- invalid subject specified"}, {visit, "\n- invalid visit specified"},
+        {plate, "\n- invalid plate specified"},     {problem, "\n- invalid problem specified"},
+        {use, "\n- invalid use specified"},         {status, "\n- invalid status specified"}};
+    for (const auto &range : ranges) {
+        if (!isAll(range.value) && !isRangeList(range.value))
+            errors += tr(range.message);
+    }
+    const QString upper = type.toUpper();
+    if (upper != QLatin1String("QC") && upper != QLatin1String("REASON"))
+        errors += tr("\n- invalid type specified");
+    if (!errors.isEmpty()) {
+        routeMessage(SystemMessage, tr("Edit check ztmetastatus() error:") + errors);
+        return -1;
+    }
+    auto sent = [](const QString &text) { return isAll(text) ? QString() : text; };
+    const QString reply = m_job ? m_job->metaStatusText(sent(subject), sent(visit), sent(plate), type, sent(status),
+                                                        sent(problem), sent(use))
+                                : QString();
+    bool ok = false;
+    const int count = reply.trimmed().toInt(&ok);
+    if (ok)
+        return count;
+    const QString error = reply.isEmpty() ? (m_job ? m_job->errorText() : QString())
+                                          : tr("unknown metastatus '%1'").arg(reply);
+    if (!error.isEmpty())
+        routeMessage(SystemMessage, tr("Edit check ztmetastatus() error:\n") + error);
+    return -1;
+}
+
+bool BatchEC::appliesData() const
+{
+    return m_edit && (m_edit->applySet() & BatchEdit::ApplyData);
+}
+
+bool BatchEC::appliesQueries() const
+{
+    return m_edit && (m_edit->applySet() & BatchEdit::ApplyQueries);
+}
+
+int BatchEC::sendMail(const QString &to, const QString &replyTo, const QString &subject, const QString &message)
+{
+    if (!m_study)
+        return 0;
+    const QString prefix = tr("Edit check ztmail() error:\n");
+    if (to.isEmpty()) {
+        routeMessage(SystemMessage, prefix + tr("No mail address specified."));
+        return 0;
+    }
+    if (subject.isEmpty()) {
+        routeMessage(SystemMessage, prefix + tr("No subject specified."));
+        return 0;
+    }
+    if (message.isEmpty()) {
+        routeMessage(SystemMessage, prefix + tr("No message specified."));
+        return 0;
+    }
+    // A dry run sends nothing and must not tell the edit check that it did.
+    if (!appliesData() && !appliesQueries() && !m_alwaysPerform) {
+        routeMessage(Message, tr("Did not perform ztmail(To=%1, Reply=%2, Subject=%3, Message=%4)")
+                                  .arg(to, replyTo, subject, message));
+        return 0;
+    }
+    if (m_job && m_job->mailMessage(to, replyTo, subject, message))
+        return 1;
+    routeMessage(SystemMessage, tr("Edit check ztmail() error:") + QStringLiteral("<br>")
+                                    + (m_job ? m_job->errorText() : QString()));
+    return 0;
+}
+
+QString BatchEC::executeProgram(const QString &program, const QString &arguments)
+{
+    if (!m_study)
+        return {};
+    if (!appliesData() && !appliesQueries() && !m_alwaysPerform) {
+        routeMessage(Message, tr("Did not perform ztexecute(Program=%1, Arguments=%2)").arg(program, arguments));
+        return {};
+    }
+    const QString reply = m_job ? m_job->runProgram(program, arguments) : QString();
+    if (reply.isEmpty()) {
+        const QString error = m_job ? m_job->errorText() : QString();
+        if (!error.isEmpty())
+            routeMessage(SystemMessage, tr("Error: ") + error);
+    }
+    return reply;
+}
+
+int BatchEC::requestTrigger(quint64 subject, int visit, int plate, int status, int level, const QString &names,
+                            int action)
+{
+    if (m_openingStudy || m_eventKind != PlateExit || !m_record || m_record->fieldCount() == 0)
+        return 0;
+    if (action < 0 || action > 5) {
+        routeMessage(SystemMessage, tr("zttrigger: invalid trigger action %1").arg(action));
+        return 0;
+    }
+    if (!m_triggers)
+        return 0;
+    if (m_triggers->request(subject, visit, plate, status, level, names, action))
+        return 1;
+    routeMessage(SystemMessage, QStringLiteral("zttrigger: ") + m_triggers->errorText());
+    return 0;
+}
+
+int BatchEC::moveTo(int field)
+{
+    if (m_openingStudy || (m_eventKind != PlateEnter && m_eventKind != FieldExit))
+        return 0;
+    m_moveRequest = field;
+    return field;
+}
+
+// Nobody can answer a password prompt in a batch run; the check is refused
+// rather than passed, so an edit check guarded by it does not go ahead.
+int BatchEC::passwordPrompt(const QString &, int)
+{
+    routeMessage(SystemMessage, tr("ztpassword: no password can be asked in a batch run; refused."));
+    return 0;
+}
+
+int BatchEC::queryStatus(int position, int problem) const
+{
+    if (m_openingStudy || !hasCurrentRecord())
+        return 0;
+    QC_record *query = nullptr;
+    if (Record *working = m_edit ? m_edit->workingCopy() : nullptr)
+        query = problem > 0 ? working->queries.find(position, problem) : working->firstQuery(position);
+    if (!query)
+        query = problem > 0 ? m_record->queries.find(position, problem) : m_record->queryOfField(position);
+    return query ? int(query->status) : 0;
+}
+
+int BatchEC::addQuery(int position, int problem, const QString &detail, int usage, int refax, const QString &note)
+{
+    if (m_openingStudy || !hasCurrentRecord() || !m_edit || !m_page)
+        return 0;
+    FieldData *field = m_page->fieldData(position);
+    if (!field)
+        return 0;
+    const bool done = m_edit->addQuery(field, m_record, problem, detail, usage, refax, note);
+    if (m_log)
+        m_log->logQueryAdd(problem, usage, refax, 1, done, fieldAlias(position), BatchEdit::cleanText(detail),
+                           BatchEdit::cleanText(note), false);
+    return done ? 1 : 0;
+}
+
+int BatchEC::deleteQuery(int position, int problem)
+{
+    if (m_openingStudy || !hasCurrentRecord() || !m_edit || !m_page)
+        return 0;
+    FieldData *field = m_page->fieldData(position);
+    if (!field)
+        return 0;
+    int category = problem;
+    const bool done = m_edit->deleteQuery(field, m_record, &category);
+    if (m_log)
+        m_log->logQueryEdit(category, 0, 0, 7, done, fieldAlias(position), QString(), QString(), QString(), true);
+    return done ? 1 : 0;
+}
+
+QString BatchEC::addReason(int position, const QString &text, const QString &defaultSuffix)
+{
+    if (m_openingStudy || !hasCurrentRecord() || !m_edit || !m_page)
+        return {};
+    FieldData *field = m_page->fieldData(position);
+    if (!field)
+        return {};
+    QString reason = text;
+    if (reason.isEmpty())
+        reason = m_edit->reasonText().isEmpty() ? QStringLiteral("Set by edit check ") + defaultSuffix
+                                                : m_edit->reasonText();
+    const QString stored = m_edit->setReason(field, m_record, reason);
+    if (m_log)
+        m_log->logReason(stored.isEmpty() ? 0 : (stored == text ? 1 : 2), fieldAlias(position), stored, false);
+    return stored;
+}
+
+int BatchEC::reasonStatus(int position) const
+{
+    if (!hasCurrentRecord())
+        return 0;
+    RSN_record *reason = m_record->findReason(position, false);
+    return reason && reason->status != 4 ? int(reason->status) : 0;
+}

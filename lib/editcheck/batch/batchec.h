@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class BatchBase;
+class BatchEdit;
+class BatchLog;
+class BatchTrigger;
+class FieldData;
+class PageData;
+class Plate;
+class QTextStream;
+class Record;
+class Study;
+class TriggerData;
+
+// What a batch run tells the interpreter before each run of an edit check.
+// The record text grows with the record: a long record line is never cut.
+struct BatchRunContext
+{
+    quint64 subject = 0;
+    int visit = 0;
+    int plate = 0;
+    int field = 0;
+    int level = 0;
+    int firstStorableField = 5;
+    QByteArray recordText;
+    QByteArray startText;
+    bool recordChanged = false;
+    int triggerKind = 0;
+    QString moduleName;
+    int moduleInstance = 0;
+};
+
+// The host of the edit-check language in runs without a window: answers the
+// built-ins from the study, the record under check and the batch job, and
+// writes what it did to the batch log and the trace.
+class BatchEC : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum EventKind { PlateEnter = 0, FieldEnter = 1, FieldExit = 2, PlateExit = 3 };
+    enum TriggerKind { OpenStudy = 1, PlateEnterTrigger, FieldEnterTrigger, FieldExitTrigger, PlateExitTrigger };
+    enum MessageKind { Message = 111, Warning = 112, Error = 113, Help = 134, Trace = 140, Display = 152,
+                       SystemMessage = 77 };
+
+    // Runs one edit-check call text and gives the interpreter's status; the
+    // interpreter installs it. Without a runner nothing runs.
+    using CallRunner = std::function<int(const QString &call)>;
+    // True when the compiled edit checks define an edit of that name.
+    using EditExists = std::function<bool(const QString &name)>;
+
+    explicit BatchEC(QObject *parent = nullptr);
+
+    virtual void resetBatch();
+    virtual void clearCompileReport();
+
+    void setCallRunner(CallRunner runner) { m_runner = std::move(runner); }
+    void setEditExists(EditExists exists) { m_editExists = std::move(exists); }
+    BatchRunContext &runContext() { return m_context; }
+    int traceLevel() const { return m_traceLevel; }
+
+    // Compile report.
+    void appendMessage(const QString &text);
+    void setCounts(int errors, int warnings) { m_errorCount = errors; m_warningCount = warnings; }
+    void setCompiled(bool compiled) { m_compiled = compiled; }
+    bool isCompiled() const { return m_compiled; }
+    QString compileReport() const;
+
+    // Set-up by the batch framework.
+    void setBatch(BatchBase *job);
+    void setBatchEdit(BatchEdit *edit);
+    void setTrace(int level, QTextStream *stream);
+    void setBatchLog(BatchLog *log) { m_log = log; }
+    void setRunOnly(const QStringList &names) { m_runOnly = names; }
+    void setAlwaysPerform(bool on) { m_alwaysPerform = on; }
+    void startTrace();
+    void endTrace();
+    int runOpenStudy();
+
+    // Per record and event.
+    void setRecord(Record *record, PageData *page, TriggerData *filter);
+    void setFieldContext(FieldData *field, int eventKind);
+    int runEditChecks(const QString &calls, int eventKind);
+    int moveToTarget() const { return m_moveTarget; }
+    void setMoveTarget(int field) { m_moveTarget = field; }
+    bool automaticReasonOff() const { return m_autoReasonOff; }
+    QString currentCall() const { return m_currentCall; }
+
+    // Messages.
+    void routeMessage(int kind, const QString &text);
+    void traceLine(const QString &text);
+
+    // Values and records.
+    void storeValue(int position);
+    int markIllegal(int position);
+    int isLegalValue(int plate, int field, const QString &value);
+    bool missingValueLabel(const QString &code, QString *label);
+    // The record's line, whole; false when there is none.
+    bool fetchRecordLine(quint64 subject, int visit, int plate, QByteArray *line);
+    int metaStatus(const QString &subject, const QString &visit, const QString &plate, const QString &type,
+                   const QString &status, const QString &problem, const QString &use);
+    int sendMail(const QString &to, const QString &replyTo, const QString &subject, const QString &message);
+    QString executeProgram(const QString &program, const QString &arguments);
+    int requestTrigger(quint64 subject, int visit, int plate, int status, int level, const QString &names,
+                       int action);
+    int moveTo(int field);
+    int stayField(int field) { return field; }
+    int moveDirection() const { return m_openingStudy ? 0 : 1; }
+    int passwordPrompt(const QString &prompt, int flags);
+    static QString runMode() { return QStringLiteral("batch"); }
+    static QString accessInfo() { return QStringLiteral("normal"); }
+    static bool isTool(const QString &name) { return name.toLower() == QLatin1String("ztbulk"); }
+    static int askDefault(int defaultAnswer) { return defaultAnswer; }
+
+    // Queries and reasons of the record under check.
+    int addQuery(int position, int problem, const QString &detail, int usage, int refax, const QString &note);
+    int queryStatus(int position, int problem) const;
+    int deleteQuery(int position, int problem);
+    QString addReason(int position, const QString &text, const QString &defaultSuffix);
+    int reasonStatus(int position) const;
+    void setAutoReason(int flag) { m_autoReasonOff = flag == 0; }
+
+    bool appliesData() const;
+    bool appliesQueries() const;
+
+public Q_SLOTS:
+    virtual void slotCompile(bool) {}
+    virtual void slotRunLongJob(bool) {}
+
+private:
+    bool hasCurrentRecord() const;
+    void rebuildWorkingText();
+    QString fieldOfText(const QByteArray &text, int position) const;
+    QString fieldLabel(const FieldData *field) const;
+    QString fieldAlias(int position) const;
+
+    int m_warningCount = 0;
+    int m_errorCount = 0;
+    QString m_compileMessages;
+    QByteArray m_startText;
+    QByteArray m_workingText;
+    QByteArray m_savedLine;
+    // The working copy's fields joined, valid until a value is stored or the record changes.
+    QByteArray m_joinedText;
+    bool m_workingTextValid = false;
+    QHash<QString, QStringList> m_callLists;
+    QString m_moduleName;
+    bool m_alwaysPerform = false;
+    bool m_compiled = false;
+    bool m_fieldContextReady = false;
+    int m_eventKind = 0;
+    QPointer<Study> m_study;
+    QPointer<BatchBase> m_job;
+    QPointer<BatchLog> m_log;
+    QPointer<BatchTrigger> m_triggers;
+    QPointer<BatchEdit> m_edit;
+    QPointer<Record> m_record;
+    QPointer<Plate> m_plate;
+    QPointer<PageData> m_page;
+    QPointer<FieldData> m_field;
+    QPointer<TriggerData> m_filter;
+    bool m_openingStudy = false;
+    QStringList m_runOnly;
+    int m_moveTarget = 0;
+    int m_moveRequest = 0;
+    bool m_autoReasonOff = false;
+    bool m_keyLinePending = false;
+    QTextStream *m_trace = nullptr;
+    int m_traceLevel = 0;
+    QString m_currentCall;
+    BatchRunContext m_context;
+    CallRunner m_runner;
+    EditExists m_editExists;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "batch/batchbase.h"
+
+class BatchEC;
+class BatchLog;
+class BatchTrigger;
+class FieldData;
+class PageData;
+class PageDataMap;
+class Record;
+class Study;
+class TriggerData;
+
+// The record edit context of a batch run: runs the study's edit checks over
+// one record at a time in a fixed order, collects what they changed in a
+// working copy and saves the changes in one body through the batch job.
+class BatchEdit : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ApplyBits { ApplyData = 1, ApplyMessages = 2, ApplyQueries = 4 };
+    enum LevelMode { KeepRecordLevel = 1, TriggerLevel = 2, BatchLevel = 3 };
+
+    explicit BatchEdit(BatchBase *job, QObject *parent = nullptr);
+    ~BatchEdit() override;
+
+    void setApplySet(int bits) { m_applySet = bits; }
+    void setMoveLimit(int n) { m_moveLimit = n; }
+    void setReasonText(const QString &text) { m_reasonText = text; }
+    void setBatchLog(BatchLog *log) { m_log = log; }
+    void setLevel(int n) { m_level = n; }
+    void setLevelMode(int n) { m_levelMode = n; }
+    void setCollectWritten(bool on) { m_collectWritten = on; }
+
+    int applySet() const { return m_applySet; }
+    int level() const { return m_level; }
+    int levelMode() const { return m_levelMode; }
+    QString reasonText() const { return m_reasonText; }
+    BatchTrigger *triggerQueue() const { return m_triggers.data(); }
+    PageDataMap *pageDataMap() const { return m_pages.data(); }
+    Record *record() const { return m_record.data(); }
+    Record *workingCopy() const { return m_working.data(); }
+    PageData *pageData() const { return m_page.data(); }
+    Study *study() const { return m_study.data(); }
+    QString errorText() const { return m_errorText; }
+
+    bool checkRecord(Record *record);
+    bool fireTriggers(bool recordOk);
+    bool fireTrigger(TriggerData *request);
+
+    Record *blankRecord(int plateNumber) const;
+    int problemFieldCount() const;
+    bool newImageId(QString *id);
+
+    // Query and reason edits on the working copy.
+    bool addQuery(FieldData *field, Record *record, int category, const QString &detail, int usage, int refax,
+                  const QString &note);
+    bool deleteQuery(FieldData *field, Record *record, int *category);
+    QString setReason(FieldData *field, Record *record, const QString &text);
+    void updateFieldQueries(FieldData *field, Record *record, bool storeCall, const QString &value, bool valueOk,
+                            bool isMissingCode);
+    bool reasonNeeded(int fieldNumber) const;
+
+    static QString cleanText(const QString &text);
+
+private:
+    bool prepareWorkingCopy(int plateNumber);
+    bool runPass(int kind);
+    void runList(FieldData *field, int kind);
+    QString listOf(FieldData *field, int kind) const;
+    void convertDataPositions();
+    void writeKeyAtWidth(int position);
+    QByteArray dataLine(bool markStamps) const;
+    QByteArray queryLines(bool levelFromRequest, bool write, int *count) const;
+    QByteArray reasonLines(bool levelFromRequest, bool write, int *count) const;
+    bool save(const QByteArray &body);
+    int chooseCategory(Record *record, int field) const;
+    QString now() const;
+
+    QPointer<BatchBase> m_job;
+    QPointer<BatchEC> m_host;
+    QPointer<Study> m_study;
+    QPointer<Record> m_record;
+    QPointer<Record> m_working;
+    QPointer<BatchTrigger> m_triggers;
+    QPointer<TriggerData> m_request;
+    QPointer<FieldData> m_field;
+    QPointer<PageDataMap> m_pages;
+    QPointer<PageData> m_page;
+    int m_level = 1;
+    int m_levelMode = BatchLevel;
+    QList<WrittenRecordKey> *m_written = nullptr;
+    bool m_collectWritten = false;
+    int m_applySet = 0;
+    int m_moveLimit = 20;
+    QString m_reasonText;
+    QPointer<BatchLog> m_log;
+    QString m_errorText;
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "batch/batchbase.h"
+#include "records/edcuserperm.h"
+#include "records/record.h"
+#include "records/ztrole.h"
+#include "records/ztroleperm.h"
+#include "records/ztuserrole.h"
+
+#include "../model/modelbuilder.h"
+
+#include <QHash>
+#include <QStringList>
+
+// A batch job that keeps its records in memory and writes down every call the
+// run makes of it, in order, so a test can compare the host calls.
+class MemoryJob : public BatchBase
+{
+public:
+    QHash<QString, QString> records; // "subject,visit,plate" -> record line
+    QStringList calls;
+    QList<QByteArray> bodies;
+    QStringList lockedNow;
+    bool failSaves = false;
+    int prefixCount = 0;
+
+    static QString key(quint64 s, int v, int p) { return QStringLiteral("%1,%2,%3").arg(s).arg(v).arg(p); }
+
+    QString userName() const override { return QStringLiteral("batchuser"); }
+    bool lockRecord(quint64 s, int v, int p) override
+    {
+        calls << QStringLiteral("lock ") + key(s, v, p);
+        if (lockedNow.contains(key(s, v, p)))
+            return false;
+        lockedNow << key(s, v, p);
+        return true;
+    }
+    bool unlockRecord(quint64 s, int v, int p) override
+    {
+        calls << QStringLiteral("unlock ") + key(s, v, p);
+        lockedNow.removeAll(key(s, v, p));
+        return true;
+    }
+    Record *fetchRecord(quint64 s, int v, int p) override
+    {
+        calls << QStringLiteral("fetch ") + key(s, v, p);
+        const QString line = records.value(key(s, v, p));
+        return line.isEmpty() ? nullptr : new Record(line);
+    }
+    bool saveRecord(quint64 s, int v, int p, const QByteArray &body) override
+    {
+        calls << QStringLiteral("save ") + key(s, v, p);
+        if (failSaves) {
+            setErrorText(QStringLiteral("save refused"));
+            return false;
+        }
+        bodies << body;
+        return true;
+    }
+    QString newSequencePrefix() override
+    {
+        calls << QStringLiteral("sequence");
+        return QStringLiteral("%1").arg(++prefixCount + 100, 4, 10, QLatin1Char('0'));
+    }
+    QString runProgram(const QString &program, const QString &) override
+    {
+        calls << QStringLiteral("run ") + program;
+        return QStringLiteral("ran");
+    }
+    bool mailMessage(const QString &to, const QString &r, const QString &s, const QString &m) override
+    {
+        calls << QStringLiteral("mail ") + to;
+        return BatchBase::mailMessage(to, r, s, m);
+    }
+};
+
+// A study of one plate (number 5) whose fields stand where a real plate puts
+// them: visit 5, subject 6, then HEIGHT 7, WEIGHT 8, VISITDATE 9, SEX 10.
+namespace BatchFixture {
+
+inline void grantAll(Study *study)
+{
+    auto *permissions = new EdcUserPerm(study, QStringLiteral("batchuser"));
+    auto *role = new ZTrole;
+    role->roleId = 1;
+    role->name = QStringLiteral("Everything");
+    auto *userRole = new ZTuserRole;
+    userRole->sites.parse(QStringLiteral("*"));
+    userRole->subjects.parse(QStringLiteral("1-999999"));
+    auto *permission = new ZTrolePerm;
+    permission->visits.parse(QStringLiteral("*"));
+    permission->plates.parse(QStringLiteral("*"));
+    permission->dataRights = permission->queryRights = permission->reasonRights = 0xffffffffu;
+    permission->getLevels.parse(QStringLiteral("0-9"));
+    permission->modifyLevels.parse(QStringLiteral("0-9"));
+    permission->writeLevels.parse(QStringLiteral("0-9"));
+    permission->showBlinded = true;
+    permission->internalQueries = 2;
+    permissions->addGroup(role, userRole, permission);
+    permissions->readOnly = false;
+    study->setPermissions(permissions);
+}
+
+inline Plate *makePlate(Study *study, int number)
+{
+    using namespace ModelBuilder;
+    Field *numberStyle = style(study, QStringLiteral("N%1").arg(number), 1);
+    Field *dateStyle = style(study, QStringLiteral("D%1").arg(number), 3);
+    Module *m = module(study, QStringLiteral("VITALS%1").arg(number));
+    const struct { const char *name; Field *style; const char *format; } defs[] = {
+        {"VISIT", numberStyle, "nnn"}, {"PID", numberStyle, "nnnnn"}, {"HEIGHT", numberStyle, "nnn"},
+        {"WEIGHT", numberStyle, "nnn.n"}, {"VISITDATE", dateStyle, "yyyy/mm/dd"}, {"SEX", numberStyle, "n"}};
+    for (const auto &def : defs) {
+        Field *f = moduleField(m, def.style, QString::fromLatin1(def.name));
+        f->setFormat(QString::fromLatin1(def.format));
+        f->setStore(uint(qstrlen(def.format)));
+    }
+    auto *plate = new Plate(study, number);
+    place(plate, m, 1);
+    study->addPlate(plate);
+    plate->getFields(true);
+    return plate;
+}
+
+// A line of plate 5 for subject and visit, with the four data values.
+inline QString line(int status, int level, quint64 subject, int visit, const QStringList &data)
+{
+    return QStringLiteral("%1|%2|0000/0000000|7|5|%3|%4|%5|0|stamp1|stamp2|")
+        .arg(status).arg(level).arg(visit).arg(subject).arg(data.join(QLatin1Char('|')));
+}
+
+} // namespace BatchFixture
