@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -755,6 +756,44 @@ int recordStatus(const QByteArray &line)
     return 0;
 }
 
+// Where each part of the record line last fetched from starts, so a fetch does not scan
+// the line. The index keeps a reference to its line: a line sharing that data has the
+// same text, and a store into it detaches it first, which makes the index stale.
+struct LineIndex
+{
+    QByteArray line;
+    std::vector<int> starts; // start of each part, then one past the line's end + 1
+    int status = 2;
+    bool valid = false;
+} lineIndex;
+
+const LineIndex &indexedLine(const QByteArray &line)
+{
+    if (lineIndex.valid && line.constData() == lineIndex.line.constData() && line.size() == lineIndex.line.size())
+        return lineIndex;
+    lineIndex.line = line;
+    lineIndex.starts.clear();
+    lineIndex.starts.push_back(0);
+    const char *data = line.constData();
+    const int n = int(line.size());
+    for (int i = 0; i < n; ++i)
+        if (data[i] == '|')
+            lineIndex.starts.push_back(i + 1);
+    lineIndex.starts.push_back(n + 1);
+    lineIndex.status = recordStatus(line);
+    lineIndex.valid = true;
+    return lineIndex;
+}
+
+bool indexedPartAt(const LineIndex &index, int position, QByteArray *out)
+{
+    if (position < 0 || position + 1 >= int(index.starts.size()))
+        return false;
+    const int start = index.starts[size_t(position)];
+    *out = index.line.mid(start, index.starts[size_t(position) + 1] - 1 - start);
+    return true;
+}
+
 EcDefinition *findOnPlate(EcDefinition *def, int plate, int mode, const QByteArray &module, int instance)
 {
     for (EcDefinition *d = def->symbol->definitions; d; d = d->next) {
@@ -959,14 +998,13 @@ int fetch(EcNode *node)
         return 0;
     }
     pop(1);
-    const QByteArray line = recordLineFor(address.i, address.visit, def->plate);
+    const LineIndex &line = indexedLine(recordLineFor(address.i, address.visit, def->plate));
     const int type = def->valueType;
     const char *name = def->symbol->name;
-    const int status = recordStatus(line);
-    if (status == 1 || status == 2)
+    if (line.status == 1 || line.status == 2)
         return pushCoded("", type);
     QByteArray text;
-    if (!partAt(line, def->fieldNumber, &text))
+    if (!indexedPartAt(line, def->fieldNumber, &text))
         return pushBlank(type);
     if (text.isEmpty()) {
         if (context.traceLevel >= 4)
@@ -2762,6 +2800,7 @@ void ecReleaseAll()
     sp = fp = globals = 0;
     recordCache.valid = false;
     queryCache.valid = false;
+    lineIndex = LineIndex();
     releaseEditChecks();
     if (context.traceLevel > 0)
         std::printf("\n\nNode memory freed: %d nodes available.\n", ecFreeNodeCount());
