@@ -10,6 +10,7 @@
 #include "model/plate.h"
 #include "model/study.h"
 #include "records/fielddata.h"
+#include "records/qc_record.h"
 #include "records/record.h"
 
 #include <QRegularExpression>
@@ -76,6 +77,19 @@ QHash<QString, Edit> edits()
         {QStringLiteral("moveto"), [](BatchEC &h, const QStringList &a) {
              h.routeMessage(BatchEC::Message, QStringLiteral("at %1").arg(h.runContext().field));
              h.moveTo(a[0].toInt());
+             return 0;
+         }},
+        // editqc(field, number, text, number, text, ...)
+        {QStringLiteral("editqc"), [](BatchEC &h, const QStringList &a) {
+             QList<QPair<int, QString>> items;
+             for (int i = 1; i + 1 < a.size(); i += 2)
+                 items.append({a[i].toInt(), a[i + 1]});
+             h.routeMessage(BatchEC::Message, QStringLiteral("editqc=%1").arg(h.editQuery(a[0].toInt(), items)));
+             return 0;
+         }},
+        {QStringLiteral("replyqc"), [](BatchEC &h, const QStringList &a) {
+             h.routeMessage(BatchEC::Message,
+                            QStringLiteral("replyqc=%1").arg(h.replyQuery(a[0].toInt(), a[1].toInt(), a[2])));
              return 0;
          }},
         {QStringLiteral("say"), [](BatchEC &h, const QStringList &) {
@@ -259,6 +273,59 @@ void TestBatchEdit::batchRun_data()
     QTest::newRow("move-to loop fails the record")
         << QList<QStringList>{{"HEIGHT", "plate-enter", "moveto(8)"}, {"WEIGHT", "plate-enter", "moveto(7)"}}
         << plain << int(BatchEdit::ApplyData) << true << QStringList{} << QStringList{} << QStringList{};
+
+    // The height field holds a new missing-value query; the second form has a reply already.
+    const QString asked = plain + QStringLiteral("\n1|2|0000/0000000|7|5|2|1001|5|0|||||170|1|2|Height missing||"
+                                                 "u 2026/01/01 10:00|u 2026/01/01 10:00||1");
+    const QString answered = plain + QStringLiteral("\n1|2|0000/0000000|7|5|2|1001|5|0||"
+                                                    "|u 2026/01/01 10:00 Measured again||170|1|2|Height missing||"
+                                                    "u 2026/01/01 10:00|u 2026/01/01 10:00||1");
+    QTest::newRow("edit query text and usage, vertical bar cleaned")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 16, \"Check|height\", 21, 2)"}} << asked
+        << int(BatchEdit::ApplyQueries) << true << QStringList{"^m\\|editqc=1$"}
+        << QStringList{R"(^q\|1\|4\|0000/0000000\|0\|5\|2\|1001\|5\|.*\|1\|2\|Check\?height\|\|.*\|2$)"}
+        << QStringList{"save 1001,2,5"};
+    QTest::newRow("edit with status above 7 names the call and changes nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 0, 8)"}} << asked << int(BatchEdit::ApplyQueries)
+        << true
+        << QStringList{"^ws\\|Invalid status code '8' specified in edit check: editqc\\(7, 0, 8\\)$", "^m\\|editqc=0$"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("edit with a bad refax code changes nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 16, \"New\", 15, 3)"}} << asked
+        << int(BatchEdit::ApplyQueries) << true
+        << QStringList{"^ws\\|Invalid refax code '3' specified in edit check: ", "^m\\|editqc=0$"} << QStringList{}
+        << QStringList{};
+    QTest::newRow("edit with a code outside the category map changes nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 14, 77)"}} << asked << int(BatchEdit::ApplyQueries)
+        << true << QStringList{"^ws\\|Invalid problem code '77' specified in edit check: ", "^m\\|editqc=0$"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("edit of a field without a query does nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(8, 16, \"New\")"}} << asked
+        << int(BatchEdit::ApplyQueries) << true << QStringList{"^m\\|editqc=0$"} << QStringList{} << QStringList{};
+    QTest::newRow("edit to status 7 deletes the query")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 0, 7)"}} << asked << int(BatchEdit::ApplyQueries)
+        << true << QStringList{"^m\\|editqc=1$"} << QStringList{R"(^q\|7\|.*\|1001\|5\|.*\|1\|2\|Height missing\|)"}
+        << QStringList{"save 1001,2,5"};
+    QTest::newRow("changing the category of the field's only query deletes the old one")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 14, 2)"}} << asked << int(BatchEdit::ApplyQueries)
+        << true << QStringList{"^m\\|editqc=1$"}
+        << QStringList{R"(^q\|7\|.*\|1001\|5\|.*\|1\|2\|Height missing\|)",
+                       R"(^q\|1\|4\|.*\|1001\|5\|.*\|2\|2\|Height missing\|)"}
+        << QStringList{"save 1001,2,5"};
+    QTest::newRow("dry-run edit saves nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "editqc(7, 16, \"Check\")"}} << asked << 0 << true
+        << QStringList{"^m\\|editqc=1$"} << QStringList{} << QStringList{};
+    QTest::newRow("reply to a new query makes it pending")
+        << QList<QStringList>{{"SEX", "plate-exit", "replyqc(7, 0, \"Measured   again|today\")"}} << asked
+        << int(BatchEdit::ApplyQueries) << true << QStringList{"^m\\|replyqc=1$"}
+        << QStringList{R"(^q\|0\|4\|.*\|1001\|5\|\d*\|\|\|\* Measured again\?today\|.*\|1\|2\|Height missing\|)"}
+        << QStringList{"save 1001,2,5"};
+    QTest::newRow("reply equal to the query's reply does nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "replyqc(7, 0, \"Measured again\")"}} << answered
+        << int(BatchEdit::ApplyQueries) << true << QStringList{"^m\\|replyqc=0$"} << QStringList{} << QStringList{};
+    QTest::newRow("reply to a field without a query does nothing")
+        << QList<QStringList>{{"SEX", "plate-exit", "replyqc(8, 0, \"Seen\")"}} << asked
+        << int(BatchEdit::ApplyQueries) << true << QStringList{"^m\\|replyqc=0$"} << QStringList{} << QStringList{};
 }
 
 void TestBatchEdit::batchRun()
@@ -274,7 +341,11 @@ void TestBatchEdit::batchRun()
     setLists(lists);
     m_edit->setApplySet(applySet);
     m_edit->setLevel(4);
-    Record record(recordLine);
+    // Lines after the first are the record's own queries.
+    const QStringList recordLines = recordLine.split(QLatin1Char('\n'));
+    Record record(recordLines.first());
+    for (const QString &queryLine : recordLines.mid(1))
+        record.addQuery(new QC_record(queryLine));
     const bool checked = m_edit->checkRecord(&record);
     QCOMPARE(checked, ok);
     m_edit->fireTriggers(checked);

@@ -113,25 +113,19 @@ int BatchBridge::addQuery(int position, int problem, const QByteArray &detail, i
     return m_host ? m_host->addQuery(position, problem, text(detail), usage, refax, text(note)) : 0;
 }
 
-// Only the delete form (status 7) is served in batch; other edits are refused.
 int BatchBridge::editQuery(int position, const QList<QPair<int, QByteArray>> &items, int)
 {
     if (!m_host)
         return 0;
-    int problem = 0;
-    bool deleting = false;
-    for (const auto &item : items) {
-        if (item.first == 0 && item.second.trimmed() == "7")
-            deleting = true;
-        else if (item.first == 14)
-            problem = item.second.trimmed().toInt();
-    }
-    if (!deleting) {
-        m_host->routeMessage(BatchEC::SystemMessage,
-                             QStringLiteral("zteditqc: only deleting a query is available in batch runs."));
-        return 0;
-    }
-    return m_host->deleteQuery(position, problem);
+    QList<QPair<int, QString>> pairs;
+    for (const auto &item : items)
+        pairs.append({item.first, text(item.second)});
+    return m_host->editQuery(position, pairs);
+}
+
+int BatchBridge::replyQuery(int position, int problem, const QByteArray &reply, int)
+{
+    return m_host ? m_host->replyQuery(position, problem, text(reply)) : 0;
 }
 
 QByteArray BatchBridge::addReason(int position, const QByteArray &reason, int)

@@ -24,6 +24,7 @@ public:
     int addQuery(int position, int problem, const QByteArray &text, int usage, int refax, const QByteArray &note,
                  int extra) override;
     int editQuery(int position, const QList<QPair<int, QByteArray>> &items, int extra) override;
+    int replyQuery(int position, int problem, const QByteArray &reply, int extra) override;
     QByteArray addReason(int position, const QByteArray &text, int extra) override;
     int anyReason(qint64 key, int visit, int plate, int position) override;
     void autoReason(int on) override;

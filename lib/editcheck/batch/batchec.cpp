@@ -10,7 +10,9 @@
 #include "model/field.h"
 #include "model/module.h"
 #include "model/plate.h"
+#include "model/qcproblemmap.h"
 #include "model/study.h"
+#include "records/edcuserperm.h"
 #include "records/fielddata.h"
 #include "records/qc_record.h"
 #include "records/record.h"
@@ -642,6 +644,214 @@ int BatchEC::deleteQuery(int position, int problem)
     if (m_log)
         m_log->logQueryEdit(category, 0, 0, 7, done, fieldAlias(position), QString(), QString(), QString(), true);
     return done ? 1 : 0;
+}
+
+int BatchEC::targetLevel() const
+{
+    return m_edit->levelMode() == BatchEdit::KeepRecordLevel ? m_record->validationLevel() : m_edit->level();
+}
+
+// The level of a query or reason the record does not hold yet.
+int BatchEC::newItemLevel() const
+{
+    return m_record->isPending() && m_edit->levelMode() == BatchEdit::KeepRecordLevel ? 0 : m_edit->level();
+}
+
+// Without the study's permissions nothing is allowed: a batch must not change
+// queries for a user whose rights are unknown.
+bool BatchEC::permitted(const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const
+{
+    EdcUserPerm *permissions = m_study ? m_study->permissions() : nullptr;
+    return permissions
+           && check(permissions, m_record->subjectId(), int(m_record->visitNumber()), int(m_record->plateNumber()));
+}
+
+// A query entry: from the working copy's query when there is one, else from
+// the values the operation was given.
+void BatchEC::logQuery(const QC_record *query, int problem, int usage, int refax, int status, bool done,
+                       int position, const QString &detail, const QString &note, const QString &reply, bool flag)
+{
+    if (!m_log)
+        return;
+    if (query)
+        m_log->logQueryEdit(query->category(), query->usage, query->refax, int(query->status), done,
+                            fieldAlias(position), query->detail, query->note, query->reply, flag);
+    else
+        m_log->logQueryEdit(problem, usage, refax, status, done, fieldAlias(position), detail, note, reply, flag);
+}
+
+int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items)
+{
+    if (m_openingStudy || !m_study || !hasCurrentRecord() || !m_edit || !m_page)
+        return 0;
+    FieldData *field = m_page->fieldData(position);
+    Record *working = m_edit->workingCopy();
+    if (!field || !working)
+        return 0;
+    const bool multiple = m_study->multipleQC();
+    QC_record *workingQuery = working->firstQuery(position);
+    QC_record *recordQuery = m_record->firstQuery(position);
+    if (multiple) {
+        for (const auto &item : items) {
+            if (item.first == -1)
+                break;
+            if (item.first == 14) {
+                const int code = item.second.trimmed().toInt();
+                workingQuery = working->queries.find(position, code);
+                recordQuery = m_record->queries.find(position, code);
+                break;
+            }
+        }
+    }
+    QC_record *query = workingQuery ? workingQuery : recordQuery;
+    if (!query || query->status == 7)
+        return 0;
+
+    int problem = 0;
+    int status = int(query->status);
+    int usage = query->usage == 2 ? 2 : 1;
+    int refax = query->refax;
+    QString detail = query->detail;
+    QString note = query->note;
+    QString reply = query->replyText(true).isEmpty() ? QString() : query->reply;
+    bool replyChanged = false;
+    const int target = targetLevel();
+    const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
+    const QCProblemMap *codes = m_study->qcProblemMap();
+    auto refuse = [this](const QString &format, const QString &code) {
+        routeMessage(SystemMessage, format.arg(code, m_currentCall));
+        return 0;
+    };
+    auto cleaned = [](QString text) { return text.replace(QLatin1Char('|'), QLatin1Char('?')); };
+    for (const auto &item : items) {
+        if (item.first == -1)
+            break;
+        const QString value = item.second.trimmed();
+        bool isNumber = false;
+        const int number = value.toInt(&isNumber);
+        switch (item.first) {
+        case 0:
+            if (!isNumber || number < 0 || number > 7)
+                return refuse(tr("Invalid status code '%1' specified in edit check: %2"), value);
+            status = number;
+            break;
+        case 11:
+            reply = cleaned(item.second);
+            if (!recordQuery || reply != recordQuery->replyText(true))
+                replyChanged = true;
+            break;
+        case 14:
+            if (!isNumber || !((codes && codes->hasCode(number)) || (recordQuery && recordQuery->category() == number)))
+                return refuse(tr("Invalid problem code '%1' specified in edit check: %2"), value);
+            problem = number;
+            break;
+        case 15:
+            if (number != 1 && number != 2)
+                return refuse(tr("Invalid refax code '%1' specified in edit check: %2"), value);
+            refax = number;
+            break;
+        case 16:
+            detail = cleaned(item.second);
+            break;
+        case 17:
+            note = cleaned(item.second);
+            break;
+        case 21:
+            if (number != 1 && number != 2)
+                return refuse(tr("Invalid usage code '%1' specified in edit check: %2"), value);
+            usage = number;
+            break;
+        default:
+            break;
+        }
+    }
+
+    auto canDelete = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
+        return p->canDeleteQuery(s, v, pl, source, target) || p->canDeleteQueryByEditCheck(s, v, pl, source, target);
+    };
+    auto canCreate = [target](EdcUserPerm *p, quint64 s, int v, int pl) {
+        return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
+    };
+    if (status == 7) {
+        if (recordQuery && !permitted(canDelete)) {
+            routeMessage(SystemMessage, tr("No permission to delete query."));
+            logQuery(nullptr, problem, usage, refax, status, false, position, detail, note, reply, true);
+            return 0;
+        }
+        if (!recordQuery && !permitted(canCreate))
+            return 0;
+        int category = problem;
+        if (!m_edit->deleteQuery(field, m_record, &category))
+            return 0;
+        logQuery(working->queries.find(position, category), category, usage, refax, status, true, position, detail,
+                 note, reply, true);
+        return 1;
+    }
+    if (problem > 0 && !multiple) {
+        const QC_record *first = m_record->firstQuery(position);
+        if (first && first->category() != problem && !permitted(canDelete))
+            return 0;
+    }
+    auto canModify = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
+        return p->canModifyQuery(s, v, pl, source, target) || p->hasQueryRight8(s, v, pl, source, target);
+    };
+    if (recordQuery && !permitted(canModify)) {
+        routeMessage(SystemMessage, tr("No permission to modify query."));
+        logQuery(nullptr, problem, usage, refax, status, false, position, detail, note, reply, true);
+        return 0;
+    }
+    if (!recordQuery && !permitted(canCreate))
+        return 0;
+    int category = problem;
+    if (!m_edit->editQuery(field, m_record, &category, detail, usage, refax, note, status, reply, replyChanged))
+        return 0;
+    const QC_record *edited = multiple ? working->queries.find(position, category) : working->firstQuery(position);
+    logQuery(edited, category, usage, refax, status, true, position, detail, note, reply,
+             edited && edited->changed);
+    return 1;
+}
+
+int BatchEC::replyQuery(int position, int problem, const QString &text)
+{
+    if (m_openingStudy || !m_study || !hasCurrentRecord() || !m_edit || !m_page)
+        return 0;
+    FieldData *field = m_page->fieldData(position);
+    Record *working = m_edit->workingCopy();
+    if (!field || !working)
+        return 0;
+    const bool byCode = problem > 0 && m_study->multipleQC();
+    QC_record *workingQuery = byCode ? working->queries.find(position, problem) : working->firstQuery(position);
+    QC_record *recordQuery = byCode ? m_record->queries.find(position, problem) : m_record->firstQuery(position);
+    QC_record *query = workingQuery ? workingQuery : recordQuery;
+    if (!query || query->status == 7)
+        return 0;
+    int category = query->category();
+    if (text.isEmpty() || text == query->replyText(true))
+        return 0;
+    const QString reply = BatchEdit::cleanText(text);
+    const uint status = query->status == 1 || query->status == 2 || query->status == 6 ? 0 : query->status;
+    const int target = targetLevel();
+    const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
+    if (recordQuery
+        && !permitted([source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
+               return p->hasQueryRight5(s, v, pl, source, target);
+           })) {
+        routeMessage(SystemMessage, tr("No permission to reply query."));
+        logQuery(nullptr, category, query->usage, query->refax, int(status), false, position, query->detail,
+                 query->note, reply, true);
+        return 0;
+    }
+    if (!recordQuery && !permitted([target](EdcUserPerm *p, quint64 s, int v, int pl) {
+            return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
+        }))
+        return 0;
+    if (!m_edit->editQuery(field, m_record, &category, query->detail, query->usage, query->refax, query->note,
+                           int(status), reply, true))
+        return 0;
+    const QC_record *edited = byCode ? working->queries.find(position, category) : working->firstQuery(position);
+    logQuery(edited, category, int(query->usage), query->refax, int(status), true, position, query->detail,
+             query->note, reply, edited && edited->changed);
+    return 1;
 }
 
 QString BatchEC::addReason(int position, const QString &text, const QString &defaultSuffix)

@@ -11,6 +11,8 @@
 
 class BatchBase;
 class BatchEdit;
+class EdcUserPerm;
+class QC_record;
 class BatchLog;
 class BatchTrigger;
 class FieldData;
@@ -125,6 +127,8 @@ public:
     int addQuery(int position, int problem, const QString &detail, int usage, int refax, const QString &note);
     int queryStatus(int position, int problem) const;
     int deleteQuery(int position, int problem);
+    int editQuery(int position, const QList<QPair<int, QString>> &items);
+    int replyQuery(int position, int problem, const QString &reply);
     QString addReason(int position, const QString &text, const QString &defaultSuffix);
     int reasonStatus(int position) const;
     void setAutoReason(int flag) { m_autoReasonOff = flag == 0; }
@@ -138,6 +142,11 @@ public Q_SLOTS:
 
 private:
     bool hasCurrentRecord() const;
+    int targetLevel() const;
+    int newItemLevel() const;
+    bool permitted(const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const;
+    void logQuery(const QC_record *query, int problem, int usage, int refax, int status, bool done, int position,
+                  const QString &detail, const QString &note, const QString &reply, bool flag);
     void rebuildWorkingText();
     QString fieldOfText(const QByteArray &text, int position) const;
     QString fieldLabel(const FieldData *field) const;

@@ -63,6 +63,8 @@ public:
     bool addQuery(FieldData *field, Record *record, int category, const QString &detail, int usage, int refax,
                   const QString &note);
     bool deleteQuery(FieldData *field, Record *record, int *category);
+    bool editQuery(FieldData *field, Record *record, int *category, const QString &detail, int usage, int refax,
+                   const QString &note, int status, const QString &reply, bool stampReply);
     QString setReason(FieldData *field, Record *record, const QString &text);
     void updateFieldQueries(FieldData *field, Record *record, bool storeCall, const QString &value, bool valueOk,
                             bool isMissingCode);

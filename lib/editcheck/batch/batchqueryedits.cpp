@@ -102,6 +102,69 @@ bool BatchEdit::deleteQuery(FieldData *field, Record *record, int *category)
     return true;
 }
 
+bool BatchEdit::editQuery(FieldData *field, Record *record, int *category, const QString &detail, int usage,
+                          int refax, const QString &note, int status, const QString &reply, bool stampReply)
+{
+    if (!usable(field, record) || !m_working)
+        return false;
+    if (*category == 0)
+        *category = chooseCategory(record, field->number);
+    const bool multiple = m_study && m_study->multipleQC();
+    const int studyNumber = m_study ? m_study->studyNumber() : 0;
+    QC_record *q = multiple ? m_working->queries.find(field->number, *category) : m_working->firstQuery(field->number);
+    QC_record *saved = multiple ? record->queries.find(field->number, *category) : record->firstQuery(field->number);
+    if (!q) {
+        if (!saved)
+            return false;
+        q = new QC_record(saved->toRecordLine(record, studyNumber, 0));
+        m_working->addQuery(q);
+    }
+    q->autoAction = 0;
+    q->status = uint(status);
+    q->level = m_level;
+    q->setCategory(*category);
+    q->refax = refax;
+    q->usage = usage;
+    q->detail = detail.left(500);
+    q->note = note.left(500);
+    q->fieldDescription = field->field->getExpandedDescription();
+    q->fieldValue = queriedValue(m_working->field(field->number));
+    if (reply.isEmpty())
+        q->reply.clear();
+    else if (stampReply)
+        q->setReply(reply, now());
+    else if (saved)
+        q->reply = saved->reply;
+
+    const bool resolved = q->isResolved(false);
+    if (!saved) {
+        q->created = q->modified = now();
+        q->resolved = resolved ? now() : QString();
+        q->changed = true;
+        return true;
+    }
+    bool material = q->fieldDescription != saved->fieldDescription || q->fieldValue != saved->fieldValue;
+    if (q->category() != saved->category()) {
+        // One query per field: the query of the old category goes, so the
+        // server does not keep both.
+        if (!multiple) {
+            auto *old = new QC_record(saved->toRecordLine(record, studyNumber, 0));
+            old->status = 7;
+            old->changed = true;
+            m_working->addQuery(old);
+        }
+        material = true;
+    }
+    material = material || q->usage != saved->usage || q->refax != saved->refax || q->detail != saved->detail
+               || q->note != saved->note || q->replyText(true) != saved->replyText(true);
+    if (material)
+        q->modified = now();
+    if (q->status != saved->status)
+        q->resolved = resolved ? now() : QString();
+    q->changed = q->status != saved->status || material;
+    return true;
+}
+
 QString BatchEdit::setReason(FieldData *field, Record *record, const QString &text)
 {
     if (!usable(field, record) || !m_working)
