@@ -772,12 +772,15 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items)
     auto canCreate = [target](EdcUserPerm *p, quint64 s, int v, int pl) {
         return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
     };
+    // A refused right is told to the user and kept in the batch log as a query entry.
+    auto refuseForRight = [&](const QString &message) {
+        routeMessage(SystemMessage, message);
+        logQuery(nullptr, problem, usage, refax, status, false, position, detail, note, reply, true);
+        return 0;
+    };
     if (status == 7) {
-        if (recordQuery && !permitted(canDelete)) {
-            routeMessage(SystemMessage, tr("No permission to delete query."));
-            logQuery(nullptr, problem, usage, refax, status, false, position, detail, note, reply, true);
-            return 0;
-        }
+        if (recordQuery && !permitted(canDelete))
+            return refuseForRight(tr("No permission to delete query."));
         if (!recordQuery && !permitted(canCreate))
             return 0;
         int category = problem;
@@ -795,11 +798,8 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items)
     auto canModify = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
         return p->canModifyQuery(s, v, pl, source, target) || p->hasQueryRight8(s, v, pl, source, target);
     };
-    if (recordQuery && !permitted(canModify)) {
-        routeMessage(SystemMessage, tr("No permission to modify query."));
-        logQuery(nullptr, problem, usage, refax, status, false, position, detail, note, reply, true);
-        return 0;
-    }
+    if (recordQuery && !permitted(canModify))
+        return refuseForRight(tr("No permission to modify query."));
     if (!recordQuery && !permitted(canCreate))
         return 0;
     int category = problem;
