@@ -3,27 +3,74 @@
 #include "records/fielddata.h"
 #include "records/record.h"
 
+#include <algorithm>
+#include <iterator>
+
 BatchLog::BatchLog(QObject *parent)
     : QObject(parent)
 {
 }
 
-void BatchLog::add(const QString &kind, const QStringList &parts)
+QString BatchLog::line(const QString &kind, const QStringList &parts)
 {
-    m_lines.append(kind + QLatin1Char('|') + parts.join(QLatin1Char('|')));
+    return kind + QLatin1Char('|') + parts.join(QLatin1Char('|'));
+}
+
+BatchLog::PendingEntry &BatchLog::append(EntryKind kind)
+{
+    m_pending.append(PendingEntry{kind, {}, {}});
+    return m_pending.last();
+}
+
+void BatchLog::formatPending() const
+{
+    if (m_pending.isEmpty())
+        return;
+    for (const PendingEntry &entry : std::as_const(m_pending))
+        m_lines.append(format(entry));
+    m_pending.clear();
+}
+
+QString BatchLog::format(const PendingEntry &entry) const
+{
+    const int *n = entry.numbers;
+    const QString *t = entry.texts;
+    switch (entry.kind) {
+    case RecordEntry: return line(QStringLiteral("R"), {t[0]});
+    case RecordError: return line(QStringLiteral("E"), {t[0]});
+    case RecordEnd: return line(QStringLiteral("/R"), {});
+    case FieldEntry: return line(QStringLiteral("F"), {n[1] ? QString::number(n[0]) : QString()});
+    case ElementEnd: return line(QStringLiteral("/"), {});
+    case MessageEntry: return line(QStringLiteral("M"), {t[0], t[1]});
+    case EditCheckEntry: return line(QStringLiteral("C"), {QString::number(n[0]), t[0]});
+    case EditCheckEnd: return line(QStringLiteral("/C"), {});
+    case QueryAddEntry:
+        return line(QStringLiteral("QA"), {QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
+                                           QString::number(n[3]), QString::number(n[4]), t[0], t[1], t[2],
+                                           QString::number(n[5])});
+    case QueryEditEntry:
+        return line(QStringLiteral("QE"), {QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
+                                           QString::number(n[3]), QString::number(n[4]), t[0], t[1], t[2], t[3],
+                                           QString::number(n[5])});
+    case ReasonEntry:
+        return line(QStringLiteral("RS"), {QString::number(n[0]), t[0], t[1], QString::number(n[1])});
+    case DataChangeEntry:
+        return line(QStringLiteral("D"), {QString::number(n[0]), t[0], t[1], t[2]});
+    }
+    return {};
 }
 
 void BatchLog::beginRecord(const Record *record)
 {
     m_recordOpen = true;
-    add(QStringLiteral("R"), {record ? record->toLine() : QString()});
+    append(RecordEntry).texts[0] = record ? record->toLine() : QString();
 }
 
 void BatchLog::endRecord(const QString &message)
 {
     if (!message.isEmpty())
-        add(QStringLiteral("E"), {message});
-    add(QStringLiteral("/R"), {});
+        append(RecordError).texts[0] = message;
+    append(RecordEnd);
     m_recordOpen = false;
 }
 
@@ -31,65 +78,88 @@ bool BatchLog::beginField(const FieldData *field)
 {
     if (!m_recordOpen)
         return false;
-    add(QStringLiteral("F"), {field ? QString::number(field->number) : QString()});
+    PendingEntry &entry = append(FieldEntry);
+    entry.numbers[0] = field ? field->number : 0;
+    entry.numbers[1] = field ? 1 : 0;
     return true;
 }
 
 void BatchLog::endElement()
 {
-    add(QStringLiteral("/"), {});
+    append(ElementEnd);
 }
 
 void BatchLog::addMessage(const QString &type, const QString &text)
 {
-    add(QStringLiteral("M"), {type, text});
+    PendingEntry &entry = append(MessageEntry);
+    entry.texts[0] = type;
+    entry.texts[1] = text;
 }
 
 void BatchLog::addSourceMessage(const QString &mark1, const QString &mark2, const QString &text)
 {
-    add(QStringLiteral("M"), {mark1 + mark2, text});
+    PendingEntry &entry = append(MessageEntry);
+    entry.texts[0] = mark1 + mark2;
+    entry.texts[1] = text;
 }
 
 void BatchLog::beginEditCheck(int eventKind, const QString &callText)
 {
-    add(QStringLiteral("C"), {QString::number(eventKind), callText});
+    PendingEntry &entry = append(EditCheckEntry);
+    entry.numbers[0] = eventKind;
+    entry.texts[0] = callText;
 }
 
 void BatchLog::endEditCheck()
 {
-    add(QStringLiteral("/C"), {});
+    append(EditCheckEnd);
 }
 
 void BatchLog::logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
                            const QString &detail, const QString &note, bool flag)
 {
-    add(QStringLiteral("QA"), {QString::number(problem), QString::number(usage), QString::number(refax),
-                               QString::number(status), QString::number(done), alias, detail, note,
-                               QString::number(flag)});
+    PendingEntry &entry = append(QueryAddEntry);
+    const int numbers[] = {problem, usage, refax, status, int(done), int(flag)};
+    std::copy(std::begin(numbers), std::end(numbers), entry.numbers);
+    entry.texts[0] = alias;
+    entry.texts[1] = detail;
+    entry.texts[2] = note;
 }
 
 void BatchLog::logQueryEdit(int problem, int usage, int refax, int status, bool done, const QString &alias,
                             const QString &detail, const QString &note, const QString &reply, bool flag)
 {
-    add(QStringLiteral("QE"), {QString::number(problem), QString::number(usage), QString::number(refax),
-                               QString::number(status), QString::number(done), alias, detail, note, reply,
-                               QString::number(flag)});
+    PendingEntry &entry = append(QueryEditEntry);
+    const int numbers[] = {problem, usage, refax, status, int(done), int(flag)};
+    std::copy(std::begin(numbers), std::end(numbers), entry.numbers);
+    entry.texts[0] = alias;
+    entry.texts[1] = detail;
+    entry.texts[2] = note;
+    entry.texts[3] = reply;
 }
 
 void BatchLog::logReason(int kind, const QString &alias, const QString &text, bool flag)
 {
-    add(QStringLiteral("RS"), {QString::number(kind), alias, text, QString::number(flag)});
+    PendingEntry &entry = append(ReasonEntry);
+    entry.numbers[0] = kind;
+    entry.numbers[1] = int(flag);
+    entry.texts[0] = alias;
+    entry.texts[1] = text;
 }
 
 void BatchLog::logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue)
 {
-    add(QStringLiteral("D"), {QString::number(kind), alias, oldValue, newValue});
+    PendingEntry &entry = append(DataChangeEntry);
+    entry.numbers[0] = kind;
+    entry.texts[0] = alias;
+    entry.texts[1] = oldValue;
+    entry.texts[2] = newValue;
 }
 
 QStringList BatchLog::messages() const
 {
     QStringList out;
-    for (const QString &line : m_lines) {
+    for (const QString &line : lines()) {
         if (line.startsWith(QLatin1String("M|")))
             out.append(line.mid(2));
     }

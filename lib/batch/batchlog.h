@@ -9,7 +9,9 @@ class Record;
 
 // The log of a batch run: one entry per record, the field whose checks run,
 // and what the edit checks said and did. Entries are kept as text lines in
-// order, each line its kind followed by "|"-joined parts.
+// order, each line its kind followed by "|"-joined parts. Edit checks write
+// thousands of entries per second, so an entry is kept in its parts when it
+// is written and turned into its line only when the lines are read.
 class BatchLog : public QObject
 {
     Q_OBJECT
@@ -32,13 +34,31 @@ public:
     void logReason(int kind, const QString &alias, const QString &text, bool flag);
     void logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue);
 
-    const QStringList &lines() const { return m_lines; }
+    const QStringList &lines() const
+    {
+        formatPending();
+        return m_lines;
+    }
     // The messages ("M" entries) alone, as "type|text".
     QStringList messages() const;
 
 private:
-    void add(const QString &kind, const QStringList &parts);
+    enum EntryKind : quint8 { RecordEntry, RecordEnd, RecordError, FieldEntry, ElementEnd, MessageEntry,
+                              EditCheckEntry, EditCheckEnd, QueryAddEntry, QueryEditEntry, ReasonEntry,
+                              DataChangeEntry };
+    struct PendingEntry
+    {
+        EntryKind kind;
+        int numbers[6];
+        QString texts[4];
+    };
 
-    QStringList m_lines;
+    PendingEntry &append(EntryKind kind);
+    void formatPending() const;
+    QString format(const PendingEntry &entry) const;
+    static QString line(const QString &kind, const QStringList &parts);
+
+    mutable QList<PendingEntry> m_pending;
+    mutable QStringList m_lines;
     bool m_recordOpen = false;
 };
