@@ -443,6 +443,11 @@ private:
     int m_level = 1;
     bool m_reasonIfNonBlank = false;
     DateConverter m_serverClock;
+    // The last server timestamp made, for the second and offset it was made in:
+    // batch runs stamp many items a second and the local time costs a time-zone look-up.
+    mutable qint64 m_stampSecond = -1;
+    mutable int m_stampOffset = 0;
+    mutable QString m_stampText;
     int m_autoLogoutDefault = 10;
     int m_autoLogoutMaximum = 10;
     bool m_showNavBar = false;

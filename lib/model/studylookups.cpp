@@ -510,10 +510,18 @@ void Study::subjectIdField(Module *root, QString &name, QString &label)
 
 QString Study::serverTimestamp() const
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!now.isValid() || now.date().year() < 2008)
-        return QString();
-    return now.addSecs(-m_serverClock.serverOffset()).toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    const int offset = m_serverClock.serverOffset();
+    if (second == m_stampSecond && offset == m_stampOffset)
+        return m_stampText;
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(second);
+    QString text;
+    if (now.isValid() && now.date().year() >= 2008)
+        text = now.addSecs(-offset).toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
+    m_stampSecond = second;
+    m_stampOffset = offset;
+    m_stampText = text;
+    return text;
 }
 
 QString Study::userAndServerTime() const

@@ -87,11 +87,7 @@ int BatchBridge::message(int kind, const QByteArray &bytes)
 
 bool BatchBridge::missingCode(const QByteArray &code, QByteArray *label)
 {
-    QString found;
-    if (!m_host || !m_host->missingValueLabel(text(code), &found))
-        return false;
-    *label = found.toUtf8();
-    return true;
+    return m_host && m_host->missingValueLabel(code, label);
 }
 
 QByteArray BatchBridge::recordLine(qint64 key, int visit, int plate)

@@ -456,6 +456,28 @@ bool BatchEC::missingValueLabel(const QString &code, QString *label)
     return true;
 }
 
+bool BatchEC::missingValueLabel(const QByteArray &code, QByteArray *label)
+{
+    if (!m_study || code.isEmpty())
+        return false;
+    const QMap<QString, QString> &map = m_study->missingValueMap();
+    if (map.isEmpty())
+        return false;
+    if (!m_missingSource.isSharedWith(map)) {
+        m_missingSource = map;
+        m_missingLabels.clear();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!it.value().isEmpty())
+                m_missingLabels.insert(it.key().toUtf8(), it.value().toUtf8());
+        }
+    }
+    const auto found = m_missingLabels.constFind(code);
+    if (found == m_missingLabels.constEnd())
+        return false;
+    *label = found.value();
+    return true;
+}
+
 bool BatchEC::fetchRecordLine(quint64 subject, int visit, int plate, QByteArray *line)
 {
     line->clear();

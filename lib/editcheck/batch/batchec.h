@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -106,6 +107,8 @@ public:
     int markIllegal(int position);
     int isLegalValue(int plate, int field, const QString &value);
     bool missingValueLabel(const QString &code, QString *label);
+    // The same for a UTF-8 code; asked for every value an edit check reads.
+    bool missingValueLabel(const QByteArray &code, QByteArray *label);
     // The record's line, whole; false when there is none.
     bool fetchRecordLine(quint64 subject, int visit, int plate, QByteArray *line);
     int metaStatus(const QString &subject, const QString &visit, const QString &plate, const QString &type,
@@ -162,6 +165,9 @@ private:
     QByteArray m_joinedText;
     bool m_workingTextValid = false;
     QHash<QString, QStringList> m_callLists;
+    // The study's missing-value labels as UTF-8, made again when the study's map changes.
+    QMap<QString, QString> m_missingSource;
+    QHash<QByteArray, QByteArray> m_missingLabels;
     QString m_moduleName;
     bool m_alwaysPerform = false;
     bool m_compiled = false;
