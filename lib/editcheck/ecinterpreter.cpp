@@ -10,6 +10,7 @@
 #include "editcheck/ecschema.h"
 #include "editcheck/ecsymbol.h"
 
+#include <QHash>
 #include <QTime>
 
 #include <charconv>
@@ -142,7 +143,8 @@ Entry &top(int below = 0)
 void clearEntry(Entry &e)
 {
     e.kind = KVoid;
-    e.text.clear();
+    if (!e.text.isNull())
+        e.text.clear();
     e.coded = false;
     e.def = nullptr;
 }
@@ -701,7 +703,7 @@ bool onCurrentRecord(qint64 key, int visit, int plate)
     return key == context.subjectKey && visit == context.visit && plate == context.plate && !context.record.isEmpty();
 }
 
-QByteArray recordLineFor(qint64 key, int visit, int plate)
+const QByteArray &recordLineFor(qint64 key, int visit, int plate)
 {
     if (onCurrentRecord(key, visit, plate))
         return context.record;
@@ -785,12 +787,16 @@ const LineIndex &indexedLine(const QByteArray &line)
     return lineIndex;
 }
 
+// out keeps its storage from fetch to fetch unless a value taken from it still shares it.
 bool indexedPartAt(const LineIndex &index, int position, QByteArray *out)
 {
     if (position < 0 || position + 1 >= int(index.starts.size()))
         return false;
     const int start = index.starts[size_t(position)];
-    *out = index.line.mid(start, index.starts[size_t(position) + 1] - 1 - start);
+    const int length = index.starts[size_t(position) + 1] - 1 - start;
+    out->resize(length);
+    if (length > 0)
+        std::memcpy(out->data(), index.line.constData() + start, size_t(length));
     return true;
 }
 
@@ -868,11 +874,29 @@ int moduleSelector(EcNode *node)
     return pushInt(mode);
 }
 
+// A selector that names no module pushes nothing worth popping again: it is
+// counted as evaluated, and everything that could make its evaluation fail or
+// trace (stack room, nesting, trace level) sends it the long way.
+bool plainSelector(const EcNode *selector)
+{
+    return selector && !selector->next && selector->kind == EcKindModuleSelector
+           && selector->value.selector == EcAnyModule && context.traceLevel <= 8 && sp + 3 <= kEcStackSize
+           && nesting < kMaxNesting;
+}
+
 int variableReference(EcNode *node)
 {
     EcDefinition *def = node->value.definition;
     if (!isStudyField(def))
         return pushAddress(context.subjectKey, context.visit, def);
+    if (plainSelector(node->a)) {
+        if (++instructions > kEcInstructionLimit) {
+            report(node->a, "Instruction count limit exceeded");
+            return EcInstructionLimit;
+        }
+        currentNode = node->a;
+        return pushAddress(context.subjectKey, context.visit, def);
+    }
     int status = evaluate(node->a);
     if (status)
         return status;
@@ -1003,7 +1027,7 @@ int fetch(EcNode *node)
     const char *name = def->symbol->name;
     if (line.status == 1 || line.status == 2)
         return pushCoded("", type);
-    QByteArray text;
+    static QByteArray text;
     if (!indexedPartAt(line, def->fieldNumber, &text))
         return pushBlank(type);
     if (text.isEmpty()) {
@@ -2624,14 +2648,34 @@ int pushArgument(const ParsedArgument &a, int type)
     return pushInt(value, type);
 }
 
+// Edits found before, while the symbol table has not changed since.
+struct EditCache
+{
+    quint64 generation = 0;
+    bool valid = false;
+    QHash<QByteArray, EcDefinition *> edits;
+} editCache;
+
 EcDefinition *editDefinition(const QByteArray &name)
 {
+    const quint64 generation = ecSymbolGeneration();
+    if (!editCache.valid || editCache.generation != generation) {
+        editCache.edits.clear();
+        editCache.generation = generation;
+        editCache.valid = true;
+    }
+    const auto cached = editCache.edits.constFind(name);
+    if (cached != editCache.edits.constEnd())
+        return cached.value();
     EcSymbol *symbol = lookupSymbol(name.constData(), 0, false);
     if (!symbol)
         return nullptr;
-    for (EcDefinition *def = symbol->definitions; def; def = def->next)
-        if ((def->flags & EcDefEdit) && (def->flags & EcDefDefined))
+    for (EcDefinition *def = symbol->definitions; def; def = def->next) {
+        if ((def->flags & EcDefEdit) && (def->flags & EcDefDefined)) {
+            editCache.edits.insert(name, def);
             return def;
+        }
+    }
     return nullptr;
 }
 
@@ -2721,7 +2765,7 @@ int ecRunEdit(const QByteArray &call)
     unwindToGlobals();
     ecBridge()->autoReason(1);
     QList<ParsedArgument> arguments;
-    int status = parseArguments(call.mid(cut), &arguments);
+    int status = cut < call.size() ? parseArguments(call.mid(cut), &arguments) : 0;
     if (status) {
         report(nullptr, "Edit check %s has a bad argument list", name.constData());
         return status;

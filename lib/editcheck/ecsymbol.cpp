@@ -9,9 +9,11 @@ namespace {
 
 EcSymbol *buckets[kEcSymbolBuckets];
 EcPlateRow plateRows[kEcPlateRows];
+quint64 generation = 0;
 
 void freeDefinitionRecord(EcDefinition *def)
 {
+    ++generation;
     char *texts[] = {def->format, def->legal, def->description, def->alias, def->help,
                      def->prompt, def->instruction, def->units, def->comment, def->constantValue,
                      def->skipCondition, def->access, def->moduleName, def->moduleDescription};
@@ -68,6 +70,7 @@ EcSymbol *lookupSymbol(const char *name, unsigned symbolFlags, bool enter)
     symbol->name = ecDuplicate(name);
     symbol->flags = symbolFlags;
     *link = symbol;
+    ++generation;
     return symbol;
 }
 
@@ -79,6 +82,7 @@ EcDefinition *newDefinition(EcSymbol *symbol, unsigned flags, bool inFront)
     def->symbol = symbol;
     def->references = 1;
     def->flags = flags;
+    ++generation;
     if (inFront) {
         def->next = symbol->definitions;
         symbol->definitions = def;
@@ -103,6 +107,7 @@ void unlinkDefinition(EcDefinition *definition)
 {
     if (!definition->symbol)
         return;
+    ++generation;
     for (EcDefinition **link = &definition->symbol->definitions; *link; link = &(*link)->next) {
         if (*link == definition) {
             *link = definition->next;
@@ -147,8 +152,14 @@ EcPlateRow &ecPlateRow(int plate)
     return plateRows[plate];
 }
 
+quint64 ecSymbolGeneration()
+{
+    return generation;
+}
+
 void ecClearSymbolTable()
 {
+    ++generation;
     for (EcSymbol *&head : buckets) {
         while (head) {
             EcSymbol *symbol = head;

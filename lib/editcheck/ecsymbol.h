@@ -115,5 +115,8 @@ EcPlateRow &ecPlateRow(int plate);
 // Frees every symbol and definition and empties the plate field table. Syntax
 // trees must have been released before.
 void ecClearSymbolTable();
+// Changes whenever a symbol or definition is made, unlinked or freed, so a
+// look-up kept by a caller is known to be stale.
+quint64 ecSymbolGeneration();
 // Duplicates a text with malloc; none stays none. Ends the process without memory.
 char *ecDuplicate(const char *text);

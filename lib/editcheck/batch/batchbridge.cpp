@@ -68,8 +68,11 @@ int BatchBridge::runCall(const QString &call)
     run.recordChanged = false;
     run.triggerKind = interpreterTrigger(batch.triggerKind);
     run.modeFlags = 0;
-    if (run.moduleName.size() != batch.moduleName.size() || QString::fromUtf8(run.moduleName) != batch.moduleName)
-        run.moduleName = batch.moduleName.toUtf8();
+    if (m_moduleName != batch.moduleName || !run.moduleName.isSharedWith(m_moduleBytes)) {
+        m_moduleName = batch.moduleName;
+        m_moduleBytes = batch.moduleName.toUtf8();
+        run.moduleName = m_moduleBytes;
+    }
     run.moduleInstance = batch.moduleInstance;
     run.traceLevel = m_host->traceLevel();
     const int status = ecRunEdit(call.toUtf8());

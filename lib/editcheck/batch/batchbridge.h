@@ -51,4 +51,7 @@ private:
     int runCall(const QString &call);
 
     QPointer<BatchEC> m_host;
+    // The module name last handed to the interpreter, as the host gave it and as sent.
+    QString m_moduleName;
+    QByteArray m_moduleBytes;
 };
