@@ -38,6 +38,23 @@ struct Entry
     bool coded = false; // missing value: carries a code (possibly empty: no record)
     int visit = 0;
     EcDefinition *def = nullptr;
+
+    Entry() = default;
+    Entry(const Entry &other) = default;
+    // Most entries hold no text; copying them must not cost a call into the text's assignment.
+    Entry &operator=(const Entry &other)
+    {
+        kind = other.kind;
+        type = other.type;
+        i = other.i;
+        f = other.f;
+        if (!text.isNull() || !other.text.isNull())
+            text = other.text;
+        coded = other.coded;
+        visit = other.visit;
+        def = other.def;
+        return *this;
+    }
 };
 
 Entry stack[kEcStackSize];
@@ -1009,7 +1026,7 @@ int wrongType(EcNode *node, const Entry &e)
 // Replaces the address on top by the value it refers to.
 int fetch(EcNode *node)
 {
-    Entry address = top();
+    const Entry &address = top();
     if (address.kind != KAddress)
         return wrongType(node, address);
     EcDefinition *def = address.def;
@@ -1021,8 +1038,10 @@ int fetch(EcNode *node)
         top() = variableSlot(def);
         return 0;
     }
+    const qint64 key = address.i;
+    const int visit = address.visit;
     pop(1);
-    const LineIndex &line = indexedLine(recordLineFor(address.i, address.visit, def->plate));
+    const LineIndex &line = indexedLine(recordLineFor(key, visit, def->plate));
     const int type = def->valueType;
     const char *name = def->symbol->name;
     if (line.status == 1 || line.status == 2)

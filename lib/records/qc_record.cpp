@@ -139,18 +139,18 @@ QString QC_record::toRecordLine(const Record *record, int studyNumber, int siteN
         out.addNumber(siteNumber);
     else
         out.addUnsigned(site);
-    out.addText(report, tr("Query Report Number"));
-    out.addText(reportPage, tr("Query Report Page Number"));
-    out.addText(reply, tr("Query Reply Text"));
-    out.addText(fieldDescription, tr("Query Field Description"));
-    out.addText(fieldValue, tr("Query Field Value"));
+    out.addText(report, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Report Number"));
+    out.addText(reportPage, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Report Page Number"));
+    out.addText(reply, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Reply Text"));
+    out.addText(fieldDescription, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Field Description"));
+    out.addText(fieldValue, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Field Value"));
     out.addUnsigned(uint(m_category));
     out.addUnsigned(uint(refax));
-    out.addText(detail, tr("Query Detail"));
-    out.addText(note, tr("Query Note"));
-    out.addText(created, tr("Query Created"));
-    out.addText(modified, tr("Query Modified"));
-    out.addText(resolved, tr("Query Resolved"));
+    out.addText(detail, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Detail"));
+    out.addText(note, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Note"));
+    out.addText(created, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Created"));
+    out.addText(modified, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Modified"));
+    out.addText(resolved, "QC_record", QT_TRANSLATE_NOOP("QC_record", "Query Resolved"));
     out.addUnsigned(uint(usage));
     if (error)
         *error = out.errorString();

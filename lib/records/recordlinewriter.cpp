@@ -1,15 +1,52 @@
 #include "records/recordlinewriter.h"
 
+#include <charconv>
+
+void RecordLineWriter::separate()
+{
+    if (m_started) {
+        m_line += QLatin1Char('|');
+    } else {
+        m_started = true;
+        m_line.reserve(256);
+    }
+}
+
+void RecordLineWriter::addNumber(qint64 value)
+{
+    separate();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    m_line += QLatin1String(digits, int(end - digits));
+}
+
+void RecordLineWriter::addUnsigned(quint64 value)
+{
+    separate();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    m_line += QLatin1String(digits, int(end - digits));
+}
+
 void RecordLineWriter::addText(const QString &text, const QString &fieldName)
 {
     if (text.contains(QLatin1Char('|')) && m_error.isEmpty())
         m_error = tr("%1 may not contain \"|\".").arg(fieldName);
-    m_parts.append(escapeLineBreaks(text));
+    separate();
+    m_line += escapeLineBreaks(text);
+}
+
+void RecordLineWriter::addText(const QString &text, const char *context, const char *fieldName)
+{
+    if (text.contains(QLatin1Char('|')) && m_error.isEmpty())
+        m_error = tr("%1 may not contain \"|\".").arg(QCoreApplication::translate(context, fieldName));
+    separate();
+    m_line += escapeLineBreaks(text);
 }
 
 QString RecordLineWriter::line() const
 {
-    return ok() ? m_parts.join(QLatin1Char('|')) : QString();
+    return ok() ? m_line : QString();
 }
 
 QString RecordLineWriter::escapeLineBreaks(const QString &text)

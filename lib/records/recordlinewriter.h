@@ -13,10 +13,12 @@ class RecordLineWriter
     Q_DECLARE_TR_FUNCTIONS(RecordLineWriter)
 
 public:
-    void addNumber(qint64 value) { m_parts.append(QString::number(value)); }
-    void addUnsigned(quint64 value) { m_parts.append(QString::number(value)); }
+    void addNumber(qint64 value);
+    void addUnsigned(quint64 value);
     // fieldName is the name users know the field by ("Query Detail").
     void addText(const QString &text, const QString &fieldName);
+    // The same with the name untranslated, so that it is translated only for a refusal.
+    void addText(const QString &text, const char *context, const char *fieldName);
 
     bool ok() const { return m_error.isEmpty(); }
     QString errorString() const { return m_error; }
@@ -27,6 +29,10 @@ public:
     static QString escapeLineBreaks(const QString &text);
 
 private:
-    QStringList m_parts;
+    void separate();
+
+    // The parts joined as they are added; lines are written for every query of a save.
+    QString m_line;
+    bool m_started = false;
     QString m_error;
 };

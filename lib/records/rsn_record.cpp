@@ -40,10 +40,10 @@ QString RSN_record::toRecordLine(const Record *record, int studyNumber, QString 
     out.addUnsigned(status == 4 ? 7 : status);
     out.addUnsigned(uint(level));
     QC_record::addKeyFields(out, studyNumber, record, plate, visit, subjectId, field);
-    out.addText(code, tr("Reason Code"));
-    out.addText(text, tr("Reason Text"));
-    out.addText(created, tr("Reason Created"));
-    out.addText(modified, tr("Reason Modified"));
+    out.addText(code, "RSN_record", QT_TRANSLATE_NOOP("RSN_record", "Reason Code"));
+    out.addText(text, "RSN_record", QT_TRANSLATE_NOOP("RSN_record", "Reason Text"));
+    out.addText(created, "RSN_record", QT_TRANSLATE_NOOP("RSN_record", "Reason Created"));
+    out.addText(modified, "RSN_record", QT_TRANSLATE_NOOP("RSN_record", "Reason Modified"));
     if (error)
         *error = out.errorString();
     return out.line();
