@@ -479,6 +479,55 @@ void makePrintable(Entry &e)
 
 int evaluate(EcNode *node);
 int evaluateNode(EcNode *node);
+int variableReference(EcNode *node);
+int fetch(EcNode *node);
+
+bool countInstruction(EcNode *node)
+{
+    if (++instructions > kEcInstructionLimit) {
+        report(node, "Instruction count limit exceeded");
+        return false;
+    }
+    currentNode = node;
+    return true;
+}
+
+// Most operands are a constant, a variable or a variable's value. They are
+// evaluated here without the general walk's recursion, but counted, nested
+// and made the current node exactly as the walk does; anything else, and every
+// run with per-node tracing, takes the walk.
+int evaluateOperand(EcNode *node)
+{
+    if (!node || node->next || context.traceLevel > 8 || nesting + 2 > kMaxNesting)
+        return evaluate(node);
+    switch (node->kind) {
+    case EcKindConst:
+        if (!countInstruction(node))
+            return EcInstructionLimit;
+        return pushInt(node->value.integer);
+    case EcKindVariable: {
+        if (!countInstruction(node))
+            return EcInstructionLimit;
+        ++nesting;
+        const int status = variableReference(node);
+        --nesting;
+        return status;
+    }
+    case EcKindRvalue: {
+        EcNode *variable = node->a;
+        if (!variable || variable->kind != EcKindVariable || variable->next)
+            return evaluate(node);
+        if (!countInstruction(node) || !countInstruction(variable))
+            return EcInstructionLimit;
+        nesting += 2;
+        const int status = variableReference(variable);
+        nesting -= 2;
+        return status ? status : fetch(node);
+    }
+    default:
+        return evaluate(node);
+    }
+}
 
 int evaluateOne(EcNode *node)
 {
@@ -486,16 +535,16 @@ int evaluateOne(EcNode *node)
         return 0;
     EcNode *next = node->next;
     node->next = nullptr;
-    const int status = evaluate(node);
+    const int status = evaluateOperand(node);
     node->next = next;
     return status;
 }
 
 int arithmetic(EcNode *node)
 {
-    int status = evaluate(node->a);
+    int status = evaluateOperand(node->a);
     if (!status)
-        status = evaluate(node->c);
+        status = evaluateOperand(node->c);
     if (status)
         return status;
     Entry &l = top(1);
@@ -588,9 +637,9 @@ int arithmetic(EcNode *node)
 
 int power(EcNode *node)
 {
-    int status = evaluate(node->a);
+    int status = evaluateOperand(node->a);
     if (!status)
-        status = evaluate(node->c);
+        status = evaluateOperand(node->c);
     if (status)
         return status;
     Entry &l = top(1);
@@ -616,9 +665,9 @@ int power(EcNode *node)
 
 int comparison(EcNode *node)
 {
-    int status = evaluate(node->a);
+    int status = evaluateOperand(node->a);
     if (!status)
-        status = evaluate(node->c);
+        status = evaluateOperand(node->c);
     if (status)
         return status;
     const int kind = node->kind;
@@ -675,9 +724,9 @@ int comparison(EcNode *node)
 
 int logical(EcNode *node)
 {
-    int status = evaluate(node->a);
+    int status = evaluateOperand(node->a);
     if (!status)
-        status = evaluate(node->c);
+        status = evaluateOperand(node->c);
     if (status)
         return status;
     const int type = top(1).type;
@@ -1188,8 +1237,8 @@ int storeField(EcNode *node, const Entry &address)
 
 int assign(EcNode *node)
 {
-    int status = evaluate(node->c);
-    if (status || (status = evaluate(node->a)))
+    int status = evaluateOperand(node->c);
+    if (status || (status = evaluateOperand(node->a)))
         return status;
     const Entry address = top();
     if (address.kind != KAddress)
@@ -2336,7 +2385,7 @@ int whileLoop(EcNode *node)
         trace(node, "begin WHILE loop");
     int status = 0;
     for (;;) {
-        if ((status = evaluate(node->a)) || (status = convert(top(), KBool)))
+        if ((status = evaluateOperand(node->a)) || (status = convert(top(), KBool)))
             break;
         const bool go = top().i != 0;
         pop(1);
@@ -2357,7 +2406,7 @@ int whileLoop(EcNode *node)
 
 int ifStatement(EcNode *node)
 {
-    int status = evaluate(node->a);
+    int status = evaluateOperand(node->a);
     if (status || (status = convert(top(), KBool)))
         return status;
     const bool chosen = top().i != 0;
