@@ -36,19 +36,25 @@ QString leftWhole(const QString &text, qsizetype n)
     return text.left(n);
 }
 
-QString piece(const QStringList &parts, int index)
+// Parts are read as views of the line: only the texts kept become strings of their own.
+using LineParts = QList<QStringView>;
+
+QString piece(const LineParts &parts, int index)
 {
-    return parts.value(index);
+    if (index >= parts.size())
+        return QString();
+    const QStringView part = parts.at(index);
+    return part.isEmpty() ? QString(QLatin1String("")) : part.toString();
 }
 
-uint unsignedAt(const QStringList &parts, int index)
+uint unsignedAt(const LineParts &parts, int index)
 {
     return parts.value(index).toUInt();
 }
 
 // Numbers the line writes unsigned are read the same way, so that a line read
 // and written back reads the same again.
-int intAt(const QStringList &parts, int index)
+int intAt(const LineParts &parts, int index)
 {
     return int(parts.value(index).toUInt());
 }
@@ -84,13 +90,13 @@ QC_record::QC_record(int fieldPosition)
 
 QC_record::QC_record(const QString &line)
 {
-    const QStringList parts = line.split(QLatin1Char('|'));
+    const LineParts parts = QStringView(line).split(QLatin1Char('|'));
     status = unsignedAt(parts, 0);
     level = intAt(parts, 1);
     plate = unsignedAt(parts, 4);
     visit = unsignedAt(parts, 5);
     subjectId = piece(parts, 6).toULongLong();
-    field = QC_record::fieldFromLine(parts.value(7));
+    field = QC_record::fieldFromLine(piece(parts, 7));
     site = unsignedAt(parts, 8);
     report = piece(parts, 9);
     reportPage = piece(parts, 10);

@@ -63,8 +63,11 @@ int BatchBridge::runCall(const QString &call)
     run.field = batch.field;
     run.level = batch.level;
     run.firstStorableField = batch.firstStorableField;
-    run.record = batch.recordText;
-    run.entryRecord = batch.startText;
+    // The texts are mostly the same from call to call; sharing them again costs atomic counting.
+    if (!run.record.isSharedWith(batch.recordText))
+        run.record = batch.recordText;
+    if (!run.entryRecord.isSharedWith(batch.startText))
+        run.entryRecord = batch.startText;
     run.recordChanged = false;
     run.triggerKind = interpreterTrigger(batch.triggerKind);
     run.modeFlags = 0;
@@ -76,7 +79,8 @@ int BatchBridge::runCall(const QString &call)
     run.moduleInstance = batch.moduleInstance;
     run.traceLevel = m_host->traceLevel();
     const int status = ecRunEdit(call.toUtf8());
-    batch.recordText = run.record;
+    if (!batch.recordText.isSharedWith(run.record))
+        batch.recordText = run.record;
     batch.recordChanged = batch.recordChanged || run.recordChanged;
     return status;
 }
