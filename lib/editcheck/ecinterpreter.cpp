@@ -401,7 +401,8 @@ int convert(Entry &e, int target)
             truth = false;
         else
             break;
-        e.text.clear();
+        if (!e.text.isNull())
+            e.text.clear();
         e.coded = false;
         e.kind = KInt;
         e.i = truth ? 1 : 0;
