@@ -49,6 +49,16 @@ public:
                                    const QString &type, const QString &status, const QString &problem,
                                    const QString &use);
 
+    // Lookups, sequences and record keys for the information built-ins.
+    // True, with the table's text, when the server holds the lookup table.
+    virtual bool loadLookupTable(const QString & /*name*/, QByteArray * /*text*/) { return false; }
+    // The next sequence text of subject and plate; empty on error (errorText tells).
+    virtual QString nextSequenceText(quint64 /*subject*/, int /*plate*/) { return {}; }
+    // Key-info lines with image information, as the server's reply body: of
+    // every record of one subject visit, or of one record.
+    virtual QByteArray visitKeysInfo(quint64 /*subject*/, int /*visit*/) { return {}; }
+    virtual QByteArray keysInfo(quint64 /*subject*/, int /*visit*/, int /*plate*/) { return {}; }
+
 protected:
     void setErrorText(const QString &text) { m_errorText = text; }
 

@@ -130,3 +130,43 @@ inline QString line(int status, int level, quint64 subject, int visit, const QSt
 }
 
 } // namespace BatchFixture
+
+// A memory job that also answers lookup tables, sequence texts and key-info
+// bodies from its tables, writing each request into calls.
+class MemoryInfoJob : public MemoryJob
+{
+public:
+    QHash<QString, QByteArray> lookupTables;
+    QHash<QString, QString> sequences;   // "subject,plate" -> next sequence text
+    QHash<QString, QByteArray> keyBodies; // "subject,visit,plate" or "subject,visit" -> reply body
+
+    bool loadLookupTable(const QString &name, QByteArray *text) override
+    {
+        calls << QStringLiteral("getlut ") + name;
+        if (!lookupTables.contains(name)) {
+            setErrorText(QStringLiteral("no such table"));
+            return false;
+        }
+        *text = lookupTables.value(name);
+        return true;
+    }
+    QString nextSequenceText(quint64 s, int p) override
+    {
+        const QString key = QStringLiteral("%1,%2").arg(s).arg(p);
+        calls << QStringLiteral("getseqs ") + key;
+        if (!sequences.contains(key))
+            setErrorText(QStringLiteral("no sequence for %1").arg(key));
+        return sequences.value(key);
+    }
+    QByteArray visitKeysInfo(quint64 s, int v) override
+    {
+        const QString key = QStringLiteral("%1,%2").arg(s).arg(v);
+        calls << QStringLiteral("keysinfo ") + key;
+        return keyBodies.value(key);
+    }
+    QByteArray keysInfo(quint64 s, int v, int p) override
+    {
+        calls << QStringLiteral("keysinfo ") + key(s, v, p);
+        return keyBodies.value(key(s, v, p));
+    }
+};

@@ -234,3 +234,110 @@ int BatchBridge::direction()
 {
     return m_host ? m_host->moveDirection() : 1;
 }
+
+// ---- lookups, sequences and information ------------------------------------
+
+QByteArray BatchBridge::lookup(const QByteArray &table, const QByteArray &key, const QByteArray &fallback, int)
+{
+    return m_host ? m_host->lookupValue(text(table), text(key), text(fallback)).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::getSeq(int subject, int plate)
+{
+    return m_host ? m_host->nextSequence(quint64(subject), plate).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::whoAmI()
+{
+    return m_host ? m_host->whoAmI().toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::userInfo(const QByteArray &key)
+{
+    return m_host ? m_host->userInfo(text(key)).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::role(int subject, int visit, int plate)
+{
+    return m_host ? m_host->userRole(quint64(subject), visit, plate).toUtf8() : QByteArray();
+}
+
+int BatchBridge::center(qint64 subject)
+{
+    return m_host ? m_host->siteOfSubject(quint64(subject)) : 0;
+}
+
+QByteArray BatchBridge::siteInfo(int subject, int item)
+{
+    return m_host ? m_host->siteInfo(quint64(subject), item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::protocol(qint64 subject, const QByteArray &date)
+{
+    return m_host ? m_host->siteProtocol(quint64(subject), text(date)).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::visitInfo(qint64 subject, int visit, int item)
+{
+    return m_host ? m_host->visitInfo(quint64(subject), visit, item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::pageInfo(qint64 subject, int visit, int plate, int item)
+{
+    return m_host ? m_host->pageInfo(quint64(subject), visit, plate, item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::imageInfo(qint64 subject, int visit, int plate, const QByteArray &imageId, int item)
+{
+    return m_host ? m_host->imageInfo(quint64(subject), visit, plate, text(imageId), item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::studyInfo(int item)
+{
+    return m_host ? m_host->studyInfo(item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::moduleInfo(int plate, int position, int item)
+{
+    return m_host ? m_host->moduleInfo(plate, position, item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::fieldProperty(int plate, int position, int property, int code)
+{
+    return m_host ? m_host->fieldInfo(plate, position, property, code).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::plateProperty(int plate, int property)
+{
+    return m_host ? m_host->plateInfo(plate, property).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::idToAlias(qint64 subject)
+{
+    return m_host ? m_host->aliasOfSubject(quint64(subject)).toUtf8() : QByteArray();
+}
+
+qint64 BatchBridge::aliasToId(const QByteArray &alias)
+{
+    return m_host ? qint64(m_host->subjectIdOfAlias(text(alias))) : 0;
+}
+
+QByteArray BatchBridge::task(int, int, int, int)
+{
+    return BatchEC::taskName().toUtf8();
+}
+
+QByteArray BatchBridge::capture(const QByteArray &, const QByteArray &, const QByteArray &, int, int)
+{
+    return BatchEC::emptyText().toUtf8();
+}
+
+QByteArray BatchBridge::prefInfo(const QByteArray &)
+{
+    return BatchEC::emptyText().toUtf8();
+}
+
+// Preferences belong to a user's window; a batch run has none to set.
+void BatchBridge::pref(const QByteArray &, const QByteArray &, int)
+{
+}

@@ -47,6 +47,29 @@ public:
     QByteArray view() override;
     int direction() override;
 
+    // Lookups, sequences and information.
+    QByteArray lookup(const QByteArray &table, const QByteArray &key, const QByteArray &fallback, int extra) override;
+    QByteArray getSeq(int subject, int plate) override;
+    QByteArray whoAmI() override;
+    QByteArray userInfo(const QByteArray &key) override;
+    QByteArray role(int subject, int visit, int plate) override;
+    int center(qint64 subject) override;
+    QByteArray siteInfo(int subject, int item) override;
+    QByteArray protocol(qint64 subject, const QByteArray &date) override;
+    QByteArray visitInfo(qint64 subject, int visit, int item) override;
+    QByteArray pageInfo(qint64 subject, int visit, int plate, int item) override;
+    QByteArray imageInfo(qint64 subject, int visit, int plate, const QByteArray &imageId, int item) override;
+    QByteArray studyInfo(int item) override;
+    QByteArray moduleInfo(int plate, int position, int item) override;
+    QByteArray fieldProperty(int plate, int position, int property, int code) override;
+    QByteArray plateProperty(int plate, int property) override;
+    QByteArray idToAlias(qint64 subject) override;
+    qint64 aliasToId(const QByteArray &alias) override;
+    QByteArray task(int a, int b, int c, int d) override;
+    QByteArray capture(const QByteArray &a, const QByteArray &b, const QByteArray &c, int x, int y) override;
+    QByteArray prefInfo(const QByteArray &name) override;
+    void pref(const QByteArray &name, const QByteArray &value, int extra) override;
+
 private:
     int runCall(const QString &call);
 

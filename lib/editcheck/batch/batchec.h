@@ -4,10 +4,13 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+#include "reports/recordkeymap.h"
 
 class BatchBase;
 class BatchEdit;
@@ -189,4 +192,36 @@ private:
     BatchRunContext m_context;
     CallRunner m_runner;
     EditExists m_editExists;
+
+    // Lookups, sequences and information about the user, the study, its sites,
+    // visits, pages, plates, modules, fields and images (batchinfo.cpp).
+public:
+    QString lookupValue(const QString &table, const QString &key, const QString &fallback);
+    QString nextSequence(quint64 subject, int plate);
+    QString whoAmI() const;
+    QString userInfo(const QString &key) const;
+    QString userRole(quint64 subject, int visit, int plate) const;
+    int siteOfSubject(quint64 subject) const;
+    QString siteInfo(quint64 subject, int item) const;
+    QString siteProtocol(quint64 subject, const QString &date) const;
+    QString visitInfo(quint64 subject, int visit, int item);
+    QString pageInfo(quint64 subject, int visit, int plate, int item);
+    QString plateInfo(int plate, int property) const;
+    QString moduleInfo(int plate, int field, int item) const;
+    QString studyInfo(int item) const;
+    QString fieldInfo(int plate, int field, int property, int code) const;
+    QString imageInfo(quint64 subject, int visit, int plate, const QString &imageId, int item);
+    QString aliasOfSubject(quint64 subject) const;
+    quint64 subjectIdOfAlias(const QString &alias) const;
+    // Empties the record key cache, so keys and images are asked anew.
+    void forgetRecordKeys();
+    static QString taskName() { return {}; }
+    static QString emptyText() { return {}; }
+
+private:
+    RecordKeyMap *recordKeys();
+
+    RecordKeyMap m_recordKeys;
+    // Subject visits whose keys were asked of the server since the cache was emptied.
+    QSet<QPair<quint64, int>> m_visitKeysAsked;
 };
