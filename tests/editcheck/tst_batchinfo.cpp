@@ -123,6 +123,11 @@ void fillServer(MemoryInfoJob &job)
     job.keyBodies.insert(QStringLiteral("1001,1"),
                          lines({keyLine("1001|1|6", 2, "", "", "||", 0, "", "2026/03/09"),
                                 keyLine("1001|1|5", 2, "", "", "||", 0, "", "2026/01/05")}));
+    job.keyBodies.insert(QStringLiteral("1001,1,6"),
+                         lines({keyLine("1001|1|6", 2, "", "", "||", 0, "", "2026/03/09")}));
+    job.keyBodies.insert(QStringLiteral("1004,1"),
+                         lines({keyLine("1004|1|5", 2, "", "", "||", 0, "", "2026/01/05"),
+                                keyLine("1004|1|6", 2, "", "", "||", 0, "", "2026/03/09")}));
     job.keyBodies.insert(QStringLiteral("1002,1"),
                          lines({keyLine("1002|1|6", 2, "", "", "||", 0, "", "2026/03/09"),
                                 keyLine("1002|1|6", 1, "", "", "||", 0, "", "2026/02/01")}));
@@ -225,6 +230,8 @@ private Q_SLOTS:
     void builtIns_data();
     void builtIns();
     void openStudy();
+    void imageKeysDoNotHideVisitDate();
+    void fullNameFallsBackToLogin();
     void keysOfAnotherStudyForgotten();
 };
 
@@ -297,6 +304,9 @@ void TestBatchInfo::builtIns_data()
     row("visit date from the date plate, asked once",
         R"(ztvisitinfo(PID, 1, ZTVISIT_DATE), "/", ztvisitinfo(PID, 1, ZTVISIT_DATE))",
         s1001v1, QStringList{"m|2026-01-05/2026-01-05"}, QStringList{"keysinfo 1001,1"});
+    row("date plate read first still wins",
+        R"(ztvisitinfo(PID, 1, ZTVISIT_DATE))",
+        recordLine(1004, 1, 5, QString()), QStringList{"m|2026-01-05"}, QStringList{"keysinfo 1004,1"});
     row("without the date plate the latest other date",
         R"(ztvisitinfo(PID, 1, ZTVISIT_DATE))",
         recordLine(1002, 1, 5, QString()), QStringList{"m|2026-03-09"}, QStringList{"keysinfo 1002,1"});
@@ -369,6 +379,33 @@ edit ZTopen_study()
     QCOMPARE(run.host.runOpenStudy(), 0);
     QCOMPARE(run.log.messages(), QStringList{"m|Everything|Monitor/0///1/B"});
     QCOMPARE(run.job.calls, QStringList{});
+}
+
+// Keys read for one image may carry another plate's date; the visit's own
+// keys are still read, and the date plate's date wins.
+void TestBatchInfo::imageKeysDoNotHideVisitDate()
+{
+    InfoRun run(R"(
+edit Probe()
+{
+    string pages;
+    pages = ztimageinfo(PID, 1, 6, "", ZTIMAGE_PAGES);
+    ztmessage("[", pages, "]", ztvisitinfo(PID, 1, ZTVISIT_DATE));
+}
+)");
+    QVERIFY2(run.compiled, qPrintable(run.compileError + run.collector.errors.join(QLatin1Char('\n'))));
+    QVERIFY(run.check(QStringLiteral("Probe"), recordLine(1001, 1, 5, QString())));
+    QCOMPARE(run.log.messages(), QStringList{"m|[]2026-01-05"});
+    QCOMPARE(run.job.calls, (QStringList{"keysinfo 1001,1,6", "keysinfo 1001,1"}));
+}
+
+void TestBatchInfo::fullNameFallsBackToLogin()
+{
+    InfoRun run(probe(QStringLiteral(R"(ztuserinfo("FullName"))")));
+    QVERIFY(run.compiled);
+    run.db.setUserFullName(QString());
+    QVERIFY(run.check(QStringLiteral("Probe"), recordLine(1001, 1, 5, QString())));
+    QCOMPARE(run.log.messages(), QStringList{"m|clerk"});
 }
 
 // The cache outlives a batch but never answers for the keys of another study.

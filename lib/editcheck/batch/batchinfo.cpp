@@ -145,16 +145,15 @@ QString BatchEC::visitInfo(quint64 subject, int visit, int item)
         return {};
     switch (item) {
     case 1: {
+        // The keys of one image may already be cached, but the date plate's
+        // date wins over theirs: the whole visit is read, once.
         RecordKeyMap *keys = recordKeys();
-        QString date = keys->visitDateText(qint64(subject), visit);
-        // A visit is asked once: without a date now, the server's keys gave none.
         const QPair<quint64, int> asked(subject, visit);
-        if (date.isEmpty() && m_job && !m_visitKeysAsked.contains(asked)) {
+        if (m_job && !m_visitKeysAsked.contains(asked)) {
             m_visitKeysAsked.insert(asked);
             keys->read(m_job->visitKeysInfo(subject, visit));
-            date = keys->visitDateText(qint64(subject), visit);
         }
-        return date;
+        return keys->visitDateText(qint64(subject), visit);
     }
     case 2: return record->type;
     case 3: return m_study->pageMap() ? m_study->pageMap()->getLabelForVisit(visit) : QString();
