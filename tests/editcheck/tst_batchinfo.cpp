@@ -24,7 +24,8 @@
 
 namespace {
 
-// Plate n: VISIT 5, PID 6, DRUG 7 (text), VISDT 8 (the visit date).
+// Plate n: VISIT 5, PID 6, DRUG 7 (text), VISDT 8 (the visit date). Gives the
+// DRUG module field, whose edit-check lists the placed field inherits.
 Field *makeInfoPlate(Study *study, int number)
 {
     using namespace ModelBuilder;
@@ -372,12 +373,12 @@ edit ZTopen_study()
     ztpref("layout", "wide", ZTPREF_CURRENT);
     ztmessage(ztrole(1001, 1, 5), "/", ztcenter(1001), "/", ztgetseq(1001, 5), "/",
               ztpageinfo(1001, 1, 5, ZTPAGE_LABEL), "/", ztsiteinfo(1001, ZTSITE_ID), "/",
-              ztvisitinfo(1001, 1, ZTVISIT_TYPE));
+              ztvisitinfo(1001, 1, ZTVISIT_TYPE), "/", ztlookup("DRUGS", DRUG, "none", 0));
 }
 )");
     QVERIFY2(run.compiled, qPrintable(run.compileError + run.collector.errors.join(QLatin1Char('\n'))));
     QCOMPARE(run.host.runOpenStudy(), 0);
-    QCOMPARE(run.log.messages(), QStringList{"m|Everything|Monitor/0///1/B"});
+    QCOMPARE(run.log.messages(), QStringList{"m|Everything|Monitor/0///1/B/"});
     QCOMPARE(run.job.calls, QStringList{});
 }
 
