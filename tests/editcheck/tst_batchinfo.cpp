@@ -90,6 +90,8 @@ const char *const kSites =
     "1|Dr. Ada Vale|Northside Clinic|1 Harbour Road|+1 555 0101|country:CA;protocol1:1.0;"
     "protocol1Date:2000/01/01;protocol2:2.0;protocol2Date:2001/01/01;protocol3:9.9;protocol3Date:2999/01/01|"
     "+1 555 0100|Dr. Ada Vale||north@example.org|1001 1999\n"
+    "2|Dr. Lee Park|Eastside Clinic|2 Bay Road|+1 555 0202|country:FR|+1 555 0200|Dr. Lee Park||east@example.org|"
+    "4000000000 4000000099\n"
     "99|Data Management|Error Monitor|Data Centre||country:DE|+1 555 0999|||dm@example.org|ERROR MONITOR\n";
 
 // visit|type|label|date plate|date field|due|overdue|required|optional|missed|termination|order|combine
@@ -288,6 +290,10 @@ void TestBatchInfo::builtIns_data()
     row("unlisted subject falls back to the error monitor",
         R"(ztcenter(PID), "/", ztsiteinfo(PID, ZTSITE_COUNTRY))",
         recordLine(5555, 1, 5, QString()), QStringList{"m|99/DE"}, QStringList{});
+    row("subject ids beyond 32 bits",
+        R"(ztcenter(4000000005), "/", ztsiteinfo(4000000005, ZTSITE_COUNTRY), "/", ztgetseq(4000000005, 5))",
+        s1001v1, QStringList{"ws|Error: no sequence for 4000000005,5", "m|2/FR/"},
+        QStringList{"getseqs 4000000005,5"});
     row("protocol in effect today and on a date",
         R"(ztprotocol(PID, "today"), "/", ztprotocol(PID, "ToDay"), "/", ztprotocol(PID, "2000/06/01"), "/", )"
         R"(ztprotocol(PID, "1999/12/31"))",

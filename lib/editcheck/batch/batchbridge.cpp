@@ -242,7 +242,7 @@ QByteArray BatchBridge::lookup(const QByteArray &table, const QByteArray &key, c
     return m_host ? m_host->lookupValue(text(table), text(key), text(fallback)).toUtf8() : QByteArray();
 }
 
-QByteArray BatchBridge::getSeq(int subject, int plate)
+QByteArray BatchBridge::getSeq(qint64 subject, int plate)
 {
     return m_host ? m_host->nextSequence(quint64(subject), plate).toUtf8() : QByteArray();
 }
@@ -257,7 +257,7 @@ QByteArray BatchBridge::userInfo(const QByteArray &key)
     return m_host ? m_host->userInfo(text(key)).toUtf8() : QByteArray();
 }
 
-QByteArray BatchBridge::role(int subject, int visit, int plate)
+QByteArray BatchBridge::role(qint64 subject, int visit, int plate)
 {
     return m_host ? m_host->userRole(quint64(subject), visit, plate).toUtf8() : QByteArray();
 }
@@ -267,7 +267,7 @@ int BatchBridge::center(qint64 subject)
     return m_host ? m_host->siteOfSubject(quint64(subject)) : 0;
 }
 
-QByteArray BatchBridge::siteInfo(int subject, int item)
+QByteArray BatchBridge::siteInfo(qint64 subject, int item)
 {
     return m_host ? m_host->siteInfo(quint64(subject), item).toUtf8() : QByteArray();
 }

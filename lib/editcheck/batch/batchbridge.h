@@ -49,12 +49,12 @@ public:
 
     // Lookups, sequences and information.
     QByteArray lookup(const QByteArray &table, const QByteArray &key, const QByteArray &fallback, int extra) override;
-    QByteArray getSeq(int subject, int plate) override;
+    QByteArray getSeq(qint64 subject, int plate) override;
     QByteArray whoAmI() override;
     QByteArray userInfo(const QByteArray &key) override;
-    QByteArray role(int subject, int visit, int plate) override;
+    QByteArray role(qint64 subject, int visit, int plate) override;
     int center(qint64 subject) override;
-    QByteArray siteInfo(int subject, int item) override;
+    QByteArray siteInfo(qint64 subject, int item) override;
     QByteArray protocol(qint64 subject, const QByteArray &date) override;
     QByteArray visitInfo(qint64 subject, int visit, int item) override;
     QByteArray pageInfo(qint64 subject, int visit, int plate, int item) override;
