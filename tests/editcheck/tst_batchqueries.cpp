@@ -143,7 +143,8 @@ void TestBatchQueries::initTestCase()
 
 void TestBatchQueries::run_data()
 {
-    QTest::addColumn<QStringList>("setup");    // "multipleQC", "noCreateQuery", "noDeleteQuery", "noCreateReason", "failSaves"
+    // "multipleQC", "noPermissions", "noCreateQuery", "noDeleteQuery", "noCreateReason", "failSaves"
+    QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("record");
     QTest::addColumn<QStringList>("held");     // the record's own query ("q|") and reason ("r|") lines
     QTest::addColumn<QStringList>("server");   // "page:s,v,p", "q:s,v,p,position:line", "r:s,v,p,position:line"
@@ -238,6 +239,16 @@ void TestBatchQueries::run_data()
         << QStringList{} << level1 << QStringList{} << QStringList{} << QStringLiteral("AddMissingPage(1000001,9,5)")
         << data << QStringList{"^m\\|mp=0 any=0$"} << QStringList{} << QStringList{}
         << QStringList{"queries 1000001,9,5,6"};
+    QTest::newRow("without the user's permissions nothing is added")
+        << QStringList{"noPermissions"} << level1 << QStringList{} << QStringList{}
+        << QStringLiteral("AddMissingPage(1001,9,5) AddWeightQc(2,1)") << data
+        << QStringList{"^m\\|mp=0 any=0$", "^ws\\|No permission to add query\\.$", "^m\\|add=0$"}
+        << QStringList{R"(^QA\|2\|1\|2\|1\|0\|)"} << QStringList{} << QStringList{"queries 1001,9,5,6"};
+    QTest::newRow("missing-page query of the record under check goes to its field 6")
+        << QStringList{} << BatchFixture::line(3, 0, 1001, 2, {"170", "250", "2026/01/05", "1"}) << QStringList{}
+        << QStringList{} << QStringLiteral("AddMissingPage(1001,2,5)") << data << QStringList{"^m\\|mp=1 any=1$"}
+        << QStringList{R"(^QA\|23\|1\|2\|1\|1\|[^|]+\|Page not received\|call site\|0$)"} << QStringList{}
+        << QStringList{};
     QTest::newRow("a page with a missing-page query gets no second one")
         << QStringList{} << level1 << QStringList{}
         << QStringList{"q:1001,9,5,6:" + query(1, 1001, 9, pid, 21, "Missing Page")}
@@ -334,7 +345,8 @@ void prepare(Harness &h, const QByteArray &tokens, const QStringList &setup, con
         QVERIFY(h.study.multipleQC());
     }
     h.study.loadSites("7|c|Only|||||||||1000 1999\n");
-    BatchFixture::grantAll(&h.study);
+    if (!setup.contains(QStringLiteral("noPermissions")))
+        BatchFixture::grantAll(&h.study);
     if (setup.contains(QStringLiteral("noCreateQuery")))
         BatchFixture::withdrawRights(&h.study, {1, 7}, {});
     if (setup.contains(QStringLiteral("noDeleteQuery")))

@@ -132,7 +132,11 @@ public:
     int editQuery(int position, const QList<QPair<int, QString>> &items, const QString &caller = QString());
     int replyQuery(int position, int problem, const QString &reply);
     QString addReason(int position, const QString &text, const QString &defaultSuffix);
-    void setAutoReason(int flag) { m_autoReasonOff = flag == 0; }
+    void setAutoReason(int flag)
+    {
+        if (!m_openingStudy)
+            m_autoReasonOff = flag == 0;
+    }
 
     // Query and reason information of any record, and missing-page queries.
     // Other records than the one under check are read through the batch job.
