@@ -51,17 +51,19 @@ bool BatchEC::hasAccessEntry(quint64 subject, int visit, int plate) const
 // query line writer, so no text of it can add a line or a field to the body.
 bool BatchEC::saveMissingPage(quint64 subject, int visit, int plate, const QC_record &query, int site)
 {
-    QString error;
-    const QString line = query.toRecordLine(nullptr, m_study->studyNumber(), site, &error);
+    QString refusal;
+    const QString line = query.toRecordLine(nullptr, m_study->studyNumber(), site, &refusal);
     if (line.isEmpty()) {
-        routeMessage(SystemMessage, error);
+        routeMessage(SystemMessage, refusal);
         return false;
     }
     if (!appliesData() && !appliesQueries())
         return true;
     if (m_job && m_job->saveRecord(subject, visit, plate, "q|" + line.toUtf8() + "\r\n"))
         return true;
-    routeMessage(SystemMessage, m_job ? m_job->errorText() : QString());
+    const QString error = m_job ? m_job->errorText() : QString();
+    if (!error.isEmpty())
+        routeMessage(SystemMessage, error);
     return false;
 }
 
