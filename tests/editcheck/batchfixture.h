@@ -158,7 +158,8 @@ public:
 
 namespace BatchFixture {
 
-// Takes the given query and reason rights (by number) from the user's permission.
+// Takes the given query and reason rights (by number) from the one permission
+// that grantAll gives.
 inline void withdrawRights(Study *study, const QList<int> &queryRights, const QList<int> &reasonRights)
 {
     ZTrolePerm *permission = study->permissions()->findPermission(1001, 2, 5);
