@@ -86,6 +86,20 @@ void BatchLog::logDataChange(int kind, const QString &alias, const QString &oldV
     add(QStringLiteral("D"), {QString::number(kind), alias, oldValue, newValue});
 }
 
+void BatchLog::logMissingPageQuery(int problem, int usage, int refax, int status, bool done, quint64 subject,
+                                   int visit, int plate, const QString &detail, const QString &note)
+{
+    add(QStringLiteral("MQ"), {QString::number(problem), QString::number(usage), QString::number(refax),
+                               QString::number(status), QString::number(done), QString::number(subject),
+                               QString::number(visit), QString::number(plate), detail, note});
+}
+
+void BatchLog::logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate)
+{
+    add(QStringLiteral("MX"), {QString::number(done), QString::number(subject), QString::number(visit),
+                               QString::number(plate)});
+}
+
 QStringList BatchLog::messages() const
 {
     QStringList out;

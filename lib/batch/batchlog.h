@@ -32,6 +32,11 @@ public:
     void logReason(int kind, const QString &alias, const QString &text, bool flag);
     void logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue);
 
+    // Missing-page queries, which name the page by its keys rather than a field.
+    void logMissingPageQuery(int problem, int usage, int refax, int status, bool done, quint64 subject, int visit,
+                             int plate, const QString &detail, const QString &note);
+    void logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate);
+
     const QStringList &lines() const { return m_lines; }
     // The messages ("M" entries) alone, as "type|text".
     QStringList messages() const;

@@ -170,3 +170,42 @@ public:
         return keyBodies.value(key(s, v, p));
     }
 };
+// A job that also holds the queries and reasons of records other than the one
+// under check, answering the run's reads of them from memory and writing each
+// read down in its call list.
+class QueryMemoryJob : public MemoryJob
+{
+public:
+    QHash<QString, QStringList> queryLines; // "subject,visit,plate,position" -> query lines
+    QHash<QString, QString> reasonLines;    // "subject,visit,plate,position" -> reason line
+
+    static QString fieldKey(quint64 s, int v, int p, int position)
+    {
+        return key(s, v, p) + QLatin1Char(',') + QString::number(position);
+    }
+    QStringList fieldQueryLines(quint64 s, int v, int p, int position) override
+    {
+        calls << QStringLiteral("queries ") + fieldKey(s, v, p, position);
+        return queryLines.value(fieldKey(s, v, p, position));
+    }
+    QString fieldReasonLine(quint64 s, int v, int p, int position) override
+    {
+        calls << QStringLiteral("reason ") + fieldKey(s, v, p, position);
+        return reasonLines.value(fieldKey(s, v, p, position));
+    }
+};
+
+namespace BatchFixture {
+
+// Takes the given query and reason rights (by number) from the one permission
+// that grantAll gives.
+inline void withdrawRights(Study *study, const QList<int> &queryRights, const QList<int> &reasonRights)
+{
+    ZTrolePerm *permission = study->permissions()->findPermission(1001, 2, 5);
+    for (int right : queryRights)
+        permission->queryRights &= ~(1u << right);
+    for (int right : reasonRights)
+        permission->reasonRights &= ~(1u << right);
+}
+
+} // namespace BatchFixture

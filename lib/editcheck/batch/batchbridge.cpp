@@ -128,14 +128,16 @@ int BatchBridge::replyQuery(int position, int problem, const QByteArray &reply, 
     return m_host ? m_host->replyQuery(position, problem, text(reply)) : 0;
 }
 
+// A reason the edit check asks for without a text is not made up: only a
+// stored value gets the default reason.
 QByteArray BatchBridge::addReason(int position, const QByteArray &reason, int)
 {
-    return m_host ? m_host->addReason(position, text(reason), m_host->currentCall()).toUtf8() : QByteArray();
+    return m_host ? m_host->addReason(position, text(reason), QString()).toUtf8() : QByteArray();
 }
 
-int BatchBridge::anyReason(qint64, int, int, int position)
+int BatchBridge::anyReason(qint64 key, int visit, int plate, int position)
 {
-    return m_host ? m_host->reasonStatus(position) : 0;
+    return m_host ? m_host->reasonStatus(quint64(key), visit, plate, position) : 0;
 }
 
 void BatchBridge::autoReason(int on)
@@ -340,4 +342,55 @@ QByteArray BatchBridge::prefInfo(const QByteArray &)
 // Preferences belong to a user's window; a batch run has none to set.
 void BatchBridge::pref(const QByteArray &, const QByteArray &, int)
 {
+}
+
+// The host tells the record under check from other records itself, so both
+// query-line services come to the same operation; the query kind is the
+// problem code the built-in asks for.
+QByteArray BatchBridge::queryLine(qint64 key, int visit, int plate, int position, int queryKind)
+{
+    return m_host ? m_host->currentQueryLine(quint64(key), visit, plate, position, queryKind).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::currentQueryLine(qint64 key, int visit, int plate, int position, int queryKind)
+{
+    return queryLine(key, visit, plate, position, queryKind);
+}
+
+QByteArray BatchBridge::queryInfo(int position)
+{
+    return m_host ? m_host->queryStatusList(position).toUtf8() : QByteArray();
+}
+
+// The query kind is the item number of the query line to give.
+QByteArray BatchBridge::queryInfoOther(qint64 key, int visit, int plate, int position, int queryKind)
+{
+    return m_host ? m_host->queryInfoText(quint64(key), visit, plate, position, queryKind).toUtf8() : QByteArray();
+}
+
+bool BatchBridge::recordAllowed(qint64 key, int visit, int plate)
+{
+    return m_host && m_host->hasAccessEntry(quint64(key), visit, plate);
+}
+
+int BatchBridge::addMissedPageQuery(qint64 key, int visit, int plate, const QByteArray &detail, int usage, int refax,
+                                    const QByteArray &note)
+{
+    return m_host ? m_host->addMissingPageQuery(quint64(key), visit, plate, text(detail), usage, refax, text(note))
+                  : 0;
+}
+
+int BatchBridge::deleteMissedPageQuery(qint64 key, int visit, int plate)
+{
+    return m_host ? m_host->deleteMissingPageQuery(quint64(key), visit, plate) : 0;
+}
+
+int BatchBridge::anyMissedPageQuery(qint64 key, int visit, int plate)
+{
+    return m_host ? m_host->hasMissingPageQuery(quint64(key), visit, plate) : 0;
+}
+
+QByteArray BatchBridge::reasonLine(qint64 key, int visit, int plate, int position)
+{
+    return m_host ? m_host->reasonLine(quint64(key), visit, plate, position).toUtf8() : QByteArray();
 }

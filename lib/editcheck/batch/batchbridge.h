@@ -69,6 +69,17 @@ public:
     QByteArray capture(const QByteArray &a, const QByteArray &b, const QByteArray &c, int x, int y) override;
     QByteArray prefInfo(const QByteArray &name) override;
     void pref(const QByteArray &name, const QByteArray &value, int extra) override;
+    // Query and reason information of any record, and missing-page queries.
+    QByteArray queryLine(qint64 key, int visit, int plate, int position, int queryKind) override;
+    QByteArray currentQueryLine(qint64 key, int visit, int plate, int position, int queryKind) override;
+    QByteArray queryInfo(int position) override;
+    QByteArray queryInfoOther(qint64 key, int visit, int plate, int position, int queryKind) override;
+    bool recordAllowed(qint64 key, int visit, int plate) override;
+    int addMissedPageQuery(qint64 key, int visit, int plate, const QByteArray &text, int usage, int refax,
+                           const QByteArray &note) override;
+    int deleteMissedPageQuery(qint64 key, int visit, int plate) override;
+    int anyMissedPageQuery(qint64 key, int visit, int plate) override;
+    QByteArray reasonLine(qint64 key, int visit, int plate, int position) override;
 
 private:
     int runCall(const QString &call);
