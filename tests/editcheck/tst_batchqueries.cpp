@@ -247,8 +247,9 @@ void TestBatchQueries::run_data()
     QTest::newRow("missing-page query of the record under check goes to its field 6")
         << QStringList{} << BatchFixture::line(3, 0, 1001, 2, {"170", "250", "2026/01/05", "1"}) << QStringList{}
         << QStringList{} << QStringLiteral("AddMissingPage(1001,2,5)") << data << QStringList{"^m\\|mp=1 any=1$"}
-        << QStringList{R"(^QA\|23\|1\|2\|1\|1\|[^|]+\|Page not received\|call site\|0$)"} << QStringList{}
-        << QStringList{};
+        << QStringList{R"(^QA\|23\|1\|2\|1\|1\|[^|]+\|Page not received\|call site\|0$)"}
+        << QStringList{R"(^q\|1\|4\|0000/0000000\|0\|5\|2\|1001\|4\|0\|\|\|\|\|1001\|23\|2\|Page not received\|call site\|)"}
+        << QStringList{"save 1001,2,5"};
     QTest::newRow("a page with a missing-page query gets no second one")
         << QStringList{} << level1 << QStringList{}
         << QStringList{"q:1001,9,5,6:" + query(1, 1001, 9, pid, 21, "Missing Page")}
@@ -274,7 +275,9 @@ void TestBatchQueries::run_data()
     QTest::newRow("missing-page query of the record under check is deleted through its working copy")
         << QStringList{} << level1 << QStringList{"q|" + query(1, 1001, 2, pid, 23, "EC page")} << QStringList{}
         << QStringLiteral("DeleteMissingPage(1001,2,5)") << data << QStringList{"^m\\|del=1$"}
-        << QStringList{"^MX\\|1\\|1001\\|2\\|5$"} << QStringList{} << QStringList{};
+        << QStringList{"^MX\\|1\\|1001\\|2\\|5$"}
+        << QStringList{R"(^q\|7\|4\|0000/0000000\|0\|5\|2\|1001\|4\|0\|\|\|\|Weight\|250\|23\|2\|EC page\|)"}
+        << QStringList{"save 1001,2,5"};
 
     QTest::newRow("reason pending delete counts as none, another record's reason is read")
         << QStringList{} << level1 << QStringList{"r|" + reason(7, 1001, 2, weight, "Old reason")}
