@@ -78,25 +78,34 @@ public:
 // them: visit 5, subject 6, then HEIGHT 7, WEIGHT 8, VISITDATE 9, SEX 10.
 namespace BatchFixture {
 
-inline void grantAll(Study *study)
+// A role of the user at every site, visit and plate for the subjects given,
+// reading every level; the caller adds the rights it needs.
+inline ZTrolePerm *addRole(EdcUserPerm *permissions, int id, const QString &name, const QString &subjects)
 {
-    auto *permissions = new EdcUserPerm(study, QStringLiteral("batchuser"));
     auto *role = new ZTrole;
-    role->roleId = 1;
-    role->name = QStringLiteral("Everything");
+    role->roleId = id;
+    role->name = name;
     auto *userRole = new ZTuserRole;
     userRole->sites.parse(QStringLiteral("*"));
-    userRole->subjects.parse(QStringLiteral("1-999999"));
+    userRole->subjects.parse(subjects);
     auto *permission = new ZTrolePerm;
     permission->visits.parse(QStringLiteral("*"));
     permission->plates.parse(QStringLiteral("*"));
-    permission->dataRights = permission->queryRights = permission->reasonRights = 0xffffffffu;
     permission->getLevels.parse(QStringLiteral("0-9"));
+    permissions->addGroup(role, userRole, permission);
+    return permission;
+}
+
+inline void grantAll(Study *study)
+{
+    auto *permissions = new EdcUserPerm(study, QStringLiteral("batchuser"));
+    ZTrolePerm *permission =
+        addRole(permissions, 1, QStringLiteral("Everything"), QStringLiteral("1-999999"));
+    permission->dataRights = permission->queryRights = permission->reasonRights = 0xffffffffu;
     permission->modifyLevels.parse(QStringLiteral("0-9"));
     permission->writeLevels.parse(QStringLiteral("0-9"));
     permission->showBlinded = true;
     permission->internalQueries = 2;
-    permissions->addGroup(role, userRole, permission);
     permissions->readOnly = false;
     study->setPermissions(permissions);
 }

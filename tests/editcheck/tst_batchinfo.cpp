@@ -143,17 +143,7 @@ void fillServer(MemoryInfoJob &job)
 void grantRoles(Study *study)
 {
     BatchFixture::grantAll(study);
-    auto *role = new ZTrole;
-    role->roleId = 2;
-    role->name = QStringLiteral("Monitor");
-    auto *userRole = new ZTuserRole;
-    userRole->sites.parse(QStringLiteral("*"));
-    userRole->subjects.parse(QStringLiteral("2001-2999"));
-    auto *permission = new ZTrolePerm;
-    permission->visits.parse(QStringLiteral("*"));
-    permission->plates.parse(QStringLiteral("*"));
-    permission->getLevels.parse(QStringLiteral("0-9"));
-    study->permissions()->addGroup(role, userRole, permission);
+    BatchFixture::addRole(study->permissions(), 2, QStringLiteral("Monitor"), QStringLiteral("2001-2999"));
 }
 
 // A study, its server and the batch host, with the edit checks compiled.
