@@ -50,3 +50,13 @@ QString BatchBase::metaStatusText(const QString &, const QString &, const QStrin
 {
     return {};
 }
+
+QStringList BatchBase::fieldQueryLines(quint64, int, int, int)
+{
+    return {};
+}
+
+QString BatchBase::fieldReasonLine(quint64, int, int, int)
+{
+    return {};
+}

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class BatchEC;
 class Record;
@@ -48,6 +49,23 @@ public:
     virtual QString metaStatusText(const QString &subject, const QString &visit, const QString &plate,
                                    const QString &type, const QString &status, const QString &problem,
                                    const QString &use);
+
+    // Lookups, sequences and record keys for the information built-ins.
+    // True, with the table's text, when the server holds the lookup table.
+    virtual bool loadLookupTable(const QString & /*name*/, QByteArray * /*text*/) { return false; }
+    // The next sequence text of subject and plate; empty on error (errorText tells).
+    virtual QString nextSequenceText(quint64 /*subject*/, int /*plate*/) { return {}; }
+    // Key-info lines with image information, as the server's reply body: of
+    // every record of one subject visit, or of one record.
+    virtual QByteArray visitKeysInfo(quint64 /*subject*/, int /*visit*/) { return {}; }
+    virtual QByteArray keysInfo(quint64 /*subject*/, int /*visit*/, int /*plate*/) { return {}; }
+    // Queries and reasons of records other than the one under check. field is
+    // the position of the field's value in the record line.
+    // The query lines the server holds for the field (without "q|"), in the
+    // server's order; empty when there are none or on error.
+    virtual QStringList fieldQueryLines(quint64 subject, int visit, int plate, int field);
+    // The reason line of the field (without "r|"); empty when there is none or on error.
+    virtual QString fieldReasonLine(quint64 subject, int visit, int plate, int field);
 
 protected:
     void setErrorText(const QString &text) { m_errorText = text; }

@@ -16,6 +16,11 @@ QString BatchLog::line(const QString &kind, const QStringList &parts)
     return kind + QLatin1Char('|') + parts.join(QLatin1Char('|'));
 }
 
+void BatchLog::add(const QString &kind, const QStringList &parts)
+{
+    append(FormattedEntry).texts[0] = line(kind, parts);
+}
+
 BatchLog::PendingEntry &BatchLog::append(EntryKind kind)
 {
     m_pending.append(PendingEntry{kind, {}, {}});
@@ -56,6 +61,8 @@ QString BatchLog::format(const PendingEntry &entry) const
         return line(QStringLiteral("RS"), {QString::number(n[0]), t[0], t[1], QString::number(n[1])});
     case DataChangeEntry:
         return line(QStringLiteral("D"), {QString::number(n[0]), t[0], t[1], t[2]});
+    case FormattedEntry:
+        return t[0];
     }
     return {};
 }
@@ -154,6 +161,20 @@ void BatchLog::logDataChange(int kind, const QString &alias, const QString &oldV
     entry.texts[0] = alias;
     entry.texts[1] = oldValue;
     entry.texts[2] = newValue;
+}
+
+void BatchLog::logMissingPageQuery(int problem, int usage, int refax, int status, bool done, quint64 subject,
+                                   int visit, int plate, const QString &detail, const QString &note)
+{
+    add(QStringLiteral("MQ"), {QString::number(problem), QString::number(usage), QString::number(refax),
+                               QString::number(status), QString::number(done), QString::number(subject),
+                               QString::number(visit), QString::number(plate), detail, note});
+}
+
+void BatchLog::logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate)
+{
+    add(QStringLiteral("MX"), {QString::number(done), QString::number(subject), QString::number(visit),
+                               QString::number(plate)});
 }
 
 QStringList BatchLog::messages() const

@@ -34,6 +34,11 @@ public:
     void logReason(int kind, const QString &alias, const QString &text, bool flag);
     void logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue);
 
+    // Missing-page queries, which name the page by its keys rather than a field.
+    void logMissingPageQuery(int problem, int usage, int refax, int status, bool done, quint64 subject, int visit,
+                             int plate, const QString &detail, const QString &note);
+    void logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate);
+
     const QStringList &lines() const
     {
         formatPending();
@@ -45,7 +50,7 @@ public:
 private:
     enum EntryKind : quint8 { RecordEntry, RecordEnd, RecordError, FieldEntry, ElementEnd, MessageEntry,
                               EditCheckEntry, EditCheckEnd, QueryAddEntry, QueryEditEntry, ReasonEntry,
-                              DataChangeEntry };
+                              DataChangeEntry, FormattedEntry };
     struct PendingEntry
     {
         EntryKind kind;
@@ -53,6 +58,8 @@ private:
         QString texts[4];
     };
 
+    // Entries written seldom are kept as their line at once.
+    void add(const QString &kind, const QStringList &parts);
     PendingEntry &append(EntryKind kind);
     void formatPending() const;
     QString format(const PendingEntry &entry) const;

@@ -70,15 +70,15 @@ int EcBridge::mail(const QByteArray &, const QByteArray &, const QByteArray &, c
 int EcBridge::metaStatus(const QList<QByteArray> &) { return 0; }
 QByteArray EcBridge::execute(const QByteArray &, const QByteArray &) { return {}; }
 int EcBridge::trigger(qint64, int, int, int, int, const QByteArray &, int) { return 0; }
-QByteArray EcBridge::getSeq(int, int) { return {}; }
-QByteArray EcBridge::role(int, int, int) { return {}; }
+QByteArray EcBridge::getSeq(qint64, int) { return {}; }
+QByteArray EcBridge::role(qint64, int, int) { return {}; }
 QByteArray EcBridge::task(int, int, int, int) { return {}; }
 int EcBridge::center(qint64) { return 0; }
 QByteArray EcBridge::idToAlias(qint64) { return {}; }
 qint64 EcBridge::aliasToId(const QByteArray &) { return 0; }
 int EcBridge::tool(const QByteArray &) { return 0; }
 QByteArray EcBridge::userInfo(const QByteArray &) { return {}; }
-QByteArray EcBridge::siteInfo(int, int) { return {}; }
+QByteArray EcBridge::siteInfo(qint64, int) { return {}; }
 QByteArray EcBridge::protocol(qint64, const QByteArray &) { return {}; }
 QByteArray EcBridge::visitInfo(qint64, int, int) { return {}; }
 QByteArray EcBridge::imageInfo(qint64, int, int, const QByteArray &, int) { return {}; }

@@ -96,15 +96,15 @@ public:
                         int extra);
 
     // Information.
-    virtual QByteArray getSeq(int a, int b);
-    virtual QByteArray role(int key, int visit, int plate);
+    virtual QByteArray getSeq(qint64 key, int plate);
+    virtual QByteArray role(qint64 key, int visit, int plate);
     virtual QByteArray task(int a, int b, int c, int d);
     virtual int center(qint64 key);
     virtual QByteArray idToAlias(qint64 key);
     virtual qint64 aliasToId(const QByteArray &alias);
     virtual int tool(const QByteArray &name);
     virtual QByteArray userInfo(const QByteArray &item);
-    virtual QByteArray siteInfo(int site, int item);
+    virtual QByteArray siteInfo(qint64 key, int item);
     virtual QByteArray protocol(qint64 key, const QByteArray &item);
     virtual QByteArray visitInfo(qint64 key, int visit, int item);
     virtual QByteArray imageInfo(qint64 key, int visit, int plate, const QByteArray &text, int item);

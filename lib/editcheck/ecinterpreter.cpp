@@ -2205,13 +2205,16 @@ int builtin(EcNode *node)
     case 127:
         if ((status = argInt(count, 0, &a)) || (status = argInt(count, 1, &b)))
             return status;
+        // Taking a sequence number uses it up on the server.
+        if (refusedInGlobals(node))
+            return EcInterpreterError;
         pop(count);
-        return pushString(bridge->getSeq(int(a), int(b)));
+        return pushString(bridge->getSeq(a, int(b)));
     case 124:
         if ((status = argInt(count, 0, &a)) || (status = argInt(count, 1, &b)) || (status = argInt(count, 2, &c)))
             return status;
         pop(count);
-        return pushString(bridge->role(int(a), int(b), int(c)));
+        return pushString(bridge->role(a, int(b), int(c)));
     case 141:
         if ((status = argInt(count, 0, &a)) || (status = argInt(count, 1, &b)) || (status = argInt(count, 2, &c))
             || (status = argInt(count, 3, &d)))
@@ -2248,7 +2251,7 @@ int builtin(EcNode *node)
         if ((status = argInt(count, 0, &a)) || (status = argInt(count, 1, &b)))
             return status;
         pop(count);
-        return pushString(bridge->siteInfo(int(a), int(b)));
+        return pushString(bridge->siteInfo(a, int(b)));
     case 164:
         if ((status = argInt(count, 0, &a)) || (status = argText(count, 1, &s1)))
             return status;

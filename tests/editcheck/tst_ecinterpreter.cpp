@@ -265,6 +265,9 @@ void TestEcInterpreter::corpus_data()
     QTest::newRow("mail refused while globals are set up")
         << "globalmail.ec" << "show_sent" << 1 << demo << "mail=1" << 0
         << "E:'mail' may not be used while global variables are initialised\n" << "" << "";
+    QTest::newRow("sequence refused while globals are set up")
+        << "globalseq.ec" << "show_first" << 1 << demo << "" << 0
+        << "E:'getseq' may not be used while global variables are initialised\n" << "" << "";
     QTest::newRow("program runs") << "sideeffects.ec" << "run_program(\"-x 1 \\\"a;b\\\"\")" << 1 << demo
                                   << "execute=done" << 0 << "done" << "" << "execute(report,-x 1 \"a;b\")";
     QTest::newRow("command substitution") << "sideeffects.ec" << "run_program(\"$(id)\")" << 1 << demo << "" << 4

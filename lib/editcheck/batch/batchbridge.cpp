@@ -131,14 +131,16 @@ int BatchBridge::replyQuery(int position, int problem, const QByteArray &reply, 
     return m_host ? m_host->replyQuery(position, problem, text(reply)) : 0;
 }
 
+// A reason the edit check asks for without a text is not made up: only a
+// stored value gets the default reason.
 QByteArray BatchBridge::addReason(int position, const QByteArray &reason, int)
 {
-    return m_host ? m_host->addReason(position, text(reason), m_host->currentCall()).toUtf8() : QByteArray();
+    return m_host ? m_host->addReason(position, text(reason), QString()).toUtf8() : QByteArray();
 }
 
-int BatchBridge::anyReason(qint64, int, int, int position)
+int BatchBridge::anyReason(qint64 key, int visit, int plate, int position)
 {
-    return m_host ? m_host->reasonStatus(position) : 0;
+    return m_host ? m_host->reasonStatus(quint64(key), visit, plate, position) : 0;
 }
 
 void BatchBridge::autoReason(int on)
@@ -236,4 +238,162 @@ QByteArray BatchBridge::view()
 int BatchBridge::direction()
 {
     return m_host ? m_host->moveDirection() : 1;
+}
+
+// ---- lookups, sequences and information ------------------------------------
+
+QByteArray BatchBridge::lookup(const QByteArray &table, const QByteArray &key, const QByteArray &fallback, int)
+{
+    return m_host ? m_host->lookupValue(text(table), text(key), text(fallback)).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::getSeq(qint64 subject, int plate)
+{
+    return m_host ? m_host->nextSequence(quint64(subject), plate).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::whoAmI()
+{
+    return m_host ? m_host->whoAmI().toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::userInfo(const QByteArray &key)
+{
+    return m_host ? m_host->userInfo(text(key)).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::role(qint64 subject, int visit, int plate)
+{
+    return m_host ? m_host->userRole(quint64(subject), visit, plate).toUtf8() : QByteArray();
+}
+
+int BatchBridge::center(qint64 subject)
+{
+    return m_host ? m_host->siteOfSubject(quint64(subject)) : 0;
+}
+
+QByteArray BatchBridge::siteInfo(qint64 subject, int item)
+{
+    return m_host ? m_host->siteInfo(quint64(subject), item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::protocol(qint64 subject, const QByteArray &date)
+{
+    return m_host ? m_host->siteProtocol(quint64(subject), text(date)).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::visitInfo(qint64 subject, int visit, int item)
+{
+    return m_host ? m_host->visitInfo(quint64(subject), visit, item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::pageInfo(qint64 subject, int visit, int plate, int item)
+{
+    return m_host ? m_host->pageInfo(quint64(subject), visit, plate, item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::imageInfo(qint64 subject, int visit, int plate, const QByteArray &imageId, int item)
+{
+    return m_host ? m_host->imageInfo(quint64(subject), visit, plate, text(imageId), item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::studyInfo(int item)
+{
+    return m_host ? m_host->studyInfo(item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::moduleInfo(int plate, int position, int item)
+{
+    return m_host ? m_host->moduleInfo(plate, position, item).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::fieldProperty(int plate, int position, int property, int code)
+{
+    return m_host ? m_host->fieldInfo(plate, position, property, code).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::plateProperty(int plate, int property)
+{
+    return m_host ? m_host->plateInfo(plate, property).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::idToAlias(qint64 subject)
+{
+    return m_host ? m_host->aliasOfSubject(quint64(subject)).toUtf8() : QByteArray();
+}
+
+qint64 BatchBridge::aliasToId(const QByteArray &alias)
+{
+    return m_host ? qint64(m_host->subjectIdOfAlias(text(alias))) : 0;
+}
+
+QByteArray BatchBridge::task(int, int, int, int)
+{
+    return BatchEC::taskName().toUtf8();
+}
+
+QByteArray BatchBridge::capture(const QByteArray &, const QByteArray &, const QByteArray &, int, int)
+{
+    return BatchEC::emptyText().toUtf8();
+}
+
+QByteArray BatchBridge::prefInfo(const QByteArray &)
+{
+    return BatchEC::emptyText().toUtf8();
+}
+
+// Preferences belong to a user's window; a batch run has none to set.
+void BatchBridge::pref(const QByteArray &, const QByteArray &, int)
+{
+}
+
+// The host tells the record under check from other records itself, so both
+// query-line services come to the same operation; the query kind is the
+// problem code the built-in asks for.
+QByteArray BatchBridge::queryLine(qint64 key, int visit, int plate, int position, int queryKind)
+{
+    return m_host ? m_host->currentQueryLine(quint64(key), visit, plate, position, queryKind).toUtf8() : QByteArray();
+}
+
+QByteArray BatchBridge::currentQueryLine(qint64 key, int visit, int plate, int position, int queryKind)
+{
+    return queryLine(key, visit, plate, position, queryKind);
+}
+
+QByteArray BatchBridge::queryInfo(int position)
+{
+    return m_host ? m_host->queryStatusList(position).toUtf8() : QByteArray();
+}
+
+// The query kind is the item number of the query line to give.
+QByteArray BatchBridge::queryInfoOther(qint64 key, int visit, int plate, int position, int queryKind)
+{
+    return m_host ? m_host->queryInfoText(quint64(key), visit, plate, position, queryKind).toUtf8() : QByteArray();
+}
+
+bool BatchBridge::recordAllowed(qint64 key, int visit, int plate)
+{
+    return m_host && m_host->hasAccessEntry(quint64(key), visit, plate);
+}
+
+int BatchBridge::addMissedPageQuery(qint64 key, int visit, int plate, const QByteArray &detail, int usage, int refax,
+                                    const QByteArray &note)
+{
+    return m_host ? m_host->addMissingPageQuery(quint64(key), visit, plate, text(detail), usage, refax, text(note))
+                  : 0;
+}
+
+int BatchBridge::deleteMissedPageQuery(qint64 key, int visit, int plate)
+{
+    return m_host ? m_host->deleteMissingPageQuery(quint64(key), visit, plate) : 0;
+}
+
+int BatchBridge::anyMissedPageQuery(qint64 key, int visit, int plate)
+{
+    return m_host ? m_host->hasMissingPageQuery(quint64(key), visit, plate) : 0;
+}
+
+QByteArray BatchBridge::reasonLine(qint64 key, int visit, int plate, int position)
+{
+    return m_host ? m_host->reasonLine(quint64(key), visit, plate, position).toUtf8() : QByteArray();
 }

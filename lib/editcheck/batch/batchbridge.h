@@ -47,6 +47,40 @@ public:
     QByteArray view() override;
     int direction() override;
 
+    // Lookups, sequences and information.
+    QByteArray lookup(const QByteArray &table, const QByteArray &key, const QByteArray &fallback, int extra) override;
+    QByteArray getSeq(qint64 subject, int plate) override;
+    QByteArray whoAmI() override;
+    QByteArray userInfo(const QByteArray &key) override;
+    QByteArray role(qint64 subject, int visit, int plate) override;
+    int center(qint64 subject) override;
+    QByteArray siteInfo(qint64 subject, int item) override;
+    QByteArray protocol(qint64 subject, const QByteArray &date) override;
+    QByteArray visitInfo(qint64 subject, int visit, int item) override;
+    QByteArray pageInfo(qint64 subject, int visit, int plate, int item) override;
+    QByteArray imageInfo(qint64 subject, int visit, int plate, const QByteArray &imageId, int item) override;
+    QByteArray studyInfo(int item) override;
+    QByteArray moduleInfo(int plate, int position, int item) override;
+    QByteArray fieldProperty(int plate, int position, int property, int code) override;
+    QByteArray plateProperty(int plate, int property) override;
+    QByteArray idToAlias(qint64 subject) override;
+    qint64 aliasToId(const QByteArray &alias) override;
+    QByteArray task(int a, int b, int c, int d) override;
+    QByteArray capture(const QByteArray &a, const QByteArray &b, const QByteArray &c, int x, int y) override;
+    QByteArray prefInfo(const QByteArray &name) override;
+    void pref(const QByteArray &name, const QByteArray &value, int extra) override;
+    // Query and reason information of any record, and missing-page queries.
+    QByteArray queryLine(qint64 key, int visit, int plate, int position, int queryKind) override;
+    QByteArray currentQueryLine(qint64 key, int visit, int plate, int position, int queryKind) override;
+    QByteArray queryInfo(int position) override;
+    QByteArray queryInfoOther(qint64 key, int visit, int plate, int position, int queryKind) override;
+    bool recordAllowed(qint64 key, int visit, int plate) override;
+    int addMissedPageQuery(qint64 key, int visit, int plate, const QByteArray &text, int usage, int refax,
+                           const QByteArray &note) override;
+    int deleteMissedPageQuery(qint64 key, int visit, int plate) override;
+    int anyMissedPageQuery(qint64 key, int visit, int plate) override;
+    QByteArray reasonLine(qint64 key, int visit, int plate, int position) override;
+
 private:
     int runCall(const QString &call);
 

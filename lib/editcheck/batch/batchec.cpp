@@ -632,26 +632,54 @@ int BatchEC::queryStatus(int position, int problem) const
 {
     if (m_openingStudy || !hasCurrentRecord())
         return 0;
-    QC_record *query = nullptr;
-    if (Record *working = m_edit ? m_edit->workingCopy() : nullptr)
-        query = problem > 0 ? working->queries.find(position, problem) : working->firstQuery(position);
-    if (!query)
-        query = problem > 0 ? m_record->queries.find(position, problem) : m_record->queryOfField(position);
-    return query ? int(query->status) : 0;
+    const QC_record *query = addressedQuery(position, false, problem);
+    if (!query || query->status == 7)
+        return 0;
+    return query->status == 0 ? 6 : int(query->status);
 }
 
 int BatchEC::addQuery(int position, int problem, const QString &detail, int usage, int refax, const QString &note)
 {
-    if (m_openingStudy || !hasCurrentRecord() || !m_edit || !m_page)
+    if (m_openingStudy || !m_study || !hasCurrentRecord() || !m_edit || !m_page)
         return 0;
     FieldData *field = m_page->fieldData(position);
-    if (!field)
+    Record *working = m_edit->workingCopy();
+    if (!field || !working)
         return 0;
-    const bool done = m_edit->addQuery(field, m_record, problem, detail, usage, refax, note);
+    const QC_record *sameCode = working->queries.find(position, problem);
+    if (!sameCode)
+        sameCode = m_record->queries.find(position, problem);
+    if (sameCode && sameCode->status != 7)
+        return 0;
+    // The record's list already stands for the working copy's queries there.
+    if (!m_study->multipleQC() && m_record->firstQuery(position))
+        return 0;
+    const int level = newItemLevel();
+    if (!permitted([level](EdcUserPerm *p, quint64 s, int v, int pl) {
+            return p->canCreateQuery(s, v, pl, level) || p->hasQueryRight7(s, v, pl, level);
+        })) {
+        routeMessage(SystemMessage, tr("No permission to add query."));
+        if (m_log)
+            m_log->logQueryAdd(problem, usage, refax, 1, false, fieldAlias(position), detail, note, false);
+        return 0;
+    }
+    const QCProblemMap *codes = m_study->qcProblemMap();
+    if (!codes || !codes->hasCode(problem)) {
+        routeMessage(SystemMessage,
+                     tr("Invalid problem code '%1' specified in edit check: %2").arg(problem).arg(m_currentCall));
+        return 0;
+    }
+    if ((usage != 1 && usage != 2) || (refax != 1 && refax != 2))
+        return 0;
+    if (m_record->validationLevel() != 0 && problem >= 21 && problem <= 23)
+        return 0;
+    const QString cleanDetail = BatchEdit::cleanText(detail);
+    const QString cleanNote = BatchEdit::cleanText(note);
+    if (!m_edit->addQuery(field, m_record, problem, cleanDetail, usage, refax, cleanNote))
+        return 0;
     if (m_log)
-        m_log->logQueryAdd(problem, usage, refax, 1, done, fieldAlias(position), BatchEdit::cleanText(detail),
-                           BatchEdit::cleanText(note), false);
-    return done ? 1 : 0;
+        m_log->logQueryAdd(problem, usage, refax, 1, true, fieldAlias(position), cleanDetail, cleanNote, false);
+    return 1;
 }
 
 int BatchEC::deleteQuery(int position, int problem)
@@ -702,7 +730,7 @@ void BatchEC::logQuery(const QC_record *query, int problem, int usage, int refax
         m_log->logQueryEdit(problem, usage, refax, status, done, fieldAlias(position), detail, note, reply, flag);
 }
 
-int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items)
+int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, const QString &caller)
 {
     if (m_openingStudy || !m_study || !hasCurrentRecord() || !m_edit || !m_page)
         return 0;
@@ -808,6 +836,12 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items)
         int category = problem;
         if (!m_edit->deleteQuery(field, m_record, &category))
             return 0;
+        if (caller == QLatin1String("ztdelmapqc")) {
+            if (m_log)
+                m_log->logMissingPageQueryDelete(true, m_record->subjectId(), int(m_record->visitNumber()),
+                                                 int(m_record->plateNumber()));
+            return 1;
+        }
         logQuery(working->queries.find(position, category), category, usage, refax, status, true, position, detail,
                  note, reply, true);
         return 1;
@@ -880,23 +914,49 @@ QString BatchEC::addReason(int position, const QString &text, const QString &def
 {
     if (m_openingStudy || !hasCurrentRecord() || !m_edit || !m_page)
         return {};
+    const RSN_record *existing = m_record->findReason(position, true);
     FieldData *field = m_page->fieldData(position);
     if (!field)
         return {};
-    QString reason = text;
-    if (reason.isEmpty())
-        reason = m_edit->reasonText().isEmpty() ? QStringLiteral("Set by edit check ") + defaultSuffix
-                                                : m_edit->reasonText();
-    const QString stored = m_edit->setReason(field, m_record, reason);
+    QString reason = text.simplified();
+    reason.replace(QLatin1Char('|'), QLatin1Char('?'));
+    const int target = targetLevel();
+    const int source = m_record->validationLevel();
+    const bool allowed = existing ? permitted([source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
+                                        return p->canModifyReason(s, v, pl, source, target);
+                                    })
+                                  : permitted([target](EdcUserPerm *p, quint64 s, int v, int pl) {
+                                        return p->canCreateReason(s, v, pl, target)
+                                               || p->hasReasonRight6(s, v, pl, target);
+                                    });
+    if (!allowed) {
+        routeMessage(SystemMessage,
+                     existing ? tr("No permission to modify reason.") : tr("No permission to create reason."));
+        if (m_log)
+            m_log->logReason(0, fieldAlias(position), reason, true);
+        return {};
+    }
+    if (reason.isEmpty() && defaultSuffix.isEmpty())
+        return {};
+    auto reasonFlag = [this, position] {
+        const RSN_record *held = m_record->findReason(position, false);
+        return held && held->changed;
+    };
+    if (!reason.isEmpty()) {
+        const QString stored = m_edit->setReason(field, m_record, reason);
+        if (m_log) {
+            if (stored.isEmpty())
+                m_log->logReason(0, fieldAlias(position), reason, reasonFlag());
+            else
+                m_log->logReason(stored == reason ? 1 : 2, fieldAlias(position), stored, reasonFlag());
+        }
+        return stored;
+    }
+    QString fallback = m_edit->reasonText();
+    if (fallback.isEmpty())
+        fallback = QStringLiteral("Set by edit check ") + defaultSuffix;
+    const QString stored = m_edit->setReason(field, m_record, fallback);
     if (m_log)
-        m_log->logReason(stored.isEmpty() ? 0 : (stored == text ? 1 : 2), fieldAlias(position), stored, false);
+        m_log->logReason(1, fieldAlias(position), stored, reasonFlag());
     return stored;
-}
-
-int BatchEC::reasonStatus(int position) const
-{
-    if (!hasCurrentRecord())
-        return 0;
-    RSN_record *reason = m_record->findReason(position, false);
-    return reason && reason->status != 4 ? int(reason->status) : 0;
 }

@@ -5,10 +5,13 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+#include "reports/recordkeymap.h"
 
 class BatchBase;
 class BatchEdit;
@@ -130,11 +133,36 @@ public:
     int addQuery(int position, int problem, const QString &detail, int usage, int refax, const QString &note);
     int queryStatus(int position, int problem) const;
     int deleteQuery(int position, int problem);
-    int editQuery(int position, const QList<QPair<int, QString>> &items);
+    // caller: the built-in on whose behalf the query is edited; "ztdelmapqc"
+    // logs the deletion as a missing-page deletion.
+    int editQuery(int position, const QList<QPair<int, QString>> &items, const QString &caller = QString());
     int replyQuery(int position, int problem, const QString &reply);
     QString addReason(int position, const QString &text, const QString &defaultSuffix);
-    int reasonStatus(int position) const;
-    void setAutoReason(int flag) { m_autoReasonOff = flag == 0; }
+    void setAutoReason(int flag)
+    {
+        if (!m_openingStudy)
+            m_autoReasonOff = flag == 0;
+    }
+
+    // Query and reason information of any record, and missing-page queries.
+    // Other records than the one under check are read through the batch job.
+    int reasonStatus(quint64 subject, int visit, int plate, int position);
+    QString reasonLine(quint64 subject, int visit, int plate, int position);
+    // The query of a field of the record under check that a built-in addresses.
+    QC_record *addressedQuery(int position, bool missingPageOnly, int problem) const;
+    // Item n of each of the field's query lines, "|"-joined in problem-code order.
+    QString queryItems(int position, int item) const;
+    QString queryStatusList(int position) const { return queryItems(position, 0); }
+    QString queryInfoText(quint64 subject, int visit, int plate, int position, int item);
+    QString currentQueryLine(quint64 subject, int visit, int plate, int position, int problem);
+    bool fetchQueryLine(quint64 subject, int visit, int plate, int position, bool missingPageOnly, int problem,
+                        QString *line);
+    bool fetchReasonLine(quint64 subject, int visit, int plate, int position, QString *line);
+    int addMissingPageQuery(quint64 subject, int visit, int plate, const QString &detail, int usage, int refax,
+                            const QString &note);
+    int deleteMissingPageQuery(quint64 subject, int visit, int plate);
+    int hasMissingPageQuery(quint64 subject, int visit, int plate);
+    bool hasAccessEntry(quint64 subject, int visit, int plate) const;
 
     bool appliesData() const;
     bool appliesQueries() const;
@@ -154,6 +182,13 @@ private:
     QString fieldOfText(const QByteArray &text, int position) const;
     QString fieldLabel(const FieldData *field) const;
     QString fieldAlias(int position) const;
+
+    // Queries and reasons of other records.
+    bool isCurrentRecord(quint64 subject, int visit, int plate) const;
+    bool permittedAt(quint64 subject, int visit, int plate,
+                     const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const;
+    // site: the site number to write, -1 to keep the query's own.
+    bool saveMissingPage(quint64 subject, int visit, int plate, const QC_record &query, int site);
 
     int m_warningCount = 0;
     int m_errorCount = 0;
@@ -195,4 +230,36 @@ private:
     BatchRunContext m_context;
     CallRunner m_runner;
     EditExists m_editExists;
+
+    // Lookups, sequences and information about the user, the study, its sites,
+    // visits, pages, plates, modules, fields and images (batchinfo.cpp).
+public:
+    QString lookupValue(const QString &table, const QString &key, const QString &fallback);
+    QString nextSequence(quint64 subject, int plate);
+    QString whoAmI() const;
+    QString userInfo(const QString &key) const;
+    QString userRole(quint64 subject, int visit, int plate) const;
+    int siteOfSubject(quint64 subject) const;
+    QString siteInfo(quint64 subject, int item) const;
+    QString siteProtocol(quint64 subject, const QString &date) const;
+    QString visitInfo(quint64 subject, int visit, int item);
+    QString pageInfo(quint64 subject, int visit, int plate, int item);
+    QString plateInfo(int plate, int property) const;
+    QString moduleInfo(int plate, int field, int item) const;
+    QString studyInfo(int item) const;
+    QString fieldInfo(int plate, int field, int property, int code) const;
+    QString imageInfo(quint64 subject, int visit, int plate, const QString &imageId, int item);
+    QString aliasOfSubject(quint64 subject) const;
+    quint64 subjectIdOfAlias(const QString &alias) const;
+    // Empties the record key cache, so keys and images are asked anew.
+    void forgetRecordKeys();
+    static QString taskName() { return {}; }
+    static QString emptyText() { return {}; }
+
+private:
+    RecordKeyMap *recordKeys();
+
+    RecordKeyMap m_recordKeys;
+    // Subject visits whose keys were asked of the server since the cache was emptied.
+    QSet<QPair<quint64, int>> m_visitKeysAsked;
 };

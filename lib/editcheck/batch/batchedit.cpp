@@ -205,7 +205,9 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
     for (QC_record *query : std::as_const(list)) {
         QC_record *own = m_record->queries.find(query->field, query->category());
         const int category = query->category();
-        if (category >= 21 && category <= 23)
+        // The server keeps missing-page queries itself; only one an edit
+        // check added or changed on this page is sent.
+        if (category >= 21 && category <= 23 && !query->changed)
             continue;
         if (own && !query->changed)
             continue;
