@@ -18,13 +18,20 @@ QString BatchLog::line(const QString &kind, const QStringList &parts)
 
 void BatchLog::add(const QString &kind, const QStringList &parts)
 {
-    append(FormattedEntry).texts[0] = line(kind, parts);
+    append(FormattedEntry).text = line(kind, parts);
 }
 
 BatchLog::PendingEntry &BatchLog::append(EntryKind kind)
 {
-    m_pending.append(PendingEntry{kind, {}, {}});
+    m_pending.append(PendingEntry{kind, 0, QString(), -1});
     return m_pending.last();
+}
+
+BatchLog::EntryDetails &BatchLog::appendDetailed(EntryKind kind)
+{
+    append(kind).details = m_details.size();
+    m_details.append(EntryDetails{{}, {}});
+    return m_details.last();
 }
 
 void BatchLog::formatPending() const
@@ -34,20 +41,23 @@ void BatchLog::formatPending() const
     for (const PendingEntry &entry : std::as_const(m_pending))
         m_lines.append(format(entry));
     m_pending.clear();
+    m_details.clear();
 }
 
 QString BatchLog::format(const PendingEntry &entry) const
 {
-    const int *n = entry.numbers;
-    const QString *t = entry.texts;
+    static const EntryDetails none = {};
+    const EntryDetails &details = entry.details >= 0 ? m_details.at(entry.details) : none;
+    const int *n = details.numbers;
+    const QString *t = details.texts;
     switch (entry.kind) {
-    case RecordEntry: return line(QStringLiteral("R"), {t[0]});
-    case RecordError: return line(QStringLiteral("E"), {t[0]});
+    case RecordEntry: return line(QStringLiteral("R"), {entry.text});
+    case RecordError: return line(QStringLiteral("E"), {entry.text});
     case RecordEnd: return line(QStringLiteral("/R"), {});
-    case FieldEntry: return line(QStringLiteral("F"), {n[1] ? QString::number(n[0]) : QString()});
+    case FieldEntry: return line(QStringLiteral("F"), {QString::number(entry.number)});
     case ElementEnd: return line(QStringLiteral("/"), {});
     case MessageEntry: return line(QStringLiteral("M"), {t[0], t[1]});
-    case EditCheckEntry: return line(QStringLiteral("C"), {QString::number(n[0]), t[0]});
+    case EditCheckEntry: return line(QStringLiteral("C"), {QString::number(entry.number), entry.text});
     case EditCheckEnd: return line(QStringLiteral("/C"), {});
     case QueryAddEntry:
         return line(QStringLiteral("QA"), {QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
@@ -62,7 +72,7 @@ QString BatchLog::format(const PendingEntry &entry) const
     case DataChangeEntry:
         return line(QStringLiteral("D"), {QString::number(n[0]), t[0], t[1], t[2]});
     case FormattedEntry:
-        return t[0];
+        return entry.text;
     }
     return {};
 }
@@ -70,13 +80,13 @@ QString BatchLog::format(const PendingEntry &entry) const
 void BatchLog::beginRecord(const Record *record)
 {
     m_recordOpen = true;
-    append(RecordEntry).texts[0] = record ? record->toLine() : QString();
+    append(RecordEntry).text = record ? record->toLine() : QString();
 }
 
 void BatchLog::endRecord(const QString &message)
 {
     if (!message.isEmpty())
-        append(RecordError).texts[0] = message;
+        append(RecordError).text = message;
     append(RecordEnd);
     m_recordOpen = false;
 }
@@ -85,9 +95,10 @@ bool BatchLog::beginField(const FieldData *field)
 {
     if (!m_recordOpen)
         return false;
-    PendingEntry &entry = append(FieldEntry);
-    entry.numbers[0] = field ? field->number : 0;
-    entry.numbers[1] = field ? 1 : 0;
+    if (field)
+        append(FieldEntry).number = field->number;
+    else
+        add(QStringLiteral("F"), {QString()});
     return true;
 }
 
@@ -98,14 +109,14 @@ void BatchLog::endElement()
 
 void BatchLog::addMessage(const QString &type, const QString &text)
 {
-    PendingEntry &entry = append(MessageEntry);
+    EntryDetails &entry = appendDetailed(MessageEntry);
     entry.texts[0] = type;
     entry.texts[1] = text;
 }
 
 void BatchLog::addSourceMessage(const QString &mark1, const QString &mark2, const QString &text)
 {
-    PendingEntry &entry = append(MessageEntry);
+    EntryDetails &entry = appendDetailed(MessageEntry);
     entry.texts[0] = mark1 + mark2;
     entry.texts[1] = text;
 }
@@ -113,8 +124,8 @@ void BatchLog::addSourceMessage(const QString &mark1, const QString &mark2, cons
 void BatchLog::beginEditCheck(int eventKind, const QString &callText)
 {
     PendingEntry &entry = append(EditCheckEntry);
-    entry.numbers[0] = eventKind;
-    entry.texts[0] = callText;
+    entry.number = eventKind;
+    entry.text = callText;
 }
 
 void BatchLog::endEditCheck()
@@ -125,7 +136,7 @@ void BatchLog::endEditCheck()
 void BatchLog::logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
                            const QString &detail, const QString &note, bool flag)
 {
-    PendingEntry &entry = append(QueryAddEntry);
+    EntryDetails &entry = appendDetailed(QueryAddEntry);
     const int numbers[] = {problem, usage, refax, status, int(done), int(flag)};
     std::copy(std::begin(numbers), std::end(numbers), entry.numbers);
     entry.texts[0] = alias;
@@ -136,7 +147,7 @@ void BatchLog::logQueryAdd(int problem, int usage, int refax, int status, bool d
 void BatchLog::logQueryEdit(int problem, int usage, int refax, int status, bool done, const QString &alias,
                             const QString &detail, const QString &note, const QString &reply, bool flag)
 {
-    PendingEntry &entry = append(QueryEditEntry);
+    EntryDetails &entry = appendDetailed(QueryEditEntry);
     const int numbers[] = {problem, usage, refax, status, int(done), int(flag)};
     std::copy(std::begin(numbers), std::end(numbers), entry.numbers);
     entry.texts[0] = alias;
@@ -147,7 +158,7 @@ void BatchLog::logQueryEdit(int problem, int usage, int refax, int status, bool 
 
 void BatchLog::logReason(int kind, const QString &alias, const QString &text, bool flag)
 {
-    PendingEntry &entry = append(ReasonEntry);
+    EntryDetails &entry = appendDetailed(ReasonEntry);
     entry.numbers[0] = kind;
     entry.numbers[1] = int(flag);
     entry.texts[0] = alias;
@@ -156,7 +167,7 @@ void BatchLog::logReason(int kind, const QString &alias, const QString &text, bo
 
 void BatchLog::logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue)
 {
-    PendingEntry &entry = append(DataChangeEntry);
+    EntryDetails &entry = appendDetailed(DataChangeEntry);
     entry.numbers[0] = kind;
     entry.texts[0] = alias;
     entry.texts[1] = oldValue;

@@ -51,9 +51,17 @@ private:
     enum EntryKind : quint8 { RecordEntry, RecordEnd, RecordError, FieldEntry, ElementEnd, MessageEntry,
                               EditCheckEntry, EditCheckEnd, QueryAddEntry, QueryEditEntry, ReasonEntry,
                               DataChangeEntry, FormattedEntry };
+    // An entry in its parts. The entries of every edit check run need a number
+    // and a text at most; the seldom larger ones keep their parts aside.
     struct PendingEntry
     {
         EntryKind kind;
+        int number;
+        QString text;
+        qsizetype details;
+    };
+    struct EntryDetails
+    {
         int numbers[6];
         QString texts[4];
     };
@@ -61,11 +69,13 @@ private:
     // Entries written seldom are kept as their line at once.
     void add(const QString &kind, const QStringList &parts);
     PendingEntry &append(EntryKind kind);
+    EntryDetails &appendDetailed(EntryKind kind);
     void formatPending() const;
     QString format(const PendingEntry &entry) const;
     static QString line(const QString &kind, const QStringList &parts);
 
     mutable QList<PendingEntry> m_pending;
+    mutable QList<EntryDetails> m_details;
     mutable QStringList m_lines;
     bool m_recordOpen = false;
 };
