@@ -2823,7 +2823,7 @@ int ecRunEdit(const QByteArray &call)
     int cut = 0;
     while (cut < call.size() && nameCharacter(call[cut]))
         ++cut;
-    const QByteArray name = call.left(cut);
+    const QByteArray name = cut == call.size() ? call : call.left(cut);
     EcDefinition *def = editDefinition(name);
     if (!def) {
         report(nullptr, "Edit Check '%s' does not exist", name.constData());

@@ -44,14 +44,15 @@ void BatchBridge::install()
 {
     ecSetBridge(this);
     if (m_host) {
-        m_host->setCallRunner([this](const QString &call) { return runCall(call); });
+        m_host->setCallRunner([this](const QString &call) { return runCall(call.toUtf8()); });
+        m_host->setPreparedCallRunner([this](const QString &, const QByteArray &utf8) { return runCall(utf8); });
         m_host->setEditExists([](const QString &name) { return ecEditExists(name.toUtf8()); });
     }
 }
 
 // The interpreter works on its own run context; the host's is copied in
 // before the call and the record text, as stores left it, copied back.
-int BatchBridge::runCall(const QString &call)
+int BatchBridge::runCall(const QByteArray &call)
 {
     if (!m_host)
         return 0;
@@ -78,7 +79,7 @@ int BatchBridge::runCall(const QString &call)
     }
     run.moduleInstance = batch.moduleInstance;
     run.traceLevel = m_host->traceLevel();
-    const int status = ecRunEdit(call.toUtf8());
+    const int status = ecRunEdit(call);
     if (!batch.recordText.isSharedWith(run.record))
         batch.recordText = run.record;
     batch.recordChanged = batch.recordChanged || run.recordChanged;

@@ -82,7 +82,7 @@ public:
     QByteArray reasonLine(qint64 key, int visit, int plate, int position) override;
 
 private:
-    int runCall(const QString &call);
+    int runCall(const QByteArray &call);
 
     QPointer<BatchEC> m_host;
     // The module name last handed to the interpreter, as the host gave it and as sent.

@@ -308,15 +308,23 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     m_moveTarget = 0;
     int status = 0;
     auto cached = m_callLists.constFind(calls);
-    if (cached == m_callLists.constEnd())
-        cached = m_callLists.insert(calls, splitCalls(calls));
-    for (const QString &call : *cached) {
-        const QString name = callName(call);
+    if (cached == m_callLists.constEnd()) {
+        QList<PreparedCall> prepared;
+        for (const QString &call : splitCalls(calls))
+            prepared.append({call, callName(call), call.toUtf8(),
+                             call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder")});
+        cached = m_callLists.insert(calls, prepared);
+    }
+    // A shared copy: a call may make the host split another list meanwhile.
+    const QList<PreparedCall> list = *cached;
+    for (const PreparedCall &prepared : list) {
+        const QString &call = prepared.text;
+        const QString &name = prepared.name;
         if (!m_runOnly.isEmpty() && !m_runOnly.contains(name))
             continue;
         if (m_filter && !m_filter->allChecks && !m_filter->editCheckNames.contains(name))
             continue;
-        if (call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder"))
+        if (prepared.opening)
             continue;
         if (m_traceLevel > 0 && m_field) {
             if (m_keyLinePending) {
@@ -336,7 +344,10 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
         if (m_log)
             m_log->beginEditCheck(eventKind, call);
         m_currentCall = call;
-        status = m_runner ? m_runner(call) : 0;
+        if (m_preparedRunner)
+            status = m_preparedRunner(call, prepared.utf8);
+        else
+            status = m_runner ? m_runner(call) : 0;
         m_currentCall.clear();
         m_autoReasonOff = false;
         if (m_log)

@@ -61,6 +61,8 @@ public:
     // Runs one edit-check call text and gives the interpreter's status; the
     // interpreter installs it. Without a runner nothing runs.
     using CallRunner = std::function<int(const QString &call)>;
+    // The same with the call text also given as UTF-8, made once per call list.
+    using PreparedCallRunner = std::function<int(const QString &call, const QByteArray &utf8)>;
     // True when the compiled edit checks define an edit of that name.
     using EditExists = std::function<bool(const QString &name)>;
 
@@ -70,6 +72,7 @@ public:
     virtual void clearCompileReport();
 
     void setCallRunner(CallRunner runner) { m_runner = std::move(runner); }
+    void setPreparedCallRunner(PreparedCallRunner runner) { m_preparedRunner = std::move(runner); }
     void setEditExists(EditExists exists) { m_editExists = std::move(exists); }
     BatchRunContext &runContext() { return m_context; }
     int traceLevel() const { return m_traceLevel; }
@@ -199,7 +202,15 @@ private:
     // The working copy's fields joined, valid until a value is stored or the record changes.
     QByteArray m_joinedText;
     bool m_workingTextValid = false;
-    QHash<QString, QStringList> m_callLists;
+    // A field's call list split once: each call's text, edit name and UTF-8 text.
+    struct PreparedCall
+    {
+        QString text;
+        QString name;
+        QByteArray utf8;
+        bool opening = false; // a study or binder opening, never run from a field event
+    };
+    QHash<QString, QList<PreparedCall>> m_callLists;
     // The study's missing-value labels as UTF-8, made again when the study's map changes.
     QMap<QString, QString> m_missingSource;
     QHash<QByteArray, QByteArray> m_missingLabels;
@@ -229,6 +240,7 @@ private:
     QString m_currentCall;
     BatchRunContext m_context;
     CallRunner m_runner;
+    PreparedCallRunner m_preparedRunner;
     EditExists m_editExists;
 
     // Lookups, sequences and information about the user, the study, its sites,
