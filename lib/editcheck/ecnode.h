@@ -85,18 +85,13 @@ enum EcNodeFlag : unsigned {
 };
 
 // One node of a syntax tree. Nodes come from a process-wide pool and return to it.
-struct EcNode
+// What the interpreter reads for every node (kind, links, value) comes first,
+// within one cache line; the rest is for the parser and messages.
+struct alignas(64) EcNode
 {
     int kind;
-    const char *name; // fixed text or the referred symbol's name; never owned
-    EcNode *next;     // next node of the list this node belongs to
-    EcNode *tail;     // last node of the list that begins here
     int type;
-    unsigned flags;
-    int count;
-    const char *source; // shared source name of the token stream
-    int line;
-    int endLine;
+    EcNode *next;     // next node of the list this node belongs to
     EcNode *a;
     EcNode *b;
     EcNode *c;
@@ -108,6 +103,13 @@ struct EcNode
         EcDefinition *definitions;
         qint64 selector;
     } value;
+    unsigned flags;
+    int count;
+    const char *name; // fixed text or the referred symbol's name; never owned
+    EcNode *tail;     // last node of the list that begins here
+    const char *source; // shared source name of the token stream
+    int line;
+    int endLine;
     int height;     // longest path to a leaf, kept by the parser to bound tree depth
     quint64 serial; // tells a node apart from a later use of the same pool slot
 };
