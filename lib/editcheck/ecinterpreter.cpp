@@ -2751,6 +2751,35 @@ EcDefinition *editDefinition(const QByteArray &name)
     return nullptr;
 }
 
+// The edit a call text names, kept for texts the host hands in again and again.
+// A slot holds a reference to its text: while it does, no other text can take
+// that storage, and a change to the text detaches it, so the same storage
+// means the same text.
+struct PreparedCall
+{
+    QByteArray text;
+    quint64 generation = 0;
+    EcDefinition *def = nullptr;
+    int cut = 0;
+};
+constexpr int kPreparedCallSlots = 512;
+PreparedCall preparedCalls[kPreparedCallSlots];
+
+PreparedCall *preparedCallSlot(const QByteArray &call)
+{
+    // Only read: texts over borrowed storage (no allocation of their own) are not kept.
+    const auto &data = const_cast<QByteArray &>(call).data_ptr();
+    if (!data.isMutable())
+        return nullptr;
+    return &preparedCalls[(quintptr(call.constData()) >> 4) % kPreparedCallSlots];
+}
+
+bool sameCallText(QByteArray &kept, const QByteArray &call)
+{
+    return kept.data_ptr().isSharedWith(const_cast<QByteArray &>(call).data_ptr())
+           && kept.constData() == call.constData() && kept.size() == call.size();
+}
+
 void unwindToGlobals()
 {
     while (sp > globals)
@@ -2821,13 +2850,23 @@ int ecRunEdit(const QByteArray &call)
         ~Running() { running = false; }
     } guard;
     int cut = 0;
-    while (cut < call.size() && nameCharacter(call[cut]))
-        ++cut;
-    const QByteArray name = cut == call.size() ? call : call.left(cut);
-    EcDefinition *def = editDefinition(name);
-    if (!def) {
-        report(nullptr, "Edit Check '%s' does not exist", name.constData());
-        return EcNoSuchEdit;
+    EcDefinition *def = nullptr;
+    PreparedCall *prepared = preparedCallSlot(call);
+    const quint64 generation = ecSymbolGeneration();
+    if (prepared && prepared->def && prepared->generation == generation && sameCallText(prepared->text, call)) {
+        cut = prepared->cut;
+        def = prepared->def;
+    } else {
+        while (cut < call.size() && nameCharacter(call[cut]))
+            ++cut;
+        const QByteArray name = cut == call.size() ? call : call.left(cut);
+        def = editDefinition(name);
+        if (!def) {
+            report(nullptr, "Edit Check '%s' does not exist", name.constData());
+            return EcNoSuchEdit;
+        }
+        if (prepared)
+            *prepared = {call, generation, def, cut};
     }
     if (context.traceLevel >= 1)
         trace(nullptr, "starting '%s'", call.constData());
@@ -2839,7 +2878,7 @@ int ecRunEdit(const QByteArray &call)
     QList<ParsedArgument> arguments;
     int status = cut < call.size() ? parseArguments(call.mid(cut), &arguments) : 0;
     if (status) {
-        report(nullptr, "Edit check %s has a bad argument list", name.constData());
+        report(nullptr, "Edit check %s has a bad argument list", call.left(cut).constData());
         return status;
     }
     for (int k = int(arguments.size()) - 1; k >= 0 && !status; --k) {
@@ -2849,7 +2888,7 @@ int ecRunEdit(const QByteArray &call)
     if (!status) {
         fp = sp;
         if (arguments.size() != def->argumentCount) {
-            report(nullptr, "Edit check %s has wrong number of arguments", name.constData());
+            report(nullptr, "Edit check %s has wrong number of arguments", call.left(cut).constData());
             status = EcConversionError;
         } else {
             status = evaluate(def->body);
