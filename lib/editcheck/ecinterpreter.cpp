@@ -2762,16 +2762,27 @@ struct PreparedCall
     EcDefinition *def = nullptr;
     int cut = 0;
 };
-constexpr int kPreparedCallSlots = 512;
+constexpr int kPreparedCallSlots = 4096;
 PreparedCall preparedCalls[kPreparedCallSlots];
 
+bool sameCallText(QByteArray &kept, const QByteArray &call);
+
+// Two slots a text may sit in; the one that holds it, else the one to fill.
 PreparedCall *preparedCallSlot(const QByteArray &call)
 {
     // Only read: texts over borrowed storage (no allocation of their own) are not kept.
     const auto &data = const_cast<QByteArray &>(call).data_ptr();
     if (!data.isMutable())
         return nullptr;
-    return &preparedCalls[(quintptr(call.constData()) >> 4) % kPreparedCallSlots];
+    const quint64 mixed = (quint64(quintptr(call.constData())) >> 3) * 0x9E3779B97F4A7C15ull;
+    const int first = int(mixed >> 52) % kPreparedCallSlots;
+    PreparedCall *slot = &preparedCalls[first];
+    PreparedCall *other = &preparedCalls[(first + 1) % kPreparedCallSlots];
+    if (sameCallText(slot->text, call))
+        return slot;
+    if (sameCallText(other->text, call) || (!slot->text.isNull() && other->text.isNull()))
+        return other;
+    return slot;
 }
 
 bool sameCallText(QByteArray &kept, const QByteArray &call)
