@@ -40,11 +40,6 @@ int builtInRow(qint32 code)
     return -1;
 }
 
-bool isSystemCode(qint32 code)
-{
-    return code >= 21 && code <= 23;
-}
-
 } // namespace
 
 QCProblemMap::QCProblemMap()
@@ -246,7 +241,7 @@ QList<qint32> QCProblemMap::getCodes(bool includeSystem) const
     });
     QList<qint32> codes;
     for (const QCProblemEntry *held : std::as_const(ordered)) {
-        if (includeSystem || !isSystemCode(held->code))
+        if (includeSystem || !QCProblemMap::isSystemCode(held->code))
             codes.append(held->code);
     }
     return codes;
@@ -270,7 +265,7 @@ QList<qint32> QCProblemMap::getCodesByCode(bool includeSystem) const
 {
     QList<qint32> codes;
     for (const QCProblemEntry *held : m_entries) {
-        if (includeSystem || !isSystemCode(held->code))
+        if (includeSystem || !QCProblemMap::isSystemCode(held->code))
             codes.append(held->code);
     }
     return codes;

@@ -35,6 +35,8 @@ public:
     bool hasCode(qint32 code) const;
     bool hasUserCodes() const;
     static bool isUserCode(qint32 code) { return code >= 30 && code <= 99; }
+    // The page categories: Missing Page, Overdue Visit, EC Missing Page.
+    static bool isSystemCode(qint32 code) { return code >= 21 && code <= 23; }
     static bool isPredefinedCode(qint32 code);
     bool isAutoResolve(qint32 code) const;
 

@@ -682,7 +682,7 @@ int BatchEC::addQuery(int position, int problem, const QString &detail, int usag
     }
     if ((usage != 1 && usage != 2) || (refax != 1 && refax != 2))
         return 0;
-    if (m_record->validationLevel() != 0 && problem >= 21 && problem <= 23)
+    if (m_record->validationLevel() != 0 && QCProblemMap::isSystemCode(problem))
         return 0;
     const QString cleanDetail = BatchEdit::cleanText(detail);
     const QString cleanNote = BatchEdit::cleanText(note);

@@ -8,6 +8,7 @@
 #include "editcheck/batch/triggerdata.h"
 #include "model/field.h"
 #include "model/plate.h"
+#include "model/qcproblemmap.h"
 #include "model/study.h"
 #include "records/fielddata.h"
 #include "records/qc_record.h"
@@ -207,7 +208,7 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
         const int category = query->category();
         // The server keeps missing-page queries itself; only one an edit
         // check added or changed on this page is sent.
-        if (category >= 21 && category <= 23 && !query->changed)
+        if (QCProblemMap::isSystemCode(category) && !query->changed)
             continue;
         if (own && !query->changed)
             continue;

@@ -12,6 +12,7 @@
 #include "editcheck/batch/triggerdata.h"
 #include "model/field.h"
 #include "model/plate.h"
+#include "model/qcproblemmap.h"
 #include "records/fielddata.h"
 #include "model/sitelist.h"
 #include "model/study.h"
@@ -124,7 +125,7 @@ int BatchEC::deleteMissingPageQuery(quint64 subject, int visit, int plate)
     if (!fetchQueryLine(subject, visit, plate, missingPageField, true, 0, &line))
         return 0;
     QC_record query(line);
-    if (query.category() < 21 || query.category() > 23)
+    if (!QCProblemMap::isSystemCode(query.category()))
         return 0;
     const int level = query.level;
     if (!permittedAt(subject, visit, plate, [level](EdcUserPerm *p, quint64 s, int v, int pl) {
@@ -160,6 +161,5 @@ int BatchEC::hasMissingPageQuery(quint64 subject, int visit, int plate)
     QString line;
     if (!fetchQueryLine(subject, visit, plate, missingPageField, true, 0, &line))
         return 0;
-    const int code = QC_record(line).category();
-    return code >= 21 && code <= 23 ? 1 : 0;
+    return QCProblemMap::isSystemCode(QC_record(line).category()) ? 1 : 0;
 }

@@ -23,11 +23,6 @@
 
 namespace {
 
-bool isMissingPageCode(int code)
-{
-    return code >= 21 && code <= 23;
-}
-
 QList<int> orderedCodes(const Study *study, QList<int> codes)
 {
     if (codes.size() > 1 && study && study->qcProblemMap())
@@ -43,7 +38,7 @@ int addressedCode(const QList<int> &codes, bool missingPageOnly, int problem, bo
         return -1;
     if (missingPageOnly) {
         for (auto it = codes.crbegin(); it != codes.crend(); ++it) {
-            if (isMissingPageCode(*it))
+            if (QCProblemMap::isSystemCode(*it))
                 return *it;
         }
         return -1;
