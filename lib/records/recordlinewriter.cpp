@@ -12,20 +12,29 @@ void RecordLineWriter::separate()
     }
 }
 
+namespace {
+
+// Digits written in place: no temporary text per number.
+template<typename Integer>
+void appendDigits(QString &line, Integer value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line += QLatin1String(digits, int(end - digits));
+}
+
+} // namespace
+
 void RecordLineWriter::addNumber(qint64 value)
 {
     separate();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    m_line += QLatin1String(digits, int(end - digits));
+    appendDigits(m_line, value);
 }
 
 void RecordLineWriter::addUnsigned(quint64 value)
 {
     separate();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    m_line += QLatin1String(digits, int(end - digits));
+    appendDigits(m_line, value);
 }
 
 void RecordLineWriter::addText(const QString &text, const QString &fieldName)
