@@ -197,3 +197,5 @@ QStringList BatchLog::messages() const
     }
     return out;
 }
+
+#include "moc_batchlog.cpp"

@@ -1,5 +1,6 @@
 #include "editcheck/ecinterpreter.h"
 
+#include "base/clock.h"
 #include "editcheck/ecbridge.h"
 #include "editcheck/eccompiler.h"
 #include "editcheck/ecdate.h"
@@ -1912,7 +1913,7 @@ int builtin(EcNode *node)
     case 81:
         return pushInt(ecToday(), EcDate);
     case 138: {
-        const QTime now = QTime::currentTime();
+        const QTime now = Clock::currentTime();
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour(), now.minute(), now.second());
         return pushString(buffer);
