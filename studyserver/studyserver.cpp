@@ -292,7 +292,7 @@ bool StudyServer::listen(const QHostAddress &address, quint16 port)
         if (d->verbose)
             qInfo("studyserver: a connection failed before it was accepted");
     });
-    if (!d->tcp->listen(address, port)) {
+    if (!d->tcp->startListening(address, port)) {
         d->error = QStringLiteral("cannot listen on %1:%2: %3")
                        .arg(address.toString()).arg(port).arg(d->tcp->errorString());
         delete d->tcp;
@@ -310,8 +310,7 @@ void StudyServer::close()
     d->connections.clear();
     d->throttle.clear();
     if (d->tcp) {
-        d->tcp->abortHandshakes();
-        d->tcp->close();
+        d->tcp->stopListening();
         d->tcp->deleteLater();
         d->tcp = nullptr;
     }

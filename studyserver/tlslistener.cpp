@@ -1,21 +1,55 @@
 #include "tlslistener.h"
 
+#include <QSocketNotifier>
 #include <QSslSocket>
-#include <QTimer>
 
+#include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 // How long accepting rests after it failed, e.g. with every file descriptor in use.
-constexpr int acceptRetryMs = 100;
+constexpr int restAfterFailureMs = 100;
+// Connections taken at a time before other work gets its turn.
+constexpr int acceptsPerTurn = 64;
 
 } // namespace
 
 TlsListener::TlsListener(QObject *parent)
     : QTcpServer(parent)
 {
-    connect(this, &QTcpServer::acceptError, this, &TlsListener::slotAcceptError);
+    m_rest.setSingleShot(true);
+    connect(&m_rest, &QTimer::timeout, this, [this] {
+        if (m_notifier)
+            m_notifier->setEnabled(true);
+    });
+}
+
+TlsListener::~TlsListener()
+{
+    stopListening();
+}
+
+bool TlsListener::startListening(const QHostAddress &address, quint16 port)
+{
+    stopListening();
+    if (!listen(address, port))
+        return false;
+    // QTcpServer binds and listens; taking the connections is ours.
+    pauseAccepting();
+    m_notifier = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TlsListener::acceptWaiting);
+    return true;
+}
+
+void TlsListener::stopListening()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_rest.stop();
+    abortHandshakes();
+    close();
 }
 
 void TlsListener::setSslConfiguration(const QSslConfiguration &configuration)
@@ -38,23 +72,35 @@ int TlsListener::liveSockets() const
     return m_liveSockets;
 }
 
-void TlsListener::abortHandshakes()
+void TlsListener::acceptWaiting()
 {
-    const QSet<QSslSocket *> sockets = m_handshaking;
-    for (QSslSocket *socket : sockets)
-        giveUp(socket);
+    for (int taken = 0; m_notifier && taken < acceptsPerTurn; ++taken) {
+        const int descriptor = ::accept4(int(socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            startHandshake(descriptor);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            // Out of descriptors or memory: the clients wait in the backlog meanwhile.
+            m_notifier->setEnabled(false);
+            m_rest.start(restAfterFailureMs);
+        }
+        return;
+    }
 }
 
-void TlsListener::incomingConnection(qintptr handle)
+void TlsListener::startHandshake(int descriptor)
 {
     if (m_liveSockets >= m_maxSockets) {
-        ::close(int(handle));
+        ::close(descriptor);
         return;
     }
     auto *socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(handle)) {
+    if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
-        ::close(int(handle));
+        ::close(descriptor);
         return;
     }
     ++m_liveSockets;
@@ -91,12 +137,11 @@ void TlsListener::giveUp(QSslSocket *socket)
     emit handshakeFailed();
 }
 
-void TlsListener::slotAcceptError()
+void TlsListener::abortHandshakes()
 {
-    QTimer::singleShot(acceptRetryMs, this, [this] {
-        if (isListening())
-            resumeAccepting();
-    });
+    const QSet<QSslSocket *> sockets = m_handshaking;
+    for (QSslSocket *socket : sockets)
+        giveUp(socket);
 }
 
 #include "moc_tlslistener.cpp"

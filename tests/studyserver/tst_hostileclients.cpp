@@ -111,6 +111,14 @@ qsizetype settledRequestCount(StudyServerFixture &fixture)
     return count;
 }
 
+qint64 cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -311,17 +319,22 @@ void tst_HostileClients::serverHoldsUnderAttack()
     QVERIFY2(growth < allowedGrowthBytes, qPrintable(QStringLiteral("grew by %1 MiB").arg(growth >> 20)));
 }
 
-// Connections that close during their handshake, break it, or never start it.
+// Connections that close before their handshake ends, break it, or never start it. The
+// first ones all wait to be accepted together, so the server meets them at once.
 void tst_HostileClients::abortHandshakes(StudyServerFixture &fixture)
 {
     constexpr int each = 40;
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i < each; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        waiting.back()->connectToHost(QHostAddress::LocalHost, fixture.port());
+        QVERIFY(waiting.back()->waitForConnected(5000)); // the kernel accepts; the server has not yet
+    }
+    waiting.clear(); // all closed before the server even started their handshakes
+    QTest::qWait(200);
+
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (int i = 0; i < each; ++i) {
-        QTcpSocket plain;
-        plain.connectToHost(QHostAddress::LocalHost, fixture.port());
-        QVERIFY(plain.waitForConnected(5000));
-        plain.abort();
-
         QObject owner;
         QSslSocket *tls = tlsSocket(fixture, &owner);
         tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), fixture.port());
@@ -509,9 +522,15 @@ void tst_HostileClients::exhaustDescriptors(StudyServerFixture &fixture)
         socket->waitForConnected(200);
         sockets.push_back(std::move(socket));
     }
-    QTest::qWait(500); // the server meets the limit while these wait
+    // The server meets the limit while these wait, and rests rather than trying again and
+    // again: it takes far less time on the processor than the wait lasts.
+    constexpr int waitMs = 1000;
+    const qint64 cpuBefore = cpuMs();
+    QTest::qWait(waitMs);
+    const qint64 cpuUsed = cpuMs() - cpuBefore;
     sockets.clear();
     QVERIFY(setrlimit(RLIMIT_NOFILE, &original) == 0);
+    QVERIFY2(cpuUsed < waitMs / 2, qPrintable(QStringLiteral("%1 ms on the processor").arg(cpuUsed)));
 }
 
 QTEST_GUILESS_MAIN(tst_HostileClients)
