@@ -14,9 +14,11 @@ constexpr qsizetype portion = 64 * 1024;
 CompressedBody::Result CompressedBody::inflate(const QByteArray &compressed, qint64 maxBytes, QByteArray *plain)
 {
     plain->clear();
-    if (compressed.size() <= sizeHeader)
+    if (compressed.size() < sizeHeader)
         return Result::Malformed;
     const quint32 declared = qFromBigEndian<quint32>(compressed.constData());
+    if (compressed.size() == sizeHeader) // how qCompress writes an empty text
+        return declared == 0 ? Result::Ok : Result::Malformed;
 
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -34,7 +36,8 @@ CompressedBody::Result CompressedBody::inflate(const QByteArray &compressed, qin
         const int rc = ::inflate(&stream, Z_NO_FLUSH);
         out.resize(before + (portion - qsizetype(stream.avail_out)));
         // A stream that reads and claims more than the limit is refused without going on.
-        if (out.size() > maxBytes || (rc == Z_OK && declared > maxBytes)) {
+        const bool reads = rc == Z_OK || rc == Z_STREAM_END;
+        if (out.size() > maxBytes || (reads && declared > maxBytes)) {
             result = Result::TooLarge;
             break;
         }

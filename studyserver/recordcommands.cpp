@@ -1,6 +1,6 @@
 #include "recordcommands.h"
 
-#include "recordrights.h"
+#include "writerights.h"
 #include "studyaccess.h"
 #include "studyfolder.h"
 
@@ -63,16 +63,16 @@ bool readKey(const ReceivedRequest &request, int study, bool needRecord, StudySt
 }
 
 // The session user's rights in the study; a study without an access file grants all.
-RecordRights rightsOf(const CommandContext &context, int study)
+WriteRights rightsOf(const CommandContext &context, int study)
 {
     const QByteArray document = context.store.studyAccess(study);
     if (document.isEmpty())
-        return RecordRights();
+        return WriteRights();
     StudyAccess access;
     access.parse(document); // stored only when valid; a document that no longer reads grants nothing
     StudyStore::StudyFile sites;
     context.store.findStudyFile(study, QStringLiteral("centers"), &sites);
-    return RecordRights(access, context.session.user, sites.data);
+    return WriteRights(access, context.session.user, sites.data);
 }
 
 ScriptedReply refused(const QByteArray &reason)

@@ -71,7 +71,9 @@ ReceivedRequest RequestLog::redacted(const ReceivedRequest &request)
 
 qint64 RequestLog::sizeOf(const ReceivedRequest &request)
 {
-    qint64 size = request.path.size() + request.body.size() + request.decodedBody.size();
+    qint64 size = request.path.size() + request.body.size();
+    if (!request.decodedBody.isSharedWith(request.body))
+        size += request.decodedBody.size();
     for (const auto &header : request.headers)
         size += header.first.size() + header.second.size();
     return size;

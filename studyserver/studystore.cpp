@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -301,7 +302,8 @@ int StudyStore::failedLoginCapacity()
 }
 
 // Failures a lockout's length ago no longer count. When the table is still full, the
-// names that failed longest ago make way for a quarter of it.
+// names that failed longest ago make way for a quarter of it; a running lockout goes
+// last, so a flood of new names cannot lift it.
 void StudyStore::forgetOldFailedLogins()
 {
     const qint64 now = nowSeconds();
@@ -313,13 +315,23 @@ void StudyStore::forgetOldFailedLogins()
     }
     if (m_failedLogins.size() < failedLoginNames)
         return;
-    QList<QPair<qint64, QString>> byAge;
+    struct Entry
+    {
+        bool locked;
+        qint64 lastFailure;
+        QString name;
+        bool operator<(const Entry &other) const
+        {
+            return std::tie(locked, lastFailure) < std::tie(other.locked, other.lastFailure);
+        }
+    };
+    QList<Entry> entries;
     for (auto it = m_failedLogins.cbegin(); it != m_failedLogins.cend(); ++it)
-        byAge.append({it->lastFailure, it.key()});
-    const qsizetype dropped = byAge.size() - failedLoginNames * 3 / 4;
-    std::nth_element(byAge.begin(), byAge.begin() + dropped, byAge.end());
+        entries.append({it->lockedUntil > now, it->lastFailure, it.key()});
+    const qsizetype dropped = entries.size() - failedLoginNames * 3 / 4;
+    std::nth_element(entries.begin(), entries.begin() + dropped, entries.end());
     for (qsizetype i = 0; i < dropped; ++i)
-        m_failedLogins.remove(byAge[i].second);
+        m_failedLogins.remove(entries[i].name);
 }
 
 QString StudyStore::recordLogin(const QString &name)

@@ -3,7 +3,7 @@
 // time, and the process must not have grown out of bounds.
 #include "rawhttpsclient.h"
 #include "studyserverfixture.h"
-#include "studystore.h"
+#include "studysessionclient.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,23 +34,6 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-QByteArray encodedPassword(const QString &password)
-{
-    return password.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-QByteArray authorizePath(const QString &user, const QString &password)
-{
-    return "/ZAzid?cmd=authorize&username=" + QUrl::toPercentEncoding(user) + "&password="
-        + encodedPassword(password) + "&encoded";
-}
-
-QByteArray cookieOf(const RawHttpsClient::Response &response)
-{
-    const QByteArray setCookie = response.header("Set-Cookie");
-    return setCookie.left(setCookie.indexOf(';'));
 }
 
 // Qt's compressed form of `plainBytes` zero bytes, made a portion at a time: a body of
@@ -152,7 +135,7 @@ private:
     void sendAttempt()
     {
         const QString name = QStringLiteral("flood%1x%2").arg(m_number).arg(m_answered);
-        m_socket->write(RawHttpsClient::get(authorizePath(name, QStringLiteral("Wrong-pass-1"))));
+        m_socket->write(RawHttpsClient::get(StudySessionClient::authorizePath(name, QStringLiteral("Wrong-pass-1"))));
     }
 
     QSslSocket *m_socket;
@@ -189,8 +172,6 @@ private slots:
 
 private:
     ServerLimits shortLimits() const;
-    // Logs in on a new connection; the session cookie, empty on failure.
-    QByteArray logIn(StudyServerFixture &fixture, RawHttpsClient &client);
     // Logs in, selects and loads the demo study as a client program does; empty when it
     // worked, else what failed.
     QString loadDemoStudy(StudyServerFixture &fixture);
@@ -216,33 +197,19 @@ ServerLimits tst_HostileClients::shortLimits() const
     return limits;
 }
 
-QByteArray tst_HostileClients::logIn(StudyServerFixture &fixture, RawHttpsClient &client)
-{
-    RawHttpsClient::Response response;
-    if (!client.connectTo(fixture.port())
-        || !client.exchange(RawHttpsClient::get(authorizePath(fixture.userName(), fixture.password())), &response)
-        || response.status != 200)
-        return {};
-    return cookieOf(response);
-}
-
 QString tst_HostileClients::loadDemoStudy(StudyServerFixture &fixture)
 {
-    RawHttpsClient client(fixture.caCertificate());
-    const QByteArray cookie = logIn(fixture, client);
-    if (cookie.isEmpty())
+    StudySessionClient client(fixture);
+    if (!client.logIn(fixture.userName(), fixture.password()))
         return QStringLiteral("login failed");
-    RawHttpsClient::Response response;
-    if (!client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie), &response)
-        || response.status != 200)
+    RawHttpsClient::Response response = client.get("/ZAzid?cmd=setstudy&study=254");
+    if (response.status != 200)
         return QStringLiteral("setstudy: %1").arg(response.status);
-    if (!client.exchange(RawHttpsClient::post("/ZAzid?cmd=studypackage&compress", "[]", cookie), &response)
-        || response.status != 200)
+    response = client.post("/ZAzid?cmd=studypackage&compress", "[]");
+    if (response.status != 200 || QJsonDocument::fromJson(qUncompress(response.body)).array().isEmpty())
         return QStringLiteral("studypackage: %1").arg(response.status);
-    if (QJsonDocument::fromJson(qUncompress(response.body)).array().isEmpty())
-        return QStringLiteral("studypackage: no study files");
-    if (!client.exchange(RawHttpsClient::get("/ZAzid?cmd=studyinfo&info=setup&compress", cookie), &response)
-        || response.status != 200 || qUncompress(response.body).isEmpty())
+    response = client.get("/ZAzid?cmd=studyinfo&info=setup&compress");
+    if (response.status != 200 || qUncompress(response.body).isEmpty())
         return QStringLiteral("studyinfo: %1").arg(response.status);
     return {};
 }
@@ -369,45 +336,35 @@ void tst_HostileClients::sendBomb(StudyServerFixture &fixture, bool loggedIn)
 {
     const QByteArray bomb = compressionBomb(1024u * 1024 * 1024);
     QVERIFY(bomb.size() < 2 * 1024 * 1024);
-    RawHttpsClient client(fixture.caCertificate());
-    QByteArray cookie;
+    StudySessionClient client(fixture);
     if (loggedIn) {
-        cookie = logIn(fixture, client);
-        QVERIFY(!cookie.isEmpty());
-        RawHttpsClient::Response selected;
-        QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie), &selected));
+        QVERIFY(client.logIn(fixture.userName(), fixture.password()));
+        QCOMPARE(client.get("/ZAzid?cmd=setstudy&study=254").status, 200);
     } else {
-        QVERIFY(client.connectTo(fixture.port()));
+        QVERIFY(client.raw().connectTo(fixture.port()));
     }
-    client.send(RawHttpsClient::post("/ZAzid?cmd=studypackage&compressed", bomb, cookie));
-    RawHttpsClient::Response response;
-    QVERIFY(client.waitForResponse(&response));
+    const RawHttpsClient::Response response = client.post("/ZAzid?cmd=studypackage&compressed", bomb);
     QCOMPARE(response.status, 413);
     QCOMPARE(response.reason, QByteArray("Content Too Large"));
-    if (loggedIn) {
-        // The refusal ends nothing: the session goes on with sound requests.
-        QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookie), &response));
-        QCOMPARE(response.status, 200);
-    }
+    if (loggedIn) // the refusal ends nothing: the session goes on with sound requests
+        QCOMPARE(client.get("/ZAzid?cmd=heartbeat").status, 200);
 }
 
 void tst_HostileClients::sendHalfRequest(StudyServerFixture &fixture, bool headOnly)
 {
-    RawHttpsClient client(fixture.caCertificate());
-    QByteArray cookie;
+    StudySessionClient client(fixture);
     if (headOnly) {
-        QVERIFY(client.connectTo(fixture.port()));
-        client.send("GET /ZAzid?cmd=heartbeat HTTP/1.1\r\nHost: 127.");
+        QVERIFY(client.raw().connectTo(fixture.port()));
+        client.raw().send("GET /ZAzid?cmd=heartbeat HTTP/1.1\r\nHost: 127.");
     } else {
-        cookie = logIn(fixture, client);
-        QVERIFY(!cookie.isEmpty());
-        client.send("POST /ZAzid?cmd=studypackage HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie
-                    + "\r\nContent-Length: 100\r\n\r\n[{\"name\":");
+        QVERIFY(client.logIn(fixture.userName(), fixture.password()));
+        client.raw().send("POST /ZAzid?cmd=studypackage HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + client.cookie()
+                          + "\r\nContent-Length: 100\r\n\r\n[{\"name\":");
     }
     RawHttpsClient::Response response;
-    QVERIFY(client.waitForResponse(&response));
+    QVERIFY(client.raw().waitForResponse(&response));
     QCOMPARE(response.status, 408);
-    QVERIFY(client.waitForDisconnected());
+    QVERIFY(client.raw().waitForDisconnected());
 }
 
 void tst_HostileClients::stayIdle(StudyServerFixture &fixture)
@@ -430,11 +387,10 @@ void tst_HostileClients::stayIdle(StudyServerFixture &fixture)
 void tst_HostileClients::leaveRepliesUnread(StudyServerFixture &fixture)
 {
     constexpr int requests = 10000;
-    RawHttpsClient login(fixture.caCertificate());
-    const QByteArray cookie = logIn(fixture, login);
-    QVERIFY(!cookie.isEmpty());
-    RawHttpsClient::Response response;
-    QVERIFY(login.exchange(RawHttpsClient::get("/ZAzid?cmd=setstudy&study=254", cookie), &response));
+    StudySessionClient login(fixture);
+    QVERIFY(login.logIn(fixture.userName(), fixture.password()));
+    QCOMPARE(login.get("/ZAzid?cmd=setstudy&study=254").status, 200);
+    const QByteArray cookie = login.cookie();
 
     QObject owner;
     QSslSocket *flooder = tlsSocket(fixture, &owner);

@@ -16,12 +16,12 @@ class StudyAccess;
 // records may be changed from and saved at. A subject belongs to the site whose ranges in
 // the study's sites file hold it. The first group that covers a record decides alone.
 // Each check gives the reason phrase of its refusal (status 403), empty when allowed.
-class RecordRights
+class WriteRights
 {
 public:
     // Every right: a study without an access file.
-    RecordRights() = default;
-    RecordRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile);
+    WriteRights() = default;
+    WriteRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile);
 
     // Saving a record with this status and level over the stored one (none: a new record).
     QByteArray refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,

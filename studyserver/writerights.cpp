@@ -1,4 +1,4 @@
-#include "recordrights.h"
+#include "writerights.h"
 
 #include "studyaccess.h"
 
@@ -62,7 +62,7 @@ bool isLive(const StudyStore::StoredRecord *stored)
 
 } // namespace
 
-RecordRights::RecordRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile)
+WriteRights::WriteRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile)
     : m_everything(false)
 {
     const StudyAccess::UserAccess userAccess = access.user(user);
@@ -85,7 +85,7 @@ RecordRights::RecordRights(const StudyAccess &access, const QString &user, const
 
 // Sites file lines: the site number, nine texts, then one column per subject range ("low
 // high") or "ERROR MONITOR" for the site that takes every subject no other site holds.
-void RecordRights::readSites(const QByteArray &sitesFile)
+void WriteRights::readSites(const QByteArray &sitesFile)
 {
     for (const QByteArray &line : sitesFile.split('\n')) {
         const QList<QByteArray> columns = line.trimmed().split('|');
@@ -112,7 +112,7 @@ void RecordRights::readSites(const QByteArray &sitesFile)
     }
 }
 
-int RecordRights::siteOf(quint64 subject) const
+int WriteRights::siteOf(quint64 subject) const
 {
     int errorMonitor = 0;
     for (const Site &site : m_sites) {
@@ -126,7 +126,7 @@ int RecordRights::siteOf(quint64 subject) const
     return errorMonitor;
 }
 
-const RecordRights::Group *RecordRights::find(quint64 subject, int visit, int plate) const
+const WriteRights::Group *WriteRights::find(quint64 subject, int visit, int plate) const
 {
     const int site = siteOf(subject);
     for (const Group &group : m_groups) {
@@ -139,12 +139,12 @@ const RecordRights::Group *RecordRights::find(quint64 subject, int visit, int pl
     return nullptr;
 }
 
-bool RecordRights::hasDataRight(const Group &group, int right)
+bool WriteRights::hasDataRight(const Group &group, int right)
 {
     return group.dataRights.contains(right) || group.dataRights.contains(right + editCheckTwin);
 }
 
-QByteArray RecordRights::refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
+QByteArray WriteRights::refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
                                        int status, int level) const
 {
     if (m_everything)
@@ -170,7 +170,7 @@ QByteArray RecordRights::refusalToSave(const StudyStore::RecordKey &key, const S
     return allowed ? QByteArray() : refusal;
 }
 
-QByteArray RecordRights::refusalToLock(const StudyStore::RecordKey &key) const
+QByteArray WriteRights::refusalToLock(const StudyStore::RecordKey &key) const
 {
     if (m_everything)
         return {};
@@ -179,7 +179,7 @@ QByteArray RecordRights::refusalToLock(const StudyStore::RecordKey &key) const
     return m_readOnly ? viewOnly : QByteArray();
 }
 
-QByteArray RecordRights::refusalToTakeSequence() const
+QByteArray WriteRights::refusalToTakeSequence() const
 {
     return !m_everything && m_readOnly ? viewOnly : QByteArray();
 }
