@@ -579,3 +579,5 @@ void StudyServer::Private::report(const ReceivedRequest &request, const QByteArr
                                   QString::fromLatin1(StudyServer::redacted(request.path)),
                                   QString::fromUtf8(outcome));
 }
+
+#include "moc_studyserver.cpp"
