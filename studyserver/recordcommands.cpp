@@ -1,5 +1,6 @@
 #include "recordcommands.h"
 
+#include "datacommands.h"
 #include "studyfolder.h"
 
 #include <QDateTime>
@@ -213,6 +214,7 @@ RecordCommands::RecordCommands()
     m_commands.insert(QStringLiteral("unlock"), &RecordCommands::unlock);
     m_commands.insert(QStringLiteral("sequence"), &RecordCommands::sequence);
     m_commands.insert(QStringLiteral("getseqs"), &RecordCommands::sequences);
+    DataCommands::addTo(m_commands);
 }
 
 bool RecordCommands::has(const QString &command) const
