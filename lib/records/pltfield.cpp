@@ -66,6 +66,11 @@ PltField::~PltField()
     qDeleteAll(m_columns);
 }
 
+Plate *PltField::plate() const
+{
+    return m_plate.data();
+}
+
 FieldData *PltField::column(int position) const
 {
     return position >= 0 && position < m_columns.size() ? m_columns.at(position) : nullptr;

@@ -26,7 +26,7 @@ public:
     // Builds the columns; nothing when the plate is null or of another number.
     void build(Study *study, Plate *plate);
     int plateNumber() const { return m_plateNumber; }
-    Plate *plate() const { return m_plate.data(); }
+    Plate *plate() const;
     int columnCount() const { return int(m_columns.size()); }
     FieldData *column(int position) const;
     // The first column whose alias (byAlias) or name equals the text exactly; -1 when none.
