@@ -103,9 +103,20 @@ bool readSelection(const QByteArray &body, Selection *selection, QByteArray *rea
     return true;
 }
 
-bool typeIsKnown(const QString &type)
+// The type and name of a file request; false with the refusal when either is not allowed.
+bool readFileRequest(const CommandContext &context, QString *type, QString *name, ScriptedReply *refusal)
 {
-    return type == QLatin1String("batchctl") || type == QLatin1String("batchlog") || type == QLatin1String("drf");
+    *type = context.request.parameter(QStringLiteral("type"));
+    *name = context.request.parameter(QStringLiteral("name"));
+    if (*type != QLatin1String("batchctl") && *type != QLatin1String("batchlog") && *type != QLatin1String("drf")) {
+        *refusal = failure(400, "Unknown file type");
+        return false;
+    }
+    if (!StudyFolder::isValidFileName(*name)) {
+        *refusal = failure(400, "Invalid file name");
+        return false;
+    }
+    return true;
 }
 
 // The header of a retrieval file: "#creator date|description|...".
@@ -257,12 +268,11 @@ ScriptedReply enumerateFiles(CommandContext &context, int study)
 
 ScriptedReply getFile(CommandContext &context, int study)
 {
-    const QString type = context.request.parameter(QStringLiteral("type"));
-    const QString name = context.request.parameter(QStringLiteral("name"));
-    if (!typeIsKnown(type))
-        return failure(400, "Unknown file type");
-    if (!StudyFolder::isValidFileName(name))
-        return failure(400, "Invalid file name");
+    QString type;
+    QString name;
+    ScriptedReply refusal;
+    if (!readFileRequest(context, &type, &name, &refusal))
+        return refusal;
     StudyStore::ServerFile file;
     if (!context.store.findServerFile(study, type, name, &file))
         return failure(404, "File not found");
@@ -273,12 +283,11 @@ ScriptedReply putFile(CommandContext &context, int study)
 {
     if (context.request.method != "POST")
         return failure(405, "Method Not Allowed");
-    const QString type = context.request.parameter(QStringLiteral("type"));
-    const QString name = context.request.parameter(QStringLiteral("name"));
-    if (!typeIsKnown(type))
-        return failure(400, "Unknown file type");
-    if (!StudyFolder::isValidFileName(name))
-        return failure(400, "Invalid file name");
+    QString type;
+    QString name;
+    ScriptedReply refusal;
+    if (!readFileRequest(context, &type, &name, &refusal))
+        return refusal;
     if (!context.store.putServerFile(study, type, name, context.request.decodedBody))
         return failure(500, "Internal Server Error: the file was not saved");
     return ScriptedReply::nimbrel("putfile", {});

@@ -225,7 +225,7 @@ void DBconn::makeStudy()
     created->setStudy(studyNumber, studyName);
 }
 
-bool DBconn::setStudy(int number)
+bool DBconn::beginStudy(int number)
 {
     dropStudy();
     if (!isConnected()) {
@@ -239,9 +239,15 @@ bool DBconn::setStudy(int number)
     db->getStudyList(this, false, false, false);
     if (!waitOk())
         return false;
-
     makeStudy();
     errorText.clear();
+    return true;
+}
+
+bool DBconn::setStudy(int number)
+{
+    if (!beginStudy(number))
+        return false;
     const bool loaded = openStudy->loadStudyFiles(true);
     // The ready check (slotStudyReady) leaves a message when the study has no
     // subjects or visits: such a study is not reported as loaded.
@@ -260,19 +266,8 @@ bool DBconn::setStudy(int number)
 
 bool DBconn::selectStudy(int number)
 {
-    dropStudy();
-    if (!isConnected()) {
-        errorText = tr("Not connected");
+    if (!beginStudy(number))
         return false;
-    }
-    studyBorrowed = false;
-    studyName.clear();
-    studyNumber = number;
-    errorText.clear();
-    db->getStudyList(this, false, false, false);
-    if (!waitOk())
-        return false;
-    makeStudy();
     if (openStudy->openStudyOnServer())
         return true;
     if (errorText.isEmpty())
@@ -316,12 +311,13 @@ bool DBconn::loadStudySettings()
 void DBconn::slotLostConnection()
 {
     errorText = tr("Lost server connection.");
-    waitLoop->exit(602);
     logErrorMessage("Error: %s\n", errorText.toLocal8Bit().constData());
-    // A tool waiting in the session's loop sees 602 and ends through its own
-    // error path; a tool running the application loop ends here.
+    // A tool running the application loop ends here with 1; one waiting in the
+    // session's loop sees 602 and ends through its own error path, and any wait
+    // after it returns at once.
     if (isConsoleMode())
         QCoreApplication::exit(1);
+    waitLoop->exit(602);
 }
 
 void DBconn::slotServerValidationFailed()

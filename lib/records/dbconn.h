@@ -126,6 +126,8 @@ private:
     void dropStudy();
     void dropSession();
     void makeStudy();
+    // Checks the connection and that the study list offers the study, then makes its Study.
+    bool beginStudy(int number);
     bool requireConnection();
     int wait();
     bool waitOk() { return wait() == 200; }

@@ -129,68 +129,64 @@ void PltField::build(Study *study, Plate *plate)
     }
 }
 
+void PltField::addColumns(const QList<ColumnSpec> &columns)
+{
+    for (const ColumnSpec &spec : columns) {
+        FieldData *column = addColumn(QLatin1String(spec.alias), QLatin1String(spec.name), spec.title, spec.type);
+        column->storeWidth = spec.width;
+        column->legal = QLatin1String(spec.legal);
+    }
+}
+
 void PltField::buildQueryColumns(const QString &tail)
 {
     addColumn(QStringLiteral("ZTseq") + tail, QStringLiteral("ZTSEQ"), QT_TR_NOOP("Visit Number"), Number);
-    addColumn(QStringLiteral("ZTpid"), QStringLiteral("ZTPID"), QT_TR_NOOP("Subject ID"), Number);
-    addColumn(QStringLiteral("ZTqc_field"), QStringLiteral("ZTQCFLD"), QT_TR_NOOP("Query Field Number"), Number);
-    addColumn(QStringLiteral("ZTqc_center"), QStringLiteral("ZTQCCTR"), QT_TR_NOOP("Site ID"), Number);
-    addColumn(QStringLiteral("ZTqc_report"), QStringLiteral("ZTQCRPT"), QT_TR_NOOP("Query Report Number"), Number)
-            ->format = QStringLiteral("yymmdd");
-    addColumn(QStringLiteral("ZTqc_page"), QStringLiteral("ZTQCPAGE"), QT_TR_NOOP("Query Report Page Number"), Number);
-    addColumn(QStringLiteral("ZTqc_reply"), QStringLiteral("ZTQCREPLY"), QT_TR_NOOP("Query Reply"), LongText)
-            ->storeWidth = 500;
-    addColumn(QStringLiteral("ZTqc_name"), QStringLiteral("ZTQCNAME"), QT_TR_NOOP("Query Field Description"), LongText)
-            ->storeWidth = 40;
-    addColumn(QStringLiteral("ZTqc_value"), QStringLiteral("ZTQCVAL"), QT_TR_NOOP("Query Reported Value"), LongText)
-            ->storeWidth = 150;
-    addColumn(QStringLiteral("ZTqc_problem"), QStringLiteral("ZTQCPROB"), QT_TR_NOOP("Query Category Code"), Choice)
-            ->legal = categoryRanges(m_study.data());
-    addColumn(QStringLiteral("ZTqc_refax"), QStringLiteral("ZTQCREFAX"), QT_TR_NOOP("Query Refax Code"), Choice)
-            ->legal = QStringLiteral("1~2");
-    addColumn(QStringLiteral("ZTqc_query"), QStringLiteral("ZTQCQRY"), QT_TR_NOOP("Query Detail"), LongText)
-            ->storeWidth = 500;
-    addColumn(QStringLiteral("ZTqc_note"), QStringLiteral("ZTQCNOTE"), QT_TR_NOOP("Query Note"), LongText)
-            ->storeWidth = 500;
-    addColumn(QStringLiteral("ZTqc_create"), QStringLiteral("ZTQCCRT"), QT_TR_NOOP("Query Created"), String)
-            ->storeWidth = 30;
-    addColumn(QStringLiteral("ZTqc_modify"), QStringLiteral("ZTQCMDF"), QT_TR_NOOP("Query Modified"), String)
-            ->storeWidth = 30;
-    addColumn(QStringLiteral("ZTqc_resolve"), QStringLiteral("ZTQCRSLV"), QT_TR_NOOP("Query Resolved"), String)
-            ->storeWidth = 30;
-    addColumn(QStringLiteral("ZTqc_usage"), QStringLiteral("ZTQCUSE"), QT_TR_NOOP("Query Usage"), Choice)->legal =
-            QStringLiteral("1~2");
+    addColumns({
+        {"ZTpid", "ZTPID", QT_TR_NOOP("Subject ID"), Number},
+        {"ZTqc_field", "ZTQCFLD", QT_TR_NOOP("Query Field Number"), Number},
+        {"ZTqc_center", "ZTQCCTR", QT_TR_NOOP("Site ID"), Number},
+        {"ZTqc_report", "ZTQCRPT", QT_TR_NOOP("Query Report Number"), Number},
+        {"ZTqc_page", "ZTQCPAGE", QT_TR_NOOP("Query Report Page Number"), Number},
+        {"ZTqc_reply", "ZTQCREPLY", QT_TR_NOOP("Query Reply"), LongText, 500},
+        {"ZTqc_name", "ZTQCNAME", QT_TR_NOOP("Query Field Description"), LongText, 40},
+        {"ZTqc_value", "ZTQCVAL", QT_TR_NOOP("Query Reported Value"), LongText, 150},
+        {"ZTqc_problem", "ZTQCPROB", QT_TR_NOOP("Query Category Code"), Choice},
+        {"ZTqc_refax", "ZTQCREFAX", QT_TR_NOOP("Query Refax Code"), Choice, 0, "1~2"},
+        {"ZTqc_query", "ZTQCQRY", QT_TR_NOOP("Query Detail"), LongText, 500},
+        {"ZTqc_note", "ZTQCNOTE", QT_TR_NOOP("Query Note"), LongText, 500},
+        {"ZTqc_create", "ZTQCCRT", QT_TR_NOOP("Query Created"), String, 30},
+        {"ZTqc_modify", "ZTQCMDF", QT_TR_NOOP("Query Modified"), String, 30},
+        {"ZTqc_resolve", "ZTQCRSLV", QT_TR_NOOP("Query Resolved"), String, 30},
+        {"ZTqc_usage", "ZTQCUSE", QT_TR_NOOP("Query Usage"), Choice, 0, "1~2"},
+    });
+    m_columns.at(9)->format = QStringLiteral("yymmdd");
+    m_columns.at(14)->legal = categoryRanges(m_study.data());
 }
 
 void PltField::buildReasonColumns(const QString &tail)
 {
     addColumn(QStringLiteral("ZTseq") + tail, QStringLiteral("ZTSEQ"), QT_TR_NOOP("Visit Number"), Number);
-    addColumn(QStringLiteral("ZTpid"), QStringLiteral("ZTPID"), QT_TR_NOOP("Subject ID"), Number);
-    addColumn(QStringLiteral("ZTreason_field"), QStringLiteral("ZTRSNFLD"), QT_TR_NOOP("Reason Field Number"), Number);
-    addColumn(QStringLiteral("ZTreason_code"), QStringLiteral("ZTRSNCDE"), QT_TR_NOOP("Reason Code"), String)
-            ->storeWidth = 30;
-    addColumn(QStringLiteral("ZTreason_text"), QStringLiteral("ZTRSNTXT"), QT_TR_NOOP("Reason Text"), LongText)
-            ->storeWidth = 500;
-    addColumn(QStringLiteral("ZTreason_create"), QStringLiteral("ZTRSNCRT"), QT_TR_NOOP("Reason Created"), String)
-            ->storeWidth = 30;
-    addColumn(QStringLiteral("ZTreason_modify"), QStringLiteral("ZTRSNMDF"), QT_TR_NOOP("Reason Modified"), String)
-            ->storeWidth = 30;
+    addColumns({
+        {"ZTpid", "ZTPID", QT_TR_NOOP("Subject ID"), Number},
+        {"ZTreason_field", "ZTRSNFLD", QT_TR_NOOP("Reason Field Number"), Number},
+        {"ZTreason_code", "ZTRSNCDE", QT_TR_NOOP("Reason Code"), String, 30},
+        {"ZTreason_text", "ZTRSNTXT", QT_TR_NOOP("Reason Text"), LongText, 500},
+        {"ZTreason_create", "ZTRSNCRT", QT_TR_NOOP("Reason Created"), String, 30},
+        {"ZTreason_modify", "ZTRSNMDF", QT_TR_NOOP("Reason Modified"), String, 30},
+    });
 }
 
 void PltField::buildMissedColumns()
 {
-    addColumn(QStringLiteral("ZTseq"), QStringLiteral("ZTSEQ"), QT_TR_NOOP("Visit Number"), Number);
-    addColumn(QStringLiteral("ZTpid"), QStringLiteral("ZTPID"), QT_TR_NOOP("Subject ID"), Number);
-    FieldData *code = addColumn(QStringLiteral("ZTreason_code"), QStringLiteral("ZTRSNCDE"), QT_TR_NOOP("Reason Code"), Choice);
-    code->legal = QStringLiteral("1~10");
-    code->storeWidth = 30;
-    code->rect = QRect(0, 0, 10, 10);
-    addColumn(QStringLiteral("ZTreason_text"), QStringLiteral("ZTRSNTXT"), QT_TR_NOOP("Reason Text"), String)
-            ->storeWidth = 50;
-    addColumn(QStringLiteral("ZTcreate"), QStringLiteral("ZTCREATE"), QT_TR_NOOP("Creation Date"), String)
-            ->storeWidth = 18;
-    addColumn(QStringLiteral("ZTmodify"), QStringLiteral("ZTMODIFY"), QT_TR_NOOP("Modification Date"), String)
-            ->storeWidth = 18;
+    addColumns({
+        {"ZTseq", "ZTSEQ", QT_TR_NOOP("Visit Number"), Number},
+        {"ZTpid", "ZTPID", QT_TR_NOOP("Subject ID"), Number},
+        {"ZTreason_code", "ZTRSNCDE", QT_TR_NOOP("Reason Code"), Choice, 30, "1~10"},
+        {"ZTreason_text", "ZTRSNTXT", QT_TR_NOOP("Reason Text"), String, 50},
+        {"ZTcreate", "ZTCREATE", QT_TR_NOOP("Creation Date"), String, 18},
+        {"ZTmodify", "ZTMODIFY", QT_TR_NOOP("Modification Date"), String, 18},
+    });
+    m_columns.at(7)->rect = QRect(0, 0, 10, 10);
 }
 
 void PltField::buildPlateColumns(const QString &tail)

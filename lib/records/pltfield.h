@@ -33,7 +33,17 @@ public:
     int indexOf(const QString &text, bool byAlias) const;
 
 private:
+    struct ColumnSpec
+    {
+        const char *alias;
+        const char *name;
+        const char *title;
+        int type;
+        int width = 0;
+        const char *legal = "";
+    };
     FieldData *addColumn(const QString &alias, const QString &name, const char *title, int type);
+    void addColumns(const QList<ColumnSpec> &columns);
     void buildQueryColumns(const QString &tail);
     void buildReasonColumns(const QString &tail);
     void buildMissedColumns();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class FieldData;
 class PltFieldMap;
 class Study;
@@ -123,4 +125,6 @@ private:
     int compareKeys(const QString &a, const QString &b, int kind) const;
     int findRow(const QString &key, bool full, int *insertAt) const;
     void clearRows();
+    using PivotMaker = std::function<std::function<int(int)>(int)>;
+    void partitionSort(int start, int end, const PivotMaker &pivotAt, const std::function<int(int, int)> &compare);
 };

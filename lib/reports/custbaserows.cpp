@@ -9,6 +9,9 @@
 
 #include <QDate>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // Year, month and day of a day number (Julian Day Number less one), in the
@@ -292,47 +295,23 @@ void CustBase::swapRows(int a, int b)
     displayOrder.swapItemsAt(a, b);
 }
 
-void CustBase::sortRows(int column, int start, int end)
+// The partition exchange sort over display positions start to end. `pivotAt`
+// takes the keys of a position (the partition's middle, once per partition) and
+// gives the comparison of any position with them; `compare` compares two
+// positions. Prepared keys of kind 2 travel with their rows.
+void CustBase::partitionSort(int start, int end, const PivotMaker &pivotAt, const std::function<int(int, int)> &compare)
 {
-    const QString pivot = keyText((start + end) / 2, column, sortKind1, sortKeys1);
+    const std::function<int(int)> toPivot = pivotAt((start + end) / 2);
     int i = end;
     int j = start;
     do {
-        while (j < end && compareToPivot(j, column, pivot) < 0)
+        while (j < end && toPivot(j) < 0)
             ++j;
-        while (i > start && compareToPivot(i, column, pivot) > 0)
+        while (i > start && toPivot(i) > 0)
             --i;
         if (i < j)
             break;
-        if (j != i && compareRows(j, i, column) != 0) {
-            swapRows(j, i);
-            if (sortKind1 == 2)
-                sortKeys1.swapItemsAt(j, i);
-        }
-        --i;
-        ++j;
-    } while (j < i);
-    if (start < i)
-        sortRows(column, start, i);
-    if (j < end)
-        sortRows(column, j, end);
-}
-
-void CustBase::sortRows2(int column1, int column2, int start, int end)
-{
-    const int middle = (start + end) / 2;
-    const QString pivot1 = keyText(middle, column1, sortKind1, sortKeys1);
-    const QString pivot2 = keyText(middle, column2, sortKind2, sortKeys2);
-    int i = end;
-    int j = start;
-    do {
-        while (j < end && compareToPivot2(j, column1, pivot1, column2, pivot2) < 0)
-            ++j;
-        while (i > start && compareToPivot2(i, column1, pivot1, column2, pivot2) > 0)
-            --i;
-        if (i < j)
-            break;
-        if (j != i && compareRows2(j, i, column1, column2) != 0) {
+        if (j != i && compare(j, i) != 0) {
             swapRows(j, i);
             if (sortKind1 == 2)
                 sortKeys1.swapItemsAt(j, i);
@@ -343,7 +322,32 @@ void CustBase::sortRows2(int column1, int column2, int start, int end)
         ++j;
     } while (j < i);
     if (start < i)
-        sortRows2(column1, column2, start, i);
+        partitionSort(start, i, pivotAt, compare);
     if (j < end)
-        sortRows2(column1, column2, j, end);
+        partitionSort(j, end, pivotAt, compare);
+}
+
+void CustBase::sortRows(int column, int start, int end)
+{
+    const PivotMaker pivotAt = [this, column](int middle) -> std::function<int(int)> {
+        const QString pivot = keyText(middle, column, sortKind1, sortKeys1);
+        return [this, column, pivot](int position) { return compareToPivot(position, column, pivot); };
+    };
+    // One key: the second key's prepared list stays where it is.
+    const int kind2 = std::exchange(sortKind2, 0);
+    partitionSort(start, end, pivotAt, [this, column](int a, int b) { return compareRows(a, b, column); });
+    sortKind2 = kind2;
+}
+
+void CustBase::sortRows2(int column1, int column2, int start, int end)
+{
+    const PivotMaker pivotAt = [this, column1, column2](int middle) -> std::function<int(int)> {
+        const QString pivot1 = keyText(middle, column1, sortKind1, sortKeys1);
+        const QString pivot2 = keyText(middle, column2, sortKind2, sortKeys2);
+        return [this, column1, column2, pivot1, pivot2](int position) {
+            return compareToPivot2(position, column1, pivot1, column2, pivot2);
+        };
+    };
+    partitionSort(start, end, pivotAt,
+                  [this, column1, column2](int a, int b) { return compareRows2(a, b, column1, column2); });
 }
