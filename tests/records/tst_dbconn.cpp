@@ -8,6 +8,7 @@
 #include "net/db.h"
 #include "net/proxysetting.h"
 #include "net/settingsfile.h"
+#include "net/studysetting.h"
 #include "net/storelocation.h"
 #include "records/dbconn.h"
 #include "records/edcuserperm.h"
@@ -70,6 +71,7 @@ private slots:
     void studyListRefusals_data();
     void studyListRefusals();
     void selectStudyKeepsPermissionsWithoutLoading();
+    void studySettingsOfTheUser();
     void attachStudyBorrowsAndNeverDeletes();
     void withoutConnectionNothingIsSent();
 
@@ -350,6 +352,25 @@ void tst_DBconn::selectStudyKeepsPermissionsWithoutLoading()
     QVERIFY(session->study()->permissions());
     QVERIFY(session->study()->plates().isEmpty());
     QVERIFY(server.requests("studyinfo").isEmpty());
+}
+
+void tst_DBconn::studySettingsOfTheUser()
+{
+    {
+        SettingsFile settings;
+        QVERIFY(settings.open(StoreLocation::userFolder("ZTbrowse_db", "ZTbrowse.db")));
+        StudySetting saved(server.host(), server.userName(), "Demo Study", demoStudy);
+        saved.setDatabase(settings.database());
+        saved.preference2 = 0x1234;
+        saved.bkgdType = "paper";
+        saved.save();
+    }
+    const auto session = loggedIn();
+    QVERIFY(!session->loadStudySettings()); // no study yet
+    QVERIFY(session->setStudy(demoStudy));
+    QVERIFY(session->loadStudySettings());
+    QCOMPARE(session->preference2(), 0x1234);
+    QCOMPARE(session->bkgdType(), QStringLiteral("paper"));
 }
 
 void tst_DBconn::attachStudyBorrowsAndNeverDeletes()

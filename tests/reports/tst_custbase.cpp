@@ -7,6 +7,8 @@
 #include "records/rsn_record.h"
 #include "reports/custbase.h"
 
+#include "testlocale.h"
+
 #include <QtTest>
 
 namespace {
@@ -33,6 +35,7 @@ class tst_CustBase : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void init();
     void definitions_data();
     void definitions();
@@ -313,6 +316,8 @@ void tst_CustBase::sortByOneColumn_data()
                                             << QStringList{"A", "B", "a", "c"};
     QTest::newRow("subject ids descending") << QStringList{"7", "x", "1000000000000", "42"} << 3 << true
                                             << QStringList{"1000000000000", "42", "7", "x"};
+    QTest::newRow("decimal points in any locale") << QStringList{"10", "5.5", "9", "-0.25"} << 1 << false
+                                                  << QStringList{"-0.25", "5.5", "9", "10"};
     QTest::newRow("many equal keys") << QStringList{"2", "1", "2", "1", "2", "1", "2"} << 1 << false
                                      << QStringList{"1", "1", "1", "2", "2", "2", "2"};
 }

@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "testlocale.h"
+
 #include <QtTest>
 
 namespace {
@@ -59,6 +61,7 @@ class tst_ScheduleData : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void linesGoToTheirLists();
     void displayAndStoredValues_data();
     void displayAndStoredValues();
