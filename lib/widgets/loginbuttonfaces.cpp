@@ -1,0 +1,110 @@
+#include "widgets/loginbuttonfaces.h"
+
+#include "widgets/buttonlabel.h"
+#include "widgets/glyphpen.h"
+#include "widgets/toolbaricons.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace {
+
+const QColor faceBlue(3, 107, 226);
+
+void clearFace(QWidget *button, QPainter *painter)
+{
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->fillRect(button->rect(), Qt::transparent);
+    painter->restore();
+}
+
+QColor primaryFill(const QWidget *button, bool pressed, bool hovered)
+{
+    if (!button->isEnabled()) {
+        QColor disabled = faceBlue;
+        disabled.setAlpha(96);
+        return disabled;
+    }
+    if (hovered) {
+        QColor hover = faceBlue;
+        hover.setAlpha(252);
+        return hover;
+    }
+    if (pressed)
+        return faceBlue;
+    return button->hasFocus() ? QColor(0, 93, 166) : QColor(0, 103, 184);
+}
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+} // namespace
+
+bool isDarkPalette()
+{
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    return window.red() < 128 && window.green() < 128 && window.blue() < 128;
+}
+
+void paintPrimaryButton(QWidget *button, QPainter *painter, bool withMark, bool pressed, bool hovered)
+{
+    if (!button || !painter)
+        return;
+    clearFace(button, painter);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QRectF rect = button->rect();
+    QPainterPath face;
+    face.addRoundedRect(rect, 3, 3);
+    painter->fillPath(face, primaryFill(button, pressed, hovered));
+
+    const QColor text(Qt::white);
+    if (withMark)
+        paintPushButtonLabel(button, painter, text, QIcon(transparentPixmap24x16()), QSize(24, 24));
+    else
+        paintPushButtonLabel(button, painter, text);
+
+    if (button->hasFocus()) {
+        painter->setPen(glyphPen(text, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(rect.adjusted(2, 2, -2, -2), 3, 3);
+    }
+}
+
+void paintSecondaryButton(QWidget *button, QPainter *painter, bool pressed, bool hovered)
+{
+    if (!button || !painter)
+        return;
+    clearFace(button, painter);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QRectF rect = button->rect();
+    const QPalette &palette = button->palette();
+    const bool enabled = button->isEnabled();
+
+    QPainterPath outer;
+    outer.addRoundedRect(rect, 3, 3);
+    QPainterPath inner;
+    inner.addRoundedRect(rect.adjusted(1, 1, -1, -1), 2, 2);
+
+    const bool ringed = enabled && (button->hasFocus() || hovered || pressed);
+    painter->fillPath(outer, ringed ? QColor(50, 120, 205) : withAlpha(palette.color(QPalette::ButtonText), 56));
+    painter->fillPath(inner, withAlpha(palette.color(QPalette::Button), 252));
+    if (enabled && hovered)
+        painter->fillPath(inner, QColor(226, 237, 248));
+    else if (enabled && pressed)
+        painter->fillPath(inner, QColor(208, 227, 245));
+
+    const QColor text = enabled && (hovered || pressed) ? QColor(Qt::black) : palette.color(QPalette::ButtonText);
+    paintPushButtonLabel(button, painter, text);
+
+    if (button->hasFocus()) {
+        painter->setPen(glyphPen(palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(rect.adjusted(3, 3, -3, -3), 2, 2);
+    }
+}
