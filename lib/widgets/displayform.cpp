@@ -105,6 +105,11 @@ DisplayForm::DisplayForm(QWidget *parent)
 
 DisplayForm::~DisplayForm() = default;
 
+ZTWebView *DisplayForm::webView() const
+{
+    return m_web;
+}
+
 void DisplayForm::setContent(const QString &text, bool plain, bool wrap)
 {
     clear();

@@ -39,7 +39,7 @@ public:
 
     bool hasPageBreaks() const { return m_hasPageBreaks; }
     bool holdsWebContent() const { return m_webContent; }
-    ZTWebView *webView() const { return m_web; }
+    ZTWebView *webView() const;
 
 signals:
     void DoSave2();

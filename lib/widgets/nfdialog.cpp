@@ -25,6 +25,11 @@ NFdialog::NFdialog(QWidget *parent, bool closeOnClick)
 
 NFdialog::~NFdialog() = default;
 
+ZTWebView *NFdialog::webView() const
+{
+    return m_web;
+}
+
 void NFdialog::setTitle(const QString &text)
 {
     ui->titleLbl->setText(text);

@@ -29,7 +29,7 @@ public:
     // Shows HTML in an embedded web view instead of the label.
     void setHtml(const QString &html);
 
-    ZTWebView *webView() const { return m_web; }
+    ZTWebView *webView() const;
 
 signals:
     void LinkClicked(const QString &link);

@@ -46,6 +46,8 @@ void QuestionForm::setDefaultButton(int which)
     QPushButton *chosen = which == 0 ? m_yesBtn : which == 1 ? m_noBtn : m_cancelBtn;
     for (QPushButton *button : {m_yesBtn, m_noBtn, m_cancelBtn})
         button->setDefault(button == chosen);
+    // The button with the focus becomes the default when the dialog is shown.
+    chosen->setFocus();
 }
 
 void QuestionForm::setOptionVisible(bool visible, const QString &text)
