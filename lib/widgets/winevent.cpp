@@ -12,11 +12,9 @@ WinEvent::WinEvent(QObject *parent)
 
 WinEvent::~WinEvent()
 {
-    m_timer->stop();
-    // The events pumped by the timer's own slot may delete this object's owner,
-    // and with it this object: the timer is then still inside its signal and
-    // goes only once that has returned.
-    m_timer->deleteLater();
+    if (m_timer->isActive())
+        m_timer->stop();
+    delete m_timer;
 }
 
 void WinEvent::start(int milliseconds)
