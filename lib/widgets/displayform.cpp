@@ -331,33 +331,38 @@ void DisplayForm::printContent(QPrinter *printer)
 void DisplayForm::printPagedText(QPrinter *printer)
 {
     QPainter painter(printer);
-    // Positions are in points on the paper.
-    const qreal scale = printer->resolution() / 72.0;
-    painter.scale(scale, scale);
     QFont font = painter.font();
     font.setPointSize(8);
     painter.setFont(font);
+    // The layout is given in points on the paper; the painter counts device pixels.
+    const qreal point = printer->resolution() / 72.0;
     const qreal lineHeight = painter.boundingRect(QRectF(), Qt::AlignLeft, QStringLiteral("P")).height();
-    const QRectF paper = printer->paperRect(QPrinter::Point);
-    const qreal width = paper.width() - 100;
-    const qreal top = 40;
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const qreal left = 50 * point;
+    const qreal width = paper.width() - 100 * point;
+    const qreal top = 40 * point;
+    const qreal bottom = paper.height() - 40 * point;
     qreal y = top;
+    const auto newPage = [&] {
+        printer->newPage();
+        y = top;
+    };
     for (QTextBlock block = ui->dispText->document()->begin(); block.isValid(); block = block.next()) {
-        const QString line = block.text();
-        if (line.contains(QChar(12))) {
-            printer->newPage();
-            y = top;
-            continue;
-        }
-        if (line.isEmpty() && y == top)
-            continue;
-        QRectF drawn;
-        painter.drawText(QRectF(50, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, line,
-                         &drawn);
-        y += drawn.height();
-        if (y + lineHeight > paper.height() - 40) {
-            printer->newPage();
-            y = top;
+        // A form feed starts a new page; text beside it on the same line is
+        // printed too, before and after the break, not dropped.
+        const QStringList parts = block.text().split(QChar(12));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                newPage();
+            const QString &line = parts.at(i);
+            if (line.isEmpty() && (y == top || parts.size() > 1))
+                continue;
+            QRectF drawn;
+            painter.drawText(QRectF(left, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                             line, &drawn);
+            y += drawn.height();
+            if (y + lineHeight > bottom)
+                newPage();
         }
     }
 }

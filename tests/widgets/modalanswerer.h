@@ -22,7 +22,7 @@ public:
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (dialog && dialog->isVisible() && dialog != m_skip) {
+            if (dialog && dialog->isVisible() && dialog != m_skip && (!m_wanted || m_wanted(dialog))) {
                 m_timer.stop();
                 ++m_count;
                 m_action(dialog);
@@ -35,6 +35,8 @@ public:
 
     // A dialog already open when the answerer is made is not the one it waits for.
     void skip(QDialog *dialog) { m_skip = dialog; }
+    // Waits only for dialogs that pass the test (for example, of one class).
+    void onlyWhen(std::function<bool(QDialog *)> wanted) { m_wanted = std::move(wanted); }
     int count() const { return m_count; }
 
 private:
@@ -42,5 +44,6 @@ private:
     QDeadlineTimer m_deadline;
     QTimer m_timer;
     QDialog *m_skip = nullptr;
+    std::function<bool(QDialog *)> m_wanted;
     int m_count = 0;
 };
