@@ -91,12 +91,16 @@ bool DndTableWidget::acceptsFrom(const QObject *source) const
     return qobject_cast<const DndTableWidget *>(source) && (!m_numbered || source != this);
 }
 
+bool DndTableWidget::canDropAt(const QObject *source, const QPointF &position) const
+{
+    const QModelIndex target = targetOf(position);
+    return rowCount() > 0 && columnCount() > 0 && target.isValid() && target.column() == m_dndColumn
+        && isFreeSlot(target.row()) && acceptsFrom(source);
+}
+
 void DndTableWidget::dragMoveEvent(QDragMoveEvent *event)
 {
-    const QModelIndex target = targetOf(event->position());
-    const bool fits = rowCount() > 0 && columnCount() > 0 && target.isValid() && target.column() == m_dndColumn
-        && isFreeSlot(target.row()) && acceptsFrom(event->source());
-    if (fits) {
+    if (canDropAt(event->source(), event->position())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -107,13 +111,17 @@ void DndTableWidget::dragMoveEvent(QDragMoveEvent *event)
 
 void DndTableWidget::dropEvent(QDropEvent *event)
 {
-    const QModelIndex target = targetOf(event->position());
-    auto *source = qobject_cast<DndTableWidget *>(event->source());
-    if (rowCount() == 0 || columnCount() == 0 || currentRow() < 0 || !target.isValid()
-        || target.column() != m_dndColumn || !isFreeSlot(target.row()) || !acceptsFrom(source)) {
+    if (dropFrom(qobject_cast<DndTableWidget *>(event->source()), event->position()))
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
+}
+
+bool DndTableWidget::dropFrom(DndTableWidget *source, const QPointF &position)
+{
+    if (currentRow() < 0 || !canDropAt(source, position))
+        return false;
+    const QModelIndex target = targetOf(position);
 
     const QList<QTableWidgetItem *> dragged = source->dndItems();
     const bool wasBlocked = blockSignals(true);
@@ -152,13 +160,11 @@ void DndTableWidget::dropEvent(QDropEvent *event)
 
     if (moved == 0) {
         blockSignals(wasBlocked);
-        event->ignore();
-        return;
+        return false;
     }
     selectCell(destination, m_dndColumn);
     viewport()->update();
     blockSignals(wasBlocked);
-    event->accept();
     emit DropAccepted(destination, m_dndColumn);
     scrollToItem(item(destination, m_dndColumn));
     if (source != this) {
@@ -168,6 +174,7 @@ void DndTableWidget::dropEvent(QDropEvent *event)
         if (!m_numbered)
             resizeColumnToContents(m_dndColumn);
     }
+    return true;
 }
 
 void DndTableWidget::paintEvent(QPaintEvent *event)

@@ -37,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The rules of a drag over and of a drop at a position, for a drag from source.
+    bool canDropAt(const QObject *source, const QPointF &position) const;
+    bool dropFrom(DndTableWidget *source, const QPointF &position);
 
 private:
     QModelIndex targetOf(const QPointF &position) const;

@@ -3,6 +3,7 @@
 #include "widgets/busyform.h"
 #include "widgets/filedialogs.h"
 #include "widgets/mesgform.h"
+#include "widgets/nfdialog.h"
 #include "widgets/ztsavepage.h"
 #include "widgets/ztwebpage.h"
 #include "widgets/ztwebview.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void downloadWithoutAPlaceIsCancelled();
     void interruptedDownloadEndsAndSaysSo();
     void secondDownloadReplacesTheFirst();
+    void notificationShowsHtmlInAWebView();
 };
 
 void TestZTWebView::cleanup()
@@ -271,6 +273,21 @@ void TestZTWebView::secondDownloadReplacesTheFirst()
     QTRY_COMPARE_WITH_TIMEOUT(first->state(), QWebEngineDownloadRequest::DownloadCompleted, 20000);
     QCOMPARE(fileContent(dir.filePath(QStringLiteral("file1.bin"))).size(), SlowDownloadServer::bodySize);
     QVERIFY(!page->currentDownload());
+}
+
+void TestZTWebView::notificationShowsHtmlInAWebView()
+{
+    auto *note = new NFdialog(nullptr, false);
+    note->setHtml(QStringLiteral("<p>Notice</p>"));
+    auto *web = note->findChild<ZTWebView *>(QStringLiteral("m_web"));
+    QVERIFY(web);
+    QCOMPARE(note->webView(), web);
+    QCOMPARE(web->contextMenuPolicy(), Qt::NoContextMenu);
+    QVERIFY(note->findChild<QLabel *>(QStringLiteral("mesgLbl"))->isHidden());
+    QCOMPARE(note->size(), QSize(620, 400));
+    QSignalSpy loaded(web, &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(20000));
+    delete note;
 }
 
 QTEST_MAIN(TestZTWebView)
