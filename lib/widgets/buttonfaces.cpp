@@ -1,6 +1,7 @@
 #include "widgets/buttonfaces.h"
 
 #include "widgets/glyphpen.h"
+#include "widgets/glyphshapes.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -183,12 +184,6 @@ void paintTurnedChevronButton(QWidget *widget, QPainter *painter, bool highlight
     painter->restore();
 }
 
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
-
 } // namespace
 
 void paintPlusBox(QWidget *widget, QPainter *painter, bool pressed)
@@ -264,18 +259,7 @@ void paintRoundedButton(QAbstractButton *button, QPainter *painter, bool pressed
     const QRectF rect = button->rect();
     const bool enabled = button->isEnabled();
     const QPalette &palette = button->palette();
-
-    QPainterPath outer;
-    outer.addRoundedRect(rect, 3, 3);
-    QPainterPath inner;
-    inner.addRoundedRect(rect.adjusted(1, 1, -1, -1), 2, 2);
-    const bool ringed = enabled && (button->hasFocus() || hovered || pressed);
-    painter->fillPath(outer, ringed ? QColor(50, 120, 205) : withAlpha(palette.color(QPalette::ButtonText), 56));
-    painter->fillPath(inner, withAlpha(palette.color(QPalette::Button), 252));
-    if (enabled && hovered)
-        painter->fillPath(inner, QColor(226, 237, 248));
-    else if (enabled && pressed)
-        painter->fillPath(inner, QColor(208, 227, 245));
+    const QPainterPath inner = paintLightButtonFace(painter, button, pressed, hovered);
     if (button->isChecked())
         painter->fillPath(inner, QColor(208, 227, 245));
 

@@ -215,10 +215,7 @@ void paintStudyCardSmall(QPainter *painter, const QRect &rect, int availability,
 {
     if (!canPaint(painter, rect))
         return;
-    const int x = rect.x();
-    const int y = rect.y();
-    const int w = rect.width();
-    const int h = rect.height();
+    const auto [x, y, w, h] = pixelBox(rect);
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (picture.isNull()) {
         painter->fillPath(platesWithSlots(rect, 3,
@@ -237,10 +234,7 @@ void paintUserGlyph(QPainter *painter, const QRect &rect, bool set)
 {
     if (!canPaint(painter, rect))
         return;
-    const int x = rect.x();
-    const int y = rect.y();
-    const int w = rect.width();
-    const int h = rect.height();
+    const auto [x, y, w, h] = pixelBox(rect);
     QPainterPath figure;
     figure.addEllipse(QRectF(x + 7, y + 3, w - 14, w - 14));
     addShoulderOutline(figure, QRectF(x + 4, y + 3 + (w - 16) + 4, w - 8, h - 6 - (w - 16) - 4));

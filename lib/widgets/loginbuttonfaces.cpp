@@ -2,6 +2,7 @@
 
 #include "widgets/buttonlabel.h"
 #include "widgets/glyphpen.h"
+#include "widgets/glyphshapes.h"
 #include "widgets/toolbaricons.h"
 
 #include <QApplication>
@@ -36,12 +37,6 @@ QColor primaryFill(const QWidget *button, bool pressed, bool hovered)
     if (pressed)
         return faceBlue;
     return button->hasFocus() ? QColor(0, 93, 166) : QColor(0, 103, 184);
-}
-
-QColor withAlpha(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
 }
 
 } // namespace
@@ -85,19 +80,7 @@ void paintSecondaryButton(QWidget *button, QPainter *painter, bool pressed, bool
     const QRectF rect = button->rect();
     const QPalette &palette = button->palette();
     const bool enabled = button->isEnabled();
-
-    QPainterPath outer;
-    outer.addRoundedRect(rect, 3, 3);
-    QPainterPath inner;
-    inner.addRoundedRect(rect.adjusted(1, 1, -1, -1), 2, 2);
-
-    const bool ringed = enabled && (button->hasFocus() || hovered || pressed);
-    painter->fillPath(outer, ringed ? QColor(50, 120, 205) : withAlpha(palette.color(QPalette::ButtonText), 56));
-    painter->fillPath(inner, withAlpha(palette.color(QPalette::Button), 252));
-    if (enabled && hovered)
-        painter->fillPath(inner, QColor(226, 237, 248));
-    else if (enabled && pressed)
-        painter->fillPath(inner, QColor(208, 227, 245));
+    paintLightButtonFace(painter, button, pressed, hovered);
 
     const QColor text = enabled && (hovered || pressed) ? QColor(Qt::black) : palette.color(QPalette::ButtonText);
     paintPushButtonLabel(button, painter, text);

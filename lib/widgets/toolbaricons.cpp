@@ -1,6 +1,7 @@
 #include "widgets/toolbaricons.h"
 
 #include "widgets/glyphpen.h"
+#include "widgets/glyphshapes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -40,6 +41,19 @@ void finishIcon(QPainter *painter, const QRect &rect, const IconFrame &f, bool f
     painter->setPen(glyphPen(f.colour, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect);
+}
+
+// The steps every tool-button glyph shares: nothing without a painter or a
+// valid rectangle, the glyph's pen and fill, and the frame when asked.
+template <typename Glyph>
+void paintToolIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed, Glyph glyph)
+{
+    if (!canPaint(painter, rect))
+        return;
+    const IconFrame f(rect, enabled);
+    beginIcon(painter, f);
+    glyph(f);
+    finishIcon(painter, rect, f, framed);
 }
 
 void fillTriangle(QPainter *painter, QPoint a, QPoint b, QPoint c)
@@ -125,143 +139,110 @@ QPixmap pixmapWithTwoStrokes(const QColor &colour, QLine first, QLine second, co
 
 void paintFirstIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    paintTriangle(painter, f, f.right - 6, f.right - 10);
-    paintTriangle(painter, f, f.right - 11, f.right - 15);
-    painter->drawRect(QRect(f.x + 5, f.top, 1, f.h - 14));
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        paintTriangle(painter, f, f.right - 6, f.right - 10);
+        paintTriangle(painter, f, f.right - 11, f.right - 15);
+        painter->drawRect(QRect(f.x + 5, f.top, 1, f.h - 14));
+    });
 }
 
 void paintLastIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    paintTriangle(painter, f, f.x + 6, f.x + 10);
-    paintTriangle(painter, f, f.x + 11, f.x + 15);
-    painter->drawRect(QRect(f.right - 6, f.top, 1, f.h - 14));
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        paintTriangle(painter, f, f.x + 6, f.x + 10);
+        paintTriangle(painter, f, f.x + 11, f.x + 15);
+        painter->drawRect(QRect(f.right - 6, f.top, 1, f.h - 14));
+    });
 }
 
 void paintBackwardIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    paintTriangle(painter, f, f.right - 7, f.right - 11);
-    paintTriangle(painter, f, f.right - 12, f.right - 16);
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        paintTriangle(painter, f, f.right - 7, f.right - 11);
+        paintTriangle(painter, f, f.right - 12, f.right - 16);
+    });
 }
 
 void paintForwardIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    paintTriangle(painter, f, f.x + 7, f.x + 11);
-    paintTriangle(painter, f, f.x + 12, f.x + 16);
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        paintTriangle(painter, f, f.x + 7, f.x + 11);
+        paintTriangle(painter, f, f.x + 12, f.x + 16);
+    });
 }
 
 void paintPlayIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    paintTriangle(painter, f, f.x + 7, f.right - 7);
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        paintTriangle(painter, f, f.x + 7, f.right - 7);
+    });
 }
 
 void paintPauseIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    painter->drawRect(QRect(f.x + 7, f.top, 3, f.h - 14));
-    painter->drawRect(QRect(f.right - 10, f.top, 3, f.h - 14));
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        painter->drawRect(QRect(f.x + 7, f.top, 3, f.h - 14));
+        painter->drawRect(QRect(f.right - 10, f.top, 3, f.h - 14));
+    });
 }
 
 void paintStopIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    painter->drawRect(QRect(f.x + 7, f.top, f.w - 14, f.h - 14));
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        painter->drawRect(QRect(f.x + 7, f.top, f.w - 14, f.h - 14));
+    });
 }
 
 void paintSaveIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    const int sx = f.x + (f.w - 12) / 2 + 6;
-    const int ay = f.y + 5 + (f.h - 10) / 2 + 1;
-    painter->drawLine(f.x + 6, f.y + f.h - 5, f.right - 6, f.y + f.h - 5);
-    painter->drawLine(sx, f.y + 5, sx, f.bottom);
-    painter->drawPolyline(QPolygon({QPoint(f.x + 7, ay), QPoint(sx, f.bottom), QPoint(f.right - 7, ay)}));
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        const int sx = f.x + (f.w - 12) / 2 + 6;
+        const int ay = f.y + 5 + (f.h - 10) / 2 + 1;
+        painter->drawLine(f.x + 6, f.y + f.h - 5, f.right - 6, f.y + f.h - 5);
+        painter->drawLine(sx, f.y + 5, sx, f.bottom);
+        painter->drawPolyline(QPolygon({QPoint(f.x + 7, ay), QPoint(sx, f.bottom), QPoint(f.right - 7, ay)}));
+    });
 }
 
 void paintVolumeIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    painter->setBrush(Qt::NoBrush);
-    // The button's width also places the speaker vertically.
-    const int vt = f.y + (f.w - 8) / 2;
-    painter->drawRect(QRect(f.x + 3, vt, 4, 8));
-    painter->drawPolygon(QPolygon({QPoint(f.x + 7, vt), QPoint(f.x + 11, vt - 4), QPoint(f.x + 11, vt + 12),
-                                   QPoint(f.x + 7, vt + 8)}));
-    painter->drawArc(QRect(f.x + 7, f.y + 7, 8, 8), 60 * 16, -120 * 16);
-    painter->drawArc(QRect(f.x + 5, f.y + 3, 14, 16), 60 * 16, -120 * 16);
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        painter->setBrush(Qt::NoBrush);
+        // The button's width also places the speaker vertically.
+        const int vt = f.y + (f.w - 8) / 2;
+        painter->drawRect(QRect(f.x + 3, vt, 4, 8));
+        painter->drawPolygon(QPolygon({QPoint(f.x + 7, vt), QPoint(f.x + 11, vt - 4), QPoint(f.x + 11, vt + 12),
+                                       QPoint(f.x + 7, vt + 8)}));
+        painter->drawArc(QRect(f.x + 7, f.y + 7, 8, 8), 60 * 16, -120 * 16);
+        painter->drawArc(QRect(f.x + 5, f.y + 3, 14, 16), 60 * 16, -120 * 16);
+    });
 }
 
 void paintInfoIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(QRect(f.x + 4, f.y + 4, 14, 14));
-    painter->fillRect(QRect(f.x + 10, f.y + 6, 2, 2), f.colour);
-    painter->fillRect(QRect(f.x + 10, f.y + 9, 2, 7), f.colour);
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(QRect(f.x + 4, f.y + 4, 14, 14));
+        painter->fillRect(QRect(f.x + 10, f.y + 6, 2, 2), f.colour);
+        painter->fillRect(QRect(f.x + 10, f.y + 9, 2, 7), f.colour);
+    });
 }
 
 void paintFullViewIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
 {
-    if (!canPaint(painter, rect))
-        return;
-    const IconFrame f(rect, enabled);
-    beginIcon(painter, f);
-    paintPlate(painter, f);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRect(f.x + 7, f.y + 7, 8, 8));
-    const int bx = f.x + 4;
-    const int by = f.y + 4;
-    painter->drawPolyline(QPolygon({QPoint(bx, by + 4), QPoint(bx, by), QPoint(bx + 4, by)}));
-    painter->drawLine(bx + 1, by + 1, bx + 3, by + 3);
-    const int ex = bx + 14;
-    const int ey = by + 14;
-    painter->drawPolyline(QPolygon({QPoint(ex - 4, ey), QPoint(ex, ey), QPoint(ex, ey - 4)}));
-    painter->drawLine(ex - 1, ey - 1, ex - 3, ey - 3);
-    finishIcon(painter, rect, f, framed);
+    paintToolIcon(painter, rect, enabled, framed, [painter](const IconFrame &f) {
+        paintPlate(painter, f);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRect(f.x + 7, f.y + 7, 8, 8));
+        const int bx = f.x + 4;
+        const int by = f.y + 4;
+        painter->drawPolyline(QPolygon({QPoint(bx, by + 4), QPoint(bx, by), QPoint(bx + 4, by)}));
+        painter->drawLine(bx + 1, by + 1, bx + 3, by + 3);
+        const int ex = bx + 14;
+        const int ey = by + 14;
+        painter->drawPolyline(QPolygon({QPoint(ex - 4, ey), QPoint(ex, ey), QPoint(ex, ey - 4)}));
+        painter->drawLine(ex - 1, ey - 1, ex - 3, ey - 3);
+    });
 }
 
 void paintZoomInIcon(QPainter *painter, const QRect &rect, bool enabled, bool framed)
@@ -338,10 +319,7 @@ void paintClearButton(QPainter *painter, const QRect &rect, const QColor &colour
 {
     if (!canPaint(painter, rect))
         return;
-    const int x = rect.x();
-    const int y = rect.y();
-    const int w = rect.width();
-    const int h = rect.height();
+    const auto [x, y, w, h] = pixelBox(rect);
     painter->setRenderHint(QPainter::Antialiasing, true);
     QPainterPath disc;
     disc.addEllipse(QRectF(x + 2, y + 2, w - 4, h - 4));
@@ -355,10 +333,7 @@ void paintPadlock(QPainter *painter, const QRect &rect, const QColor &colour, bo
 {
     if (!canPaint(painter, rect))
         return;
-    const int x = rect.x();
-    const int y = rect.y();
-    const int w = rect.width();
-    const int h = rect.height();
+    const auto [x, y, w, h] = pixelBox(rect);
     QPainterPath shackle;
     shackle.addRoundedRect(QRectF(x + 3, y, w - 6, h - 2), 4, 4);
     QPainterPath body;

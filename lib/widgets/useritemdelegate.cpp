@@ -3,7 +3,6 @@
 #include "widgets/itemglyphs.h"
 #include "widgets/zttreewidgetitem.h"
 
-#include <QPainter>
 
 UserItemDelegate::UserItemDelegate(QObject *parent)
     : ZTitemDelegate(parent, false)
@@ -12,14 +11,9 @@ UserItemDelegate::UserItemDelegate(QObject *parent)
 
 void UserItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    ZTitemDelegate::paint(painter, option, index);
-    QRect r;
-    const auto *item = dynamic_cast<const ZTtreeWidgetItem *>(treeItem(option, index, &r));
-    if (!item)
-        return;
-    painter->save();
-    paintUserGlyph(painter, QRect(r.x() + 1, r.y() + 1, 22, 22), item->value().toInt() != 0);
-    painter->restore();
+    paintWithGlyph(painter, option, index, [](QPainter *p, const QRect &r, const ZTtreeWidgetItem &item) {
+        paintUserGlyph(p, QRect(r.x() + 1, r.y() + 1, 22, 22), item.value().toInt() != 0);
+    });
 }
 
 #include "moc_useritemdelegate.cpp"

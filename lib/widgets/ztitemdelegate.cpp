@@ -1,6 +1,9 @@
 #include "widgets/ztitemdelegate.h"
 
 #include "widgets/zttreewidget.h"
+#include "widgets/zttreewidgetitem.h"
+
+#include <QPainter>
 
 ZTitemDelegate::ZTitemDelegate(QObject *parent, bool topAlignedIcons)
     : QItemDelegate(parent), m_topAlignedIcons(topAlignedIcons)
@@ -23,16 +26,19 @@ QSize ZTitemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     return size;
 }
 
-QTreeWidgetItem *ZTitemDelegate::treeItem(const QStyleOptionViewItem &option, const QModelIndex &index,
-                                          QRect *rect) const
+void ZTitemDelegate::paintWithGlyph(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                    const Glyph &glyph) const
 {
+    ZTitemDelegate::paint(painter, option, index);
     const auto *tree = qobject_cast<const ZTtreeWidget *>(option.widget);
     if (!tree || !index.isValid() || index.column() != 0)
-        return nullptr;
-    QTreeWidgetItem *item = tree->itemOfIndex(index);
-    if (item && rect)
-        *rect = tree->visualItemRect(item);
-    return item;
+        return;
+    const auto *item = dynamic_cast<const ZTtreeWidgetItem *>(tree->itemOfIndex(index));
+    if (!item)
+        return;
+    painter->save();
+    glyph(painter, tree->visualItemRect(item), *item);
+    painter->restore();
 }
 
 #include "moc_ztitemdelegate.cpp"

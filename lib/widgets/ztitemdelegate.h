@@ -2,7 +2,9 @@
 
 #include <QItemDelegate>
 
-class QTreeWidgetItem;
+#include <functional>
+
+class ZTtreeWidgetItem;
 
 // The cell painter of ZTtreeWidget: rows at least the row height high (18
 // pixels unless set) and, when asked, icons aligned to the top of the cell.
@@ -20,9 +22,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
-    // The tree item of an index painted in a ZTtreeWidget, and its rectangle;
-    // null when the index is not column 0 of a tree's item.
-    QTreeWidgetItem *treeItem(const QStyleOptionViewItem &option, const QModelIndex &index, QRect *rect) const;
+    using Glyph = std::function<void(QPainter *painter, const QRect &row, const ZTtreeWidgetItem &item)>;
+    // Paints the cell and then, once per item of a ZTtreeWidget, the glyph at
+    // the left end of the item's row, with the painter saved around it.
+    void paintWithGlyph(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                        const Glyph &glyph) const;
 
 private:
     bool m_topAlignedIcons;

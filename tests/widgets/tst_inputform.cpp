@@ -77,8 +77,8 @@ private Q_SLOTS:
     void init();
     void olderServerChecksTheLoginDigest();
     void refusalDisablesUntilRetypedAndSaysWhy();
-    void attemptLimitEndsWithoutFailureSignal();
-    void lockoutOnOlderServerSignalsFailure();
+    void wrongPasswordsEndTheRun_data();
+    void wrongPasswordsEndTheRun();
     void doNotSignOnOlderServerNeedsThePassword();
     void newerServerAnswers_data();
     void newerServerAnswers();
@@ -190,24 +190,20 @@ void TestInputForm::refusalDisablesUntilRetypedAndSaysWhy()
     QCOMPARE(said, QStringLiteral("Error: Password is incorrect."));
 }
 
-void TestInputForm::attemptLimitEndsWithoutFailureSignal()
+void TestInputForm::wrongPasswordsEndTheRun_data()
 {
-    form->prepare(QString(), true, true, 3);
-    QSignalSpy failure(form.get(), &InputForm::PasswordFailure);
-    int attempts = 0;
-    QCOMPARE(run([&](QDialog *dialog) {
-                 while (dialog->isVisible() && attempts < 5) {
-                     tryOnce(dialog, {QStringLiteral("ann"), QStringLiteral("wrong")});
-                     ++attempts;
-                 }
-             }),
-             0);
-    QCOMPARE(attempts, 3);
-    QCOMPARE(failure.count(), 0);
+    QTest::addColumn<int>("attemptLimit");
+    QTest::addColumn<int>("failureSignals");
+
+    QTest::newRow("caller's limit of 3: no failure signal") << 3 << 0;
+    QTest::newRow("no limit: the lockout of an older server") << 0 << 1;
 }
 
-void TestInputForm::lockoutOnOlderServerSignalsFailure()
+void TestInputForm::wrongPasswordsEndTheRun()
 {
+    QFETCH(int, attemptLimit);
+    QFETCH(int, failureSignals);
+    form->prepare(QString(), true, true, attemptLimit);
     QSignalSpy failure(form.get(), &InputForm::PasswordFailure);
     int attempts = 0;
     QCOMPARE(run([&](QDialog *dialog) {
@@ -218,7 +214,7 @@ void TestInputForm::lockoutOnOlderServerSignalsFailure()
              }),
              0);
     QCOMPARE(attempts, 3);
-    QCOMPARE(failure.count(), 1);
+    QCOMPARE(failure.count(), failureSignals);
 }
 
 void TestInputForm::doNotSignOnOlderServerNeedsThePassword()
