@@ -31,8 +31,10 @@ bool ZTWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bo
 
 void ZTWebPage::slotDownload(QWebEngineDownloadRequest *download)
 {
-    // The profile is shared by every page: only this page's own requests are ours.
-    if (!download || download->page() != this || download->state() != QWebEngineDownloadRequest::DownloadRequested)
+    // The profile is shared by every page: only this page's own requests are
+    // ours; a saved page (savePageHtml) already has its path.
+    if (!download || download->page() != this || download->isSavePageDownload()
+        || download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
 
     const QPointer<ZTWebPage> self(this);

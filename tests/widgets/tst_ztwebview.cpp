@@ -99,6 +99,7 @@ private Q_SLOTS:
     void keepsQtDefaultSettings();
     void savesPageContent_data();
     void savesPageContent();
+    void savesPageAsHtmlFile();
     void saveFailuresAreReported_data();
     void saveFailuresAreReported();
     void navigationReports();
@@ -154,6 +155,22 @@ void TestZTWebView::savesPageContent()
     const QString written = QString::fromUtf8(fileContent(path));
     QVERIFY2(written.contains(QStringLiteral("Grüße")), qPrintable(written));
     QCOMPARE(written.contains(QStringLiteral("<b>report</b>")), html);
+}
+
+void TestZTWebView::savesPageAsHtmlFile()
+{
+    int asked = 0;
+    setFileDialogRunner([&](const FileDialogRequest &) {
+        ++asked;
+        return QStringList();
+    });
+    ZTWebView view;
+    QVERIFY(loadHtml(view, QStringLiteral("<html><body><p>Saved page</p></body></html>")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    savePageHtml(view.page(), path);
+    QTRY_VERIFY_WITH_TIMEOUT(fileContent(path).contains("Saved page"), 20000);
+    QCOMPARE(asked, 0); // the program's own save asks nobody where to go
 }
 
 void TestZTWebView::saveFailuresAreReported_data()
