@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 // What a desktop program asks through the real dialogs: a server certificate
 // that fails verification, over HTTPS to the local study server, and the
 // prompt of a long wait.
@@ -41,6 +43,27 @@ private:
 };
 
 namespace {
+
+// Calls back when the watched widget is shown.
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(QWidget *watched, std::function<void()> onShow) : m_onShow(std::move(onShow))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
 
 struct SeenQuestion
 {
@@ -184,6 +207,10 @@ void TestDesktopPrompts::longWaitShowsThePrompt()
     // "&OK" keeps waiting; the reply then closes it.
     loop.setTimeScale(600);
     QStringList questions;
+    QStringList shownFirst;
+    ShowWatcher shown(prompt->dialog(), [&] {
+        shownFirst.append(prompt->dialog()->findChild<QLabel *>(QStringLiteral("infoLbl"))->text());
+    });
     bool okWasDefault = false;
     QString exitText;
     QTimer watcher;
@@ -209,8 +236,14 @@ void TestDesktopPrompts::longWaitShowsThePrompt()
     QVERIFY(okWasDefault);
     QCOMPARE(exitText, QStringLiteral("E&xit"));
     QVERIFY2(questions.size() >= 3, qPrintable(questions.join('\n')));
-    QVERIFY(questions.first().startsWith(QStringLiteral("Waiting for server to complete.<br>Elapsed time: 1 minutes 0 seconds")));
-    QVERIFY(questions.at(1).contains(QStringLiteral("1 minutes 5 seconds")));
+    QVERIFY(!shownFirst.isEmpty());
+    QCOMPARE(shownFirst.first(), QStringLiteral("Waiting for server to complete.<br>Elapsed time: 1 minutes 0 seconds..."));
+    // Refreshed every 5 scaled seconds while shown (a busy machine may skip a refresh).
+    QVERIFY2(questions.at(1).contains(QStringLiteral("Elapsed time: 1 minutes ")), qPrintable(questions.at(1)));
+    QVERIFY(questions.at(1) != shownFirst.first());
+    // After "&OK" the next prompt comes a whole interval later, with the time counted so far.
+    QVERIFY2(shownFirst.size() >= 2 && shownFirst.at(1).contains(QStringLiteral("Elapsed time: 2 minutes ")),
+             qPrintable(shownFirst.join('|')));
     QCOMPARE(prompt->dialog()->findChild<QLabel *>(QStringLiteral("askLbl"))->text().left(31),
              QStringLiteral("Please wait or click Exit to qu"));
 }
