@@ -14,3 +14,16 @@ function(zt_add_qtest name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_MEDIA_BACKEND=ffmpeg;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share;XDG_CACHE_HOME=${test_home}/.cache;XDG_RUNTIME_DIR=${test_home}/run"
         TIMEOUT 300)
 endfunction()
+
+# zt_add_locale_run(<name>)
+#
+# Registers a test made by zt_add_qtest a second time, as "<area>/<name>_de", under a
+# decimal-comma locale (tests/support/testlocale.h), so that numbers read from or written
+# to files are shown not to depend on the process locale.
+function(zt_add_locale_run name)
+    file(RELATIVE_PATH area ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    get_test_property(${area}/${name} ENVIRONMENT environment)
+    add_test(NAME ${area}/${name}_de COMMAND ${name})
+    set_tests_properties(${area}/${name}_de PROPERTIES
+        ENVIRONMENT "${environment};ZT_TEST_LOCALE=de_DE;LC_ALL=de_DE.UTF-8" TIMEOUT 300)
+endfunction()

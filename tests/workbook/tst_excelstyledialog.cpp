@@ -6,6 +6,8 @@
 #include "workbook/stylespecparser.h"
 #include "workbook/xlsxwriter.h"
 
+#include "testlocale.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -51,6 +53,7 @@ class TestExcelStyleDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void startStateGivesFiveStyles()
     {
         ExcelStyleDialog dialog(nullptr, "Study");

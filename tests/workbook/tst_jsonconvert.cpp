@@ -3,6 +3,8 @@
 #include "workbook/jsonconvert.h"
 #include "model/study.h"
 
+#include "testlocale.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
@@ -40,6 +42,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void textAndCsv()
     {
         JsonConvert text;
