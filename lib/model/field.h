@@ -13,6 +13,9 @@
 
 class Module;
 class QJsonObject;
+namespace SetupJson {
+class ObjectKeys;
+}
 class ModuleRef;
 class Plate;
 class Study;
@@ -300,7 +303,17 @@ public:
     bool validateStyle(QStringList &messages, bool &critical);
 
 private:
-    void readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool instanceField);
+    void readCommonSetupKeys(const SetupJson::ObjectKeys &keys, bool styleForm, bool instanceField);
+    QString *textMember(int k);
+    void storeNumber(int k, qint64 value);
+    void storeFlag(int k, bool on);
+    // Attributes locked here or above, and those locked by the style or parent field alone.
+    quint32 lockedBits() const;
+    quint32 lockedAboveBits() const;
+    static bool isLockedAbove(int k, quint32 lockedAbove) { return (lockedAbove & (quint32(1) << k)) != 0; }
+    void readText(int k, const QString &text, quint32 lockedAbove);
+    void readNumber(int k, int value, quint32 lockedAbove);
+    void readFlag(int k, bool on, quint32 lockedAbove);
     void reset();
     void takeNextId();
     // The field whose own value of attribute k is in effect for this one.
