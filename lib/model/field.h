@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/fieldcodings.h"
+#include "model/setupjson.h"
 
 #include <QColor>
 #include <QList>
@@ -12,10 +13,6 @@
 #include <QVariant>
 
 class Module;
-class QJsonObject;
-namespace SetupJson {
-class ObjectKeys;
-}
 class ModuleRef;
 class Plate;
 class Study;
@@ -300,6 +297,11 @@ public:
     // its setup-document object; false for an empty object or an instance
     // field whose parent field is missing.
     bool readSetupJson(const QJsonObject &object, bool styleForm);
+    // The same from the object's keys, read once (setupKeys); a caller that needs one of
+    // them first (setupParentFieldId, the "fieldId" of an instance field) reads it there.
+    bool readSetupJson(const SetupJson::ObjectKeys &keys, bool styleForm);
+    static SetupJson::ObjectKeys setupKeys(const QJsonObject &object);
+    static int setupParentFieldId(const SetupJson::ObjectKeys &keys);
     bool validateStyle(QStringList &messages, bool &critical);
 
 private:

@@ -90,11 +90,25 @@ quint32 bitmap(const QString &text)
 
 } // namespace
 
+ObjectKeys Field::setupKeys(const QJsonObject &object)
+{
+    return ObjectKeys(object, fieldKeyNames());
+}
+
+int Field::setupParentFieldId(const ObjectKeys &keys)
+{
+    return keys.number(FieldIdKey, -1);
+}
+
 bool Field::readSetupJson(const QJsonObject &object, bool styleForm)
 {
-    if (object.isEmpty())
+    return readSetupJson(setupKeys(object), styleForm);
+}
+
+bool Field::readSetupJson(const ObjectKeys &keys, bool styleForm)
+{
+    if (keys.isEmpty())
         return false;
-    const ObjectKeys keys(object, fieldKeyNames());
     Study *study = m_study;
     const bool oldSetup = study ? study->setupBelow5_5() : true;
     m_lockedBitmap = 0;
@@ -117,7 +131,7 @@ bool Field::readSetupJson(const QJsonObject &object, bool styleForm)
             const int plateNumber = keys.number(NumberKey);
             if (plateNumber > 5)
                 m_number = plateNumber - 5 - ((m_plate && m_plate->isSequenceCoded()) ? 1 : 0);
-            const int parentId = keys.number(FieldIdKey, -1);
+            const int parentId = setupParentFieldId(keys);
             Module *root = m_moduleRef->rootModule();
             Field *parent = (parentId >= 0 && root) ? root->getFieldById(parentId) : nullptr;
             if (!parent)

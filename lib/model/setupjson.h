@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -58,41 +57,91 @@ inline bool has(const QJsonObject &object, const char *key)
     return object.contains(QLatin1String(key));
 }
 
-// The keys a reader asks an object for, each under a number of the reader's own.
+// The keys a reader asks an object for, each under a number of the reader's own. Found
+// through a small table of their own: a key is looked up for every key of every object.
 class KeyNames
 {
 public:
     KeyNames(std::initializer_list<std::pair<int, const char *>> names)
     {
-        for (const auto &[number, name] : names) {
-            m_numbers.insert(QString::fromLatin1(name), number);
+        Q_ASSERT(names.size() * 2 <= Slots);
+        for (const auto &[number, name] : names)
             m_count = qMax(m_count, number + 1);
+        m_names.resize(m_count);
+        for (const auto &[number, name] : names) {
+            const QLatin1String text(name);
+            m_names[number] = text;
+            size_t slot = hashOf(text);
+            while (m_slots[slot].name.data())
+                slot = (slot + 1) % Slots;
+            m_slots[slot] = {text, number};
         }
     }
-    int numberOf(const QString &key) const { return m_numbers.value(key, -1); }
+    int numberOf(QStringView key) const
+    {
+        for (size_t slot = hashOf(key); m_slots[slot].name.data(); slot = (slot + 1) % Slots) {
+            if (m_slots[slot].name == key)
+                return m_slots[slot].number;
+        }
+        return -1;
+    }
+    QLatin1String name(int number) const { return m_names.at(number); }
     int count() const { return m_count; }
 
+    // Objects of one kind mostly carry the same keys. The keys of the last object walked
+    // are remembered, so that the next one can be matched by name first, which needs no
+    // copy of each key's text. The reader reads one document at a time.
+    const QVarLengthArray<int, 64> &lastKeys() const { return m_lastKeys; }
+    qsizetype lastSize() const { return m_lastSize; }
+    void remember(const QVarLengthArray<qsizetype, 64> &positions, qsizetype size) const
+    {
+        m_lastKeys.clear();
+        for (int number = 0; number < int(positions.size()); ++number) {
+            if (positions.at(number) >= 0)
+                m_lastKeys.append(number);
+        }
+        m_lastSize = size;
+    }
+
 private:
-    QHash<QString, int> m_numbers;
+    static constexpr size_t Slots = 128;
+    struct Slot
+    {
+        QLatin1String name;
+        int number = -1;
+    };
+    template<typename Text>
+    static size_t hashOf(Text text)
+    {
+        size_t hash = size_t(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            hash = hash * 31 + text[i].unicode();
+        return hash % Slots;
+    }
+
+    Slot m_slots[Slots];
+    QVarLengthArray<QLatin1String, 64> m_names;
     int m_count = 0;
+    mutable QVarLengthArray<int, 64> m_lastKeys;
+    mutable qsizetype m_lastSize = -1;
 };
 
-// An object's values of the named keys, found in one pass over the object. Readers ask
-// an object for some forty keys, most of them absent, and each search by name walks the
-// object again; the values read the same as through the functions above.
+// An object's values of the named keys, whose places are found once: by the names of the
+// previous object's keys when this one has the same, else in one pass over its keys.
+// Readers need some forty keys of an object, most of them absent, and asking for each by
+// name searched the object every time. The values read as through the functions above.
 class ObjectKeys
 {
 public:
     ObjectKeys(const QJsonObject &object, const KeyNames &names) : m_object(object), m_positions(names.count())
     {
         std::fill(m_positions.begin(), m_positions.end(), -1);
-        qsizetype position = 0;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it, ++position) {
-            const int number = names.numberOf(it.key());
-            if (number >= 0)
-                m_positions[number] = position;
+        if (!matchLastKeys(names)) {
+            walk(names);
+            names.remember(m_positions, object.size());
         }
     }
+    bool isEmpty() const { return m_object.isEmpty(); }
     bool has(int key) const { return m_positions.at(key) >= 0; }
     QJsonValue value(int key) const
     {
@@ -105,6 +154,34 @@ public:
     QJsonArray array(int key) const { return has(key) ? value(key).toArray() : QJsonArray(); }
 
 private:
+    void walk(const KeyNames &names)
+    {
+        qsizetype position = 0;
+        const auto end = m_object.constEnd();
+        for (auto it = m_object.constBegin(); it != end; ++it, ++position) {
+            const int number = names.numberOf(it.key());
+            if (number >= 0)
+                m_positions[number] = position;
+        }
+    }
+    // As many distinct names found as the object has keys: those are all of its keys.
+    bool matchLastKeys(const KeyNames &names)
+    {
+        const QVarLengthArray<int, 64> &keys = names.lastKeys();
+        if (m_object.size() != names.lastSize() || keys.size() != names.lastSize())
+            return false;
+        const auto begin = m_object.constBegin();
+        const auto end = m_object.constEnd();
+        for (const int number : keys) {
+            // Positions found before a miss belong to this object; the walk completes them.
+            const auto it = m_object.constFind(names.name(number));
+            if (it == end)
+                return false;
+            m_positions[number] = it - begin;
+        }
+        return true;
+    }
+
     const QJsonObject &m_object;
     QVarLengthArray<qsizetype, 64> m_positions;
 };

@@ -139,6 +139,7 @@ private slots:
     void everyKeyReachesTheField_data();
     void everyKeyReachesTheField();
     void aFieldWithEveryKeyReadsAsWithEachAlone();
+    void neighboursWithOtherKeysReadTheirOwn();
 };
 
 void tst_FieldSetup::everyKeyReachesTheField_data()
@@ -281,6 +282,44 @@ void tst_FieldSetup::aFieldWithEveryKeyReadsAsWithEachAlone()
         found << name + QLatin1Char('=') + fieldProperty(f, name);
     }
     QCOMPARE(found, expected);
+}
+
+// Field objects in a row that differ in their keys, some of them in the same number,
+// each give only their own values.
+void tst_FieldSetup::neighboursWithOtherKeysReadTheirOwn()
+{
+    QString text = QStringLiteral(R"({"study": {"setupVersion": "5.11", "styles": [%1],
+        "modules": [{"id": 5001, "name": "MOD", "fields": [
+            {"id": 10001, "number": 1, "name": "A", "alias": "A", "styleName": "SimpleString"},
+            {"id": 10002, "number": 2, "name": "B", "alias": "B", "styleName": "SimpleString"}]}],
+        "plates": [{"number": 1, "moduleRefs": [{"id": 5101, "moduleId": 5001, "fieldRefs": [
+            {"id": 10101, "fieldId": 10001, "number": 7, "rects": [{"x": 1, "y": 2, "w": 3, "h": 4}]},
+            {"id": 10102, "fieldId": 10002, "number": 8, "display": 6},
+            {"id": 10103, "fieldId": 10001, "number": 9, "rects": [{"x": 5, "y": 6, "w": 7, "h": 8}]},
+            {"id": 10104, "fieldId": 10002, "number": 10, "display": 2, "description": "D"},
+            {"id": 10105, "fieldId": 10001, "number": 11, "rects": [{"x": 9, "y": 9, "w": 9, "h": 9}], "comment": "C"},
+            {"id": 10106, "fieldId": 10002, "number": 12, "display": 3, "unknownKey": 1},
+            {"id": 10107, "fieldId": 10001, "number": 13, "display": 4, "help": "H"}]}]}]}})")
+                           .arg(QLatin1String(styles));
+    Study study;
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    QVERIFY2(study.readSetupJson(stream, false), qPrintable(Study::lastSetupError()));
+    QStringList found;
+    for (Field *f : study.getPlate(1)->moduleRefs().first()->fields()) {
+        found << QStringLiteral("%1 %2 rects=%3 display=%4 description=%5 comment=%6 help=%7")
+                         .arg(f->getId())
+                         .arg(f->getNumber(false))
+                         .arg(fieldProperty(f, QStringLiteral("rects")))
+                         .arg(f->getDisplay())
+                         .arg(f->getDescription(), f->getComment(), f->getHelp());
+    }
+    QCOMPARE(found, (QStringList {"10101 2 rects=1,2,3,4 display=0 description= comment= help=",
+                                  "10102 3 rects= display=6 description= comment= help=",
+                                  "10103 4 rects=5,6,7,8 display=0 description= comment= help=",
+                                  "10104 5 rects= display=2 description=D comment= help=",
+                                  "10105 6 rects=9,9,9,9 display=0 description= comment=C help=",
+                                  "10106 7 rects= display=3 description= comment= help=",
+                                  "10107 8 rects= display=4 description= comment= help=H"}));
 }
 
 QTEST_GUILESS_MAIN(tst_FieldSetup)
