@@ -102,17 +102,31 @@ bool Module::readSetupJson(const QJsonObject &object)
     return true;
 }
 
+ObjectKeys ModuleRef::setupKeys(const QJsonObject &object)
+{
+    return ObjectKeys(object, moduleRefKeyNames());
+}
+
+int ModuleRef::setupModuleId(const ObjectKeys &keys)
+{
+    return keys.number(ModuleIdKey);
+}
+
 bool ModuleRef::readSetupJson(const QJsonObject &object)
 {
+    return readSetupJson(setupKeys(object));
+}
+
+bool ModuleRef::readSetupJson(const ObjectKeys &keys)
+{
     Study *study = m_study;
-    const ObjectKeys keys(object, moduleRefKeyNames());
     const int id = keys.number(IdKey);
     if (id > 0)
         setId(quint32(id));
     m_number = keys.number(NumberKey);
     m_description = keys.text(DescriptionKey, 80);
     const int instanceNumber = keys.number(InstanceKey);
-    Module *root = study ? study->getModule(quint32(qMax(0, keys.number(ModuleIdKey)))) : nullptr;
+    Module *root = study ? study->getModule(quint32(qMax(0, setupModuleId(keys)))) : nullptr;
     if (!root) {
         const QString error = QStringLiteral("Error: Root Module not found for ModuleRef %1[%2]")
                                       .arg(keys.text(NameKey))
@@ -126,6 +140,7 @@ bool ModuleRef::readSetupJson(const QJsonObject &object)
     m_instance = (instanceNumber > 9999 || instanceNumber < 0) ? 1 : instanceNumber;
 
     const QJsonArray fieldRefs = keys.array(FieldRefsKey);
+    m_fields.reserve(m_fields.size() + fieldRefs.size());
     for (int i = 0; i < fieldRefs.size(); ++i) {
         const QJsonObject element = fieldRefs.at(i).toObject();
         if (element.isEmpty()) {
