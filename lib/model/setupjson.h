@@ -130,6 +130,7 @@ private:
 // previous object's keys when this one has the same, else in one pass over its keys.
 // Readers need some forty keys of an object, most of them absent, and asking for each by
 // name searched the object every time. The values read as through the functions above.
+// It refers to the object, which must outlive it.
 class ObjectKeys
 {
 public:
