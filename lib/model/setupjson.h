@@ -16,18 +16,22 @@
 // the wrong type reads as the default, and texts are cut to their limit.
 namespace SetupJson {
 
-inline QString text(const QJsonValue &value, int limit = -1)
+// A value as such (QJsonValue) or in place in its object (QJsonValueConstRef).
+template<typename Value>
+QString text(const Value &value, int limit = -1)
 {
     const QString text = value.toString();
     return limit >= 0 ? text.left(limit) : text;
 }
 
-inline int number(const QJsonValue &value, int fallback = 0)
+template<typename Value>
+int number(const Value &value, int fallback = 0)
 {
     return value.toInt(fallback);
 }
 
-inline bool flag(const QJsonValue &value, bool fallback = false)
+template<typename Value>
+bool flag(const Value &value, bool fallback = false)
 {
     return value.isBool() ? value.toBool() : fallback;
 }
@@ -144,17 +148,14 @@ public:
     }
     bool isEmpty() const { return m_object.isEmpty(); }
     bool has(int key) const { return m_positions.at(key) >= 0; }
-    QJsonValue value(int key) const
-    {
-        const qsizetype position = m_positions.at(key);
-        return position < 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue((m_object.constBegin() + position).value());
-    }
     QString text(int key, int limit = -1) const { return has(key) ? SetupJson::text(value(key), limit) : QString(); }
     int number(int key, int fallback = 0) const { return has(key) ? SetupJson::number(value(key), fallback) : fallback; }
     bool flag(int key, bool fallback = false) const { return has(key) ? SetupJson::flag(value(key), fallback) : fallback; }
     QJsonArray array(int key) const { return has(key) ? value(key).toArray() : QJsonArray(); }
 
 private:
+    // The value in place, read without a copy of it; only for a key the object has.
+    QJsonValueConstRef value(int key) const { return *(m_object.constBegin() + m_positions.at(key)); }
     void walk(const KeyNames &names)
     {
         qsizetype position = 0;
