@@ -1,4 +1,5 @@
 #include "records/fielddata.h"
+#include "records/valuefitting.h"
 
 #include "base/clock.h"
 #include "base/dateconverter.h"
@@ -295,26 +296,6 @@ QString fitToWidth(const QString &text, int width, int &status)
     if (value == QLatin1String("+") || value == QLatin1String("-") || value == QLatin1String("."))
         value = QStringLiteral("0");
     return value;
-}
-
-bool isPlainNumberFormat(const QString &format)
-{
-    if (format.isEmpty())
-        return true;
-    qsizetype from = 0;
-    if (format.at(0) == QLatin1Char('s') || format.at(0) == QLatin1Char('S'))
-        from = 1;
-    int dots = 0;
-    for (qsizetype i = from; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == kDot) {
-            if (++dots > 1)
-                return false;
-        } else if (!c.isNumber() && c != QLatin1Char('n')) {
-            return false;
-        }
-    }
-    return true;
 }
 
 QString plainNumber(const QString &input, const QString &format, int width, int &status)
