@@ -25,7 +25,7 @@ public:
     // Whether key fields may become editable now.
     virtual bool mayEditKeyFields() const = 0;
     // The password dialog before a save: 1 accepted, 0 refused, 255 no answer
-    // (also when the host has no dialog). The host records the outcome in the
+    // (also when the host has no dialog); only 1 lets a save go on. The host records the outcome in the
     // password state.
     virtual int askPassword(const QByteArray &messageUtf8, int flag, const RecordKey &key, const QString &title,
                             const QPixmap &icon) = 0;

@@ -44,7 +44,9 @@ bool askPasswordToSave(const QString &message, const RecordKey &key, const QStri
                 "<p align=\"center\"><b><font color=\"red\" size=\"+1\">Password is required to save this "
                 "page.</font></b></p><p align=\"center\"><b>Enter password:</b></p>");
     }
-    return host->askPassword(text.toUtf8(), 0, key, title, icon) > 0;
+    // Only an accepted password lets the save go on: 255 says the host had no
+    // dialog to ask with, which is no answer.
+    return host->askPassword(text.toUtf8(), 0, key, title, icon) == 1;
 }
 
 void applySchemeBackground(FieldWidget *widget)
