@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QMenuBar>
 #include <QPointer>
 
 class BatchMenu;
@@ -14,7 +15,6 @@ class MenuSet;
 class PatientMenu;
 class QAction;
 class QMenu;
-class QMenuBar;
 class QueryMenu;
 class ReportMenu;
 class RsnMenu;

@@ -3,6 +3,7 @@
 #include "base/processstate.h"
 #include "model/study.h"
 #include "records/edcuserperm.h"
+#include "widgets/zteditmenu.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -86,7 +87,11 @@ QMenu *MenuSet::makeMenu(const QString &title)
 
 void MenuSet::buildEditMenu()
 {
-    m_editMenu = makeMenu(menuTitle(QT_TRANSLATE_NOOP("MenuSet", " &Edit ")));
+    // Typed and pasted "|" are refused; pasted text gets the plain "|" check only.
+    m_editMenuObject = new ZTeditMenu(m_parentWidget, true, false);
+    m_editMenu = m_editMenuObject->menu();
+    m_editMenu->setTitle(menuTitle(QT_TRANSLATE_NOOP("MenuSet", " &Edit ")));
+    m_editMenu->setAttribute(Qt::WA_MouseTracking, true);
 }
 
 void MenuSet::fillReloadMenu()
@@ -101,6 +106,8 @@ void MenuSet::fillReloadMenu()
 
 void MenuSet::detachEditMenu()
 {
+    if (m_editMenuObject)
+        m_editMenuObject->setEditor(nullptr);
 }
 
 void MenuSet::buildViewMenu()
