@@ -199,10 +199,24 @@ void ZAzid::closeOtherWindows()
     }
 }
 
+namespace {
+
+ZAzid::EventLoopEnder installedEnder = nullptr;
+
+} // namespace
+
+void ZAzid::setEventLoopEnder(EventLoopEnder ender)
+{
+    installedEnder = ender;
+}
+
 void ZAzid::endEventLoop(int code)
 {
     m_exitCode = code;
-    QCoreApplication::exit(code);
+    if (installedEnder)
+        installedEnder(code);
+    else
+        QCoreApplication::exit(code);
 }
 
 #include "moc_zazid.cpp"

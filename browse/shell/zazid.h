@@ -92,6 +92,10 @@ public:
     bool isSessionEnding() const { return sessionEnding; }
     // The exit code the window ended the event loop with; -1 while it has not.
     int exitCode() const { return m_exitCode; }
+    // What ends the event loop (QCoreApplication::exit unless a test installs
+    // its own; null restores it).
+    using EventLoopEnder = void (*)(int code);
+    static void setEventLoopEnder(EventLoopEnder ender);
     // What the window last told the user after a failed relaunch.
     QString lastNotice() const { return m_lastNotice; }
     // The Show Roles page of the open study (built on first use).
