@@ -1229,7 +1229,7 @@ bool PreferenceForm::setOneAttribute(int attribute, const QString &value, int sc
             QString shown = value;
             if (m_study && m_study->crfTypeMap().contains(value))
                 shown = m_study->crfTypeMap().value(value);
-            index = m_crfTypeCb->findText(shown);
+            index = m_crfTypeCb->findText(shown, Qt::MatchFixedString);
             if (index < 0)
                 return false;
         }

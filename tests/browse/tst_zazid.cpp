@@ -16,12 +16,14 @@
 #include "records/edcuserperm.h"
 #include "replycatcher.h"
 #include "shell/preferenceform.h"
+#include "shell/propertypages.h"
 #include "shell/tabform.h"
 #include "shell/zazid.h"
 #include "studyserverfixture.h"
 #include "widgets/askform.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void keyDuringCountdownKeepsTheSession();
     void inputRestartsTheIdleTime();
     void showRolesListsEachPermissionGroup();
+    void propertyPagesOfTheDemoStudy();
 
 private:
     LoadedStudy load(const QString &user);
@@ -532,6 +535,32 @@ void TestZAzid::showRolesListsEachPermissionGroup()
     QVERIFY2(page.contains("<td>all&nbsp;&nbsp;</td>"), qPrintable(page));
     QVERIFY(page.contains("<td>monitor</td>"));
     QCOMPARE(window->roleInformation(), page);
+}
+
+void TestZAzid::propertyPagesOfTheDemoStudy()
+{
+    const LoadedStudy loaded = load(QStringLiteral("tester"));
+    QVERIFY(loaded.study);
+    const Study *study = loaded.study.get();
+    const QString field = PropertyPages::fieldPage(study, 1, 6, QStringLiteral("tester"));
+    // The subject identifier is field 6 of the model and field 7 for the user.
+    QVERIFY2(field.contains("<tr><td>Field 7:&nbsp;</td>"), qPrintable(field));
+    QVERIFY(field.contains("<tr bgcolor=#E8EFFE><td><b>Field Number</b>&nbsp;&nbsp;</td><td>7&nbsp;</td></tr>"));
+    QVERIFY(field.contains("<b>Style</b>"));
+    QVERIFY(field.endsWith("</table><hr>\n</body></html>"));
+    // Rows alternate in colour from the first to the last, the type's own rows included.
+    const QRegularExpression row(QStringLiteral("<tr (bgcolor=#E8EFFE)?><td><b>"));
+    int index = 0;
+    for (auto it = row.globalMatch(field); it.hasNext(); ++index)
+        QCOMPARE(it.next().capturedLength(1) > 0, index % 2 == 0);
+    QVERIFY(index > 20);
+
+    const QString plate = PropertyPages::platePage(study, 1001, 0, 1, QStringLiteral("tester"));
+    QVERIFY(plate.contains("<b>No.</b>"));
+    QVERIFY(plate.contains("<td>7&nbsp;</td>"));
+    QVERIFY(PropertyPages::fieldPage(study, 999, 6, QString()).isEmpty());
+    QVERIFY(PropertyPages::fieldPage(study, 1, 9999, QString()).isEmpty());
+    QVERIFY(PropertyPages::platePage(study, 1, 0, 999, QString()).isEmpty());
 }
 
 QTEST_MAIN(TestZAzid)
