@@ -392,16 +392,6 @@ void DataMenu::setReviewEnabled(bool on)
     setEntryEnabled(m_fieldActions, FieldReviewEntry, on);
 }
 
-void DataMenu::setCurrentField(FieldWidget *field, QObject *record, bool readOnly)
-{
-    storeCurrentField(field, record, readOnly);
-    // The field-level entries follow the field that has the focus; until the
-    // field widgets report one, nothing can be done to a field.
-    setEntryEnabled(m_fieldActions, FieldPropertiesEntry, false);
-    setEntryEnabled(m_fieldActions, FieldHistoryEntry, false);
-    slotQcProbChanged(m_qcProblem);
-}
-
 void DataMenu::setTaskSelectionEnabled(bool on)
 {
     setEntryEnabled(m_selectActions, SelectByTask, on);
@@ -540,11 +530,9 @@ void DataMenu::slotAssessmentAdd(QAction *id)
     emit AssessmentAdd(m_assessmentTexts.at(index));
 }
 
-void DataMenu::slotQcProbChanged(int prob)
+QList<int> DataMenu::fieldInformationEntries() const
 {
-    m_qcProblem = prob;
-    // Without a field that holds the focus nothing on a field can be done.
-    applyFieldStates(FieldMenuStates());
+    return { FieldPropertiesEntry, FieldHistoryEntry };
 }
 
 QList<int> DataMenu::fieldStateEntries() const

@@ -94,7 +94,6 @@ public:
     void setPageSaveEnabled(bool final, bool incomplete, bool pending, bool revert);
     void setApproveEnabled(bool on);
     void setReviewEnabled(bool on);
-    void setCurrentField(FieldWidget *field, QObject *record, bool readOnly);
     void setTaskSelectionEnabled(bool on);
     void setDefineTasksEnabled(bool on);
     void setModeLevelEnabled(bool on);
@@ -164,7 +163,6 @@ public Q_SLOTS:
     void slotSelectAboutToShow();
     void slotAssessAboutToShow();
     void slotAssessmentAdd(QAction *id);
-    void slotQcProbChanged(int prob);
 
     void slotFileSubmitPDF();
     void slotFileSaveDRF();
@@ -201,6 +199,7 @@ public Q_SLOTS:
 private:
     void buildMenus();
     QList<int> fieldStateEntries() const override;
+    QList<int> fieldInformationEntries() const override;
 
     QPointer<QAction> m_showBarAction;
     QPointer<QAction> m_subjectBarAction;

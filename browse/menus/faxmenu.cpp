@@ -101,6 +101,11 @@ QList<QMenu *> FaxMenu::barMenus() const
     return { m_fileMenu, m_editMenu, m_viewMenu, m_selectMenu, m_plateMenu, m_fieldMenu, m_windowMenu, m_helpMenu };
 }
 
+QList<int> FaxMenu::fieldInformationEntries() const
+{
+    return { FieldPropertiesEntry, FieldHistoryEntry };
+}
+
 QList<int> FaxMenu::fieldStateEntries() const
 {
     return { -1, FieldAddReasonEntry, FieldEditReasonEntry, FieldDeleteReasonEntry,
@@ -210,14 +215,6 @@ void FaxMenu::setPageSaveEnabled(bool final, bool incomplete, bool pending)
     applyPageSave(final, incomplete, pending, false, -1);
 }
 
-void FaxMenu::setCurrentField(FieldWidget *field, QObject *record, bool readOnly)
-{
-    storeCurrentField(field, record, readOnly);
-    setEntryEnabled(m_fieldActions, FieldPropertiesEntry, false);
-    setEntryEnabled(m_fieldActions, FieldHistoryEntry, false);
-    slotQcProbChanged(m_qcProblem);
-}
-
 void FaxMenu::setSetNavigationEnabled(bool on)
 {
     setEntryEnabled(m_selectActions, SelectNextSet, on);
@@ -261,13 +258,6 @@ void FaxMenu::slotSelectAboutToShow()
         setEntryEnabled(m_selectActions, SelectDefineTasks, false);
         setEntryEnabled(m_selectActions, SelectImportTasks, false);
     }
-}
-
-void FaxMenu::slotQcProbChanged(int prob)
-{
-    m_qcProblem = prob;
-    // Without a field that holds the focus nothing on a field can be done.
-    applyFieldStates(FieldMenuStates());
 }
 
 #define ZT_FORWARD(slotName, signalCall)                                                                              \

@@ -47,7 +47,6 @@ public:
     void setPageHistoryEnabled(bool on);
     void setPageEntriesEnabled(bool on);
     void setPageSaveEnabled(bool final, bool incomplete, bool pending);
-    void setCurrentField(FieldWidget *field, QObject *record, bool readOnly);
     void setSetNavigationEnabled(bool on);
     void setImageTaskDefinitionEnabled(bool on);
     void setImageTaskSelectionEnabled(bool on);
@@ -72,7 +71,6 @@ Q_SIGNALS:
 public Q_SLOTS:
     void slotFaxView(QAction *id);
     void slotSelectAboutToShow();
-    void slotQcProbChanged(int prob);
     void slotFaxSelection();
     void slotFaxManualSelection();
     void slotFaxRawSelection();
@@ -86,6 +84,7 @@ public Q_SLOTS:
 private:
     void buildMenus();
     QList<int> fieldStateEntries() const override;
+    QList<int> fieldInformationEntries() const override;
 
     QMenu *m_imagePopup = nullptr;
     QMenu *m_selectPopup = nullptr;

@@ -83,12 +83,23 @@ void RecordPageMenu::applyPageSave(bool final, bool incomplete, bool pending, bo
     emit PageSaveEnabled(final, incomplete, pending);
 }
 
-void RecordPageMenu::storeCurrentField(FieldWidget *field, QObject *record, bool readOnly)
+void RecordPageMenu::setCurrentField(FieldWidget *field, QObject *record, bool readOnly)
 {
     m_currentField = field;
     m_record = record;
     m_recordReadOnly = readOnly || !studyWritable();
     m_qcProblem = 0;
+    // The field-level entries follow the field that has the focus; until the
+    // field widgets report one, nothing can be done to a field.
+    for (int entry : fieldInformationEntries())
+        setEntryEnabled(m_fieldActions, entry, false);
+    slotQcProbChanged(m_qcProblem);
+}
+
+void RecordPageMenu::slotQcProbChanged(int prob)
+{
+    m_qcProblem = prob;
+    applyFieldStates(FieldMenuStates());
 }
 
 void RecordPageMenu::applyFieldStates(const FieldMenuStates &states)

@@ -37,6 +37,8 @@ public:
     QMenu *markMissingMenu() const;
     void setMarkMissingEnabled(bool on);
     void setFieldEntriesEnabled(bool on);
+    // The field that holds the focus on the page and its record.
+    void setCurrentField(FieldWidget *field, QObject *record, bool readOnly);
 
     // The work mode (0 View, 1 Edit, 2 Modify, 3 Validate, 4 DDE) and save level
     // in force for the record shown; written by the views that hold the record.
@@ -76,6 +78,9 @@ Q_SIGNALS:
     void EnableQueryMenu(bool bAdd, bool bEdit, bool bReply, bool bDel);
 
 public Q_SLOTS:
+    // The query category of the record panel changed (or the focused field):
+    // recomputes the field-level entries.
+    void slotQcProbChanged(int prob);
     void slotFieldMarkMissing(QAction *id);
     void slotFileSave();
     void slotFilePrint();
@@ -115,13 +120,14 @@ protected:
     // The save entries with the write gate applied; the values after the gate
     // are emitted with PageSaveEnabled.
     void applyPageSave(bool final, bool incomplete, bool pending, bool revert, int revertEntry);
-    // Stores the focused field and record.
-    void storeCurrentField(FieldWidget *field, QObject *record, bool readOnly);
     // Applies the field-level entries and tells the record panel.
     void applyFieldStates(const FieldMenuStates &states);
     // The Field entries of revert, add, edit and delete reason, reply, add,
     // edit and delete query, in that order (-1: the set has no such entry).
     virtual QList<int> fieldStateEntries() const = 0;
+    // The Field entries "Show Field Properties" and "List &History of All
+    // Changes on This Field".
+    virtual QList<int> fieldInformationEntries() const = 0;
 
     QMenu *m_saveMenu = nullptr;
     QList<QAction *> m_saveActions;

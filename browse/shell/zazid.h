@@ -221,6 +221,11 @@ private:
     // While a reply is awaited the start waits for it; when the start fails
     // the user is taken back to the login window and told why.
     void relaunch(const QString &reason);
+    // What every logout does before the relaunch: the other windows closed,
+    // pending events run, media and display windows released.
+    void releaseWindowsForLogout();
+    // Closing the study at the user's request (menus, pages, an old setup).
+    void closeStudyByUser();
     void relaunchFailed();
     void endEventLoop(int code);
     void tellUser(const QString &title, const QString &text, int iconType);

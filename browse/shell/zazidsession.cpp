@@ -106,11 +106,7 @@ void ZAzid::idleLogout()
     sessionEnding = true;
     studySetting.logout = 1;
     saveSettings();
-    closeOtherWindows();
-    QCoreApplication::processEvents();
-    if (tabs)
-        tabs->closeMedia();
-    deleteDisplayWindows();
+    releaseWindowsForLogout();
     relaunch(QStringLiteral("AutoLogout"));
 }
 
@@ -123,11 +119,7 @@ void ZAzid::slotEcLogoutSession(int code)
     ecLogoutStarted = true;
     studySetting.logout = code;
     saveSettings();
-    closeOtherWindows();
-    QCoreApplication::processEvents();
-    if (tabs)
-        tabs->closeMedia();
-    deleteDisplayWindows();
+    releaseWindowsForLogout();
     relaunch(code == 4 ? QStringLiteral("ClosedByEC") : code == 2 ? QStringLiteral("LogoutByEC") : QString());
 }
 
@@ -151,10 +143,7 @@ void ZAzid::slotLostConnection()
         studySetting.logout = 3;
         saveSettings();
     }
-    closeOtherWindows();
-    if (tabs)
-        tabs->closeMedia();
-    deleteDisplayWindows();
+    releaseWindowsForLogout();
     relaunch(QStringLiteral("NoConnection"));
 }
 
@@ -162,12 +151,17 @@ void ZAzid::slotAutoLogout(const QString &header, const QString &)
 {
     if (tabs && !routerOpen)
         return;
+    releaseWindowsForLogout();
+    relaunch(header.contains(tr("Auto Logout")) ? QStringLiteral("AutoLogout") : QStringLiteral("NoConnection"));
+}
+
+void ZAzid::releaseWindowsForLogout()
+{
     closeOtherWindows();
     QCoreApplication::processEvents();
     if (tabs)
         tabs->closeMedia();
     deleteDisplayWindows();
-    relaunch(header.contains(tr("Auto Logout")) ? QStringLiteral("AutoLogout") : QStringLiteral("NoConnection"));
 }
 
 void ZAzid::relaunch(const QString &reason)

@@ -394,14 +394,8 @@ void ZAzid::showStudyWindow()
                                         "administrator using ZTupgrade before continuing."));
         warning.setMinimumSize(warning.sizeHint() + QSize(20, 20));
         warning.exec();
-        if (!statusPage->isReportRunning()) {
-            longJobRunning = false;
-            restartIdleTimer();
-            saveSettings();
-            closeOtherWindows();
-            closeStudy(true);
-            deleteDisplayWindows();
-        }
+        if (!statusPage->isReportRunning())
+            closeStudyByUser();
         return;
     }
 

@@ -111,6 +111,11 @@ void ZAzid::slotCloseStudy()
 {
     if (statusPage && statusPage->isReportRunning())
         return;
+    closeStudyByUser();
+}
+
+void ZAzid::closeStudyByUser()
+{
     longJobRunning = false;
     restartIdleTimer();
     saveSettings();
