@@ -465,6 +465,10 @@ public:
     void setMaxMediaSize(const QString &text) { maxMediaSize = text.trimmed().toInt(); }
     QStringList getCertificateErrors() const { return certificateErrors; }
     QSslCertificate getPeerCertificate() const { return peerCertificate; }
+    // True when this connection's server certificate failed verification and was let
+    // through (accepted by the user, pinned before, or a trusted host of an unattended
+    // run): such a connection is encrypted but not known to be secure.
+    bool isCertificateAcceptedAfterWarning() const { return certificateWarned; }
     QString getCipherName() const { return cipherName; }
     QString getCipherProtocol() const { return cipherProtocol; }
     BGQueue &backgroundQueue() { return bgQueue; }
@@ -506,6 +510,7 @@ private:
     QNetworkInformation *reachability = nullptr;
     QHash<int, DBEvent *> pending;
     bool askOnCertificateError = true;
+    bool certificateWarned = false;
     QSslCertificate peerCertificate;
     QString host;
     QString userName;
