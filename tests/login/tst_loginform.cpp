@@ -13,6 +13,7 @@
 #include "net/db.h"
 #include "net/loginsettings.h"
 #include "net/storedtext.h"
+#include "net/studylistreply.h"
 #include "scriptedasker.h"
 #include "studyserverfixture.h"
 #include "unixmode.h"
@@ -135,7 +136,7 @@ void tst_LoginForm::logsInThroughItsFieldsAndOpensTheOnlyStudy()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QSignalSpy ready(&form, &LoginForm::StudyReady);
     QSignalSpy longJob(&form, &LoginForm::RunLongJob);
-    QVERIFY(login(form, "ann", "Start-pass1"));
+    QVERIFY(login(form, server.userName(), server.password()));
     QTRY_VERIFY2_WITH_TIMEOUT(ready.count() == 1,
                               qPrintable(form.mesgLbl->text() + ' '
                                          + (form.studyView()->studyModel()->item(0)
@@ -151,10 +152,10 @@ void tst_LoginForm::logsInThroughItsFieldsAndOpensTheOnlyStudy()
     QVERIFY(form.isLoggedIn());
     QVERIFY(form.session()->isConnected());
     QVERIFY(form.session()->isHeartbeatRunning());
-    QCOMPARE(form.session()->getUserName(), QStringLiteral("ann"));
+    QCOMPARE(form.session()->getUserName(), server.userName());
     QVERIFY(form.logoutBtn->isVisible());
     QVERIFY(form.isCertificateValid()); // the fixture's authority is the program's
-    QCOMPARE(form.lastStudies.value(server.host() + "\nann"), 254);
+    QCOMPARE(form.lastStudies.value(server.host() + "\n" + server.userName()), 254);
     // The study came through the local cache in one package.
     QCOMPARE(server.requests("studypackage").size(), 1);
     QCOMPARE(server.requests("setstudy").size(), 1);
@@ -289,29 +290,34 @@ void tst_LoginForm::unavailableStudiesCannotBeOpened()
     QVERIFY(description.open(QIODevice::WriteOnly));
     description.write(R"({"number": 7, "name": "Locked Study", "status": "locked for maintenance"})");
     description.close();
-    QVERIFY2(server.server()->addStudyFolder(lockedStudy.path()), qPrintable(server.server()->errorString()));
+    StudyServerFixture twoStudies(StudyServerFixture::Stateful, {server.demoStudyFolder(), lockedStudy.path()});
+    QVERIFY2(twoStudies.start(), qPrintable(twoStudies.errorString()));
+    DB::setDefaultCaFilePath(twoStudies.caPath());
 
     TestLogin form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QSignalSpy ready(&form, &LoginForm::StudyReady);
-    QVERIFY(login(form, "ann", "Start-pass1"));
+    form.serverBox->setEditText(twoStudies.host());
+    form.nameVal->setText(twoStudies.userName());
+    form.passVal->setText(twoStudies.password());
+    QTest::mouseClick(form.loginBtn, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(form.isLoggedIn(), kWait);
+    DB::setDefaultCaFilePath(server.caPath());
     StudyModel *model = form.studyView()->studyModel();
     QCOMPARE(model->rowCount(), 2); // two studies: none is opened by itself
     QCOMPARE(model->item(0)->status, QStringLiteral("not available:locked for maintenance"));
     QCOMPARE(model->item(1)->status, QStringLiteral("available"));
+    QCOMPARE(StudyListReply::availability(model->item(0)->status), 2); // the red cross
 
     form.slotOpenStudy(model->item(0));
     QCOMPARE(form.mesgLbl->text(), QStringLiteral("The selected study is currently unavailable."));
-    QVERIFY(server.requests("setstudy").isEmpty());
+    QVERIFY(twoStudies.requests("setstudy").isEmpty());
     QCOMPARE(ready.count(), 0);
 
     form.studyView()->studyTable()->selectRow(1);
     QTest::mouseClick(form.studyView()->continueButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWait);
     QCOMPARE(form.study()->studyNumber(), 254);
-    // Its folder goes again, so the other tests see the demo study alone.
-    QVERIFY(QFile::remove(lockedStudy.filePath("study.json")));
 }
 
 void tst_LoginForm::studyLinesOutsideTheRangeAreDropped()
@@ -499,7 +505,7 @@ void tst_LoginForm::logoutEndsTheSession()
     TestLogin form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QSignalSpy ready(&form, &LoginForm::StudyReady);
-    QVERIFY(login(form, "ann", "Start-pass1"));
+    QVERIFY(login(form, server.userName(), server.password()));
     QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWait);
     QTest::mouseClick(form.logoutBtn, Qt::LeftButton);
     QVERIFY(!form.session());
