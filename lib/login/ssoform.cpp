@@ -133,7 +133,8 @@ void SsoForm::slotGetJsValue(const QVariant &v)
         return;
     }
     if (result.startsWith(QLatin1String("Error:"))) {
-        fail(result.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed());
+        const QString description = result.mid(result.indexOf(QLatin1Char(':')) + 1).trimmed();
+        fail(description.section(QLatin1Char('\n'), 0, 0).trimmed());
         return;
     }
     m_token = result.toUtf8();

@@ -4,6 +4,8 @@
 #include "testlogin.h"
 
 #include "login/passwdform.h"
+#include "login/ssoform.h"
+#include "login/ssorequest.h"
 #include "login/studylist.h"
 #include "login/studymodel.h"
 #include "login/studytable.h"
@@ -74,6 +76,7 @@ private slots:
     void proxyTextRoundTrip();
     void languageIsKeptAndTheRestartKeepsArguments();
     void logoutEndsTheSession();
+    void singleSignOnThroughTheStubPage();
 
 private:
     void fill(LoginForm &form, const QString &server, const QString &user, const QString &password);
@@ -514,6 +517,42 @@ void tst_LoginForm::logoutEndsTheSession()
     QVERIFY(form.passVal->text().isEmpty());
     QVERIFY(form.loginBtn->isVisible());
     QCOMPARE(form.studyView()->studyModel()->rowCount(), 0);
+}
+
+void tst_LoginForm::singleSignOnThroughTheStubPage()
+{
+    const QString redirect = QStringLiteral("https://%1/login").arg(server.host());
+    server.server()->setLoginPage({QStringLiteral("<p>Welcome</p>"), QStringLiteral("tenant-5"),
+                                   QStringLiteral("client-5"), redirect, false});
+    server.server()->setSingleSignOnUser(server.userName());
+    SsoRequest::setIdentityHost(server.host());
+
+    TestLogin form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy ready(&form, &LoginForm::StudyReady);
+    form.serverBox->setEditText(server.host());
+    form.nameVal->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(form.loginSso->isVisible() && form.loginFm->isEnabled(), kWait);
+    QCOMPARE(form.LSP->text(), QStringLiteral("OR"));
+    QTest::mouseClick(form.loginSso, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWait);
+    QVERIFY(form.session()->isSsoSignedIn());
+    QCOMPARE(form.session()->getUserName(), server.userName());
+    QCOMPARE(form.logoutBtn->text(), QStringLiteral("Sign out"));
+    const QList<ReceivedRequest> logins = server.requests("authorize");
+    QCOMPARE(logins.last().method, QByteArray("POST"));
+    QVERIFY(!logins.last().hasParameter("username"));
+
+    // Confirming the signed-in user goes through the provider again.
+    QCOMPARE(form.checkSso(), 3);
+    QCOMPARE(server.requests("checkpass").size(), 1);
+
+    QSignalSpy signedOut(form.ssoForm(), &QDialog::finished);
+    QTest::mouseClick(form.logoutBtn, Qt::LeftButton);
+    QCOMPARE(signedOut.count(), 1);
+    QCOMPARE(form.ssoForm()->result(), int(QDialog::Accepted));
+    QVERIFY(!form.session());
+    server.server()->setLoginPage({});
 }
 
 QTEST_MAIN(tst_LoginForm)
