@@ -76,6 +76,8 @@ private slots:
     void proxyTextRoundTrip();
     void languageIsKeptAndTheRestartKeepsArguments();
     void logoutEndsTheSession();
+    void designWarnsOfOtherServerVersions_data();
+    void designWarnsOfOtherServerVersions();
     void singleSignOnThroughTheStubPage();
 
 private:
@@ -194,8 +196,15 @@ void tst_LoginForm::twoFactorCodeIsAskedRefusedAndAccepted()
     QVERIFY(form.resendCodeLb->isVisible());
     QVERIFY(!form.isLoggedIn());
     QVERIFY(!form.session()->isHeartbeatRunning());
+    // "Send New Code" asks the server for another code.
+    const QString first = server.server()->twoFactorCode("bob");
+    QTest::mouseClick(form.resendCodeLb, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests("authorize").last().hasParameter("getnewcode"), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(form.loginFm->isEnabled(), kWait);
+    QVERIFY(!form.resendCodeLb->isVisible()); // offered again only a minute later
     const QString code = server.server()->twoFactorCode("bob");
     QCOMPARE(code.size(), 6);
+    Q_UNUSED(first);
 
     QTest::keyClicks(form.codeVal, code == "000000" ? "111111" : "000000");
     QTest::keyClick(form.codeVal, Qt::Key_Return);
@@ -517,6 +526,32 @@ void tst_LoginForm::logoutEndsTheSession()
     QVERIFY(form.passVal->text().isEmpty());
     QVERIFY(form.loginBtn->isVisible());
     QCOMPARE(form.studyView()->studyModel()->rowCount(), 0);
+}
+
+void tst_LoginForm::designWarnsOfOtherServerVersions_data()
+{
+    QTest::addColumn<QString>("serverVersion");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("same minor") << "5.11.0" << "";
+    QTest::newRow("older server") << "5.9.3" << "is newer than the Quorvane server version (5.9.3)";
+    QTest::newRow("newer server") << "5.12.0" << "is older than your Quorvane server version (5.12.0)";
+}
+
+void tst_LoginForm::designWarnsOfOtherServerVersions()
+{
+    QFETCH(QString, serverVersion);
+    QFETCH(QString, warning);
+    server.server()->setServerVersion(serverVersion);
+    TestLogin form("ZTdesign");
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.serverBox->setEditText(server.host());
+    form.nameVal->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(!server.requests("getbroadcast").isEmpty() && form.loginFm->isEnabled(), kWait);
+    server.server()->setServerVersion("5.11.2");
+    if (warning.isEmpty())
+        QVERIFY(form.mesgLbl->text().isEmpty());
+    else
+        QVERIFY2(form.mesgLbl->text().contains(warning), qPrintable(form.mesgLbl->text()));
 }
 
 void tst_LoginForm::singleSignOnThroughTheStubPage()
