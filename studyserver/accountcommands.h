@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loginpage.h"
 #include "studycommands.h"
 
 #include <QHash>
@@ -16,15 +17,6 @@ class SsoStub;
 class AccountCommands
 {
 public:
-    struct LoginPage
-    {
-        QString html;
-        QString tenantId;
-        QString clientId;
-        QString redirectUri;
-        bool ssoLoginOnly = false;
-    };
-
     // A reset mail the server would have sent.
     struct Mail
     {

@@ -390,7 +390,7 @@ bool StudyServer::updateAccount(const QString &name, const Account &account)
 
 void StudyServer::setLoginPage(const LoginPage &page)
 {
-    d->accounts.setLoginPage({page.html, page.tenantId, page.clientId, page.redirectUri, page.ssoLoginOnly});
+    d->accounts.setLoginPage(page);
     SsoStub::Settings settings = d->sso.settings();
     settings.tenantId = page.tenantId;
     settings.clientId = page.clientId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loginpage.h"
 #include "receivedrequest.h"
 #include "scriptedreply.h"
 #include "serverlimits.h"
@@ -84,14 +85,7 @@ public:
     // and a client the server also plays the identity provider of single sign-on on its
     // own address (https://<host>/<tenant>/oauth2/v2.0/authorize and .../logout); it
     // sends tokens only to the redirect address given here, which it serves as a page.
-    struct LoginPage
-    {
-        QString html;
-        QString tenantId;
-        QString clientId;
-        QString redirectUri;
-        bool ssoLoginOnly = false;
-    };
+    using LoginPage = ::LoginPage;
     void setLoginPage(const LoginPage &page);
     // The user signed in at the identity provider; empty: every sign-in is refused.
     void setSingleSignOnUser(const QString &name);

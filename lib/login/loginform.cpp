@@ -35,8 +35,6 @@
 
 namespace {
 
-const char kButtonSheet[] = "QPushButton#evilButton { foreground-color:white; } "
-                            "QPushButton:focus { border: none; outline: none; }";
 const char kReleaseText[] = "2026 Version 5.11.2";
 constexpr int kServerTimeoutMs = 55000;
 
@@ -88,7 +86,7 @@ LoginForm::LoginForm(QWidget *parent, const QString &title, const QString &progr
     m_openButton->setEnabled(false);
     m_openButton->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton *button : {m_openButton, loginBtn, loginSso, logoutBtn})
-        button->setStyleSheet(QLatin1String(kButtonSheet));
+        button->setStyleSheet(buttonStyleSheet());
 
     // 6. The busy window.
     m_busyWindow = new BusyForm;
@@ -328,6 +326,12 @@ LoginForm::~LoginForm()
     delete m_waitLoop;
     saveLoginSettings();
     delete loginSettings;
+}
+
+QString LoginForm::buttonStyleSheet()
+{
+    return QStringLiteral("QPushButton#evilButton { foreground-color:white; } "
+                          "QPushButton:focus { border: none; outline: none; }");
 }
 
 bool LoginForm::isProgram(const char *name) const

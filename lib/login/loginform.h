@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class AboutDialog;
 class BusyForm;
 class DBEvent;
@@ -196,6 +198,7 @@ protected:
     void applyLoginPage(const QByteArray &body);
     void readAuthorization(DBEvent *reply);
     void fillErrorHelp();
+    void sendAuthorization(const QString &server, bool explainMessage, const std::function<int()> &send);
     // ---- the study --------------------------------------------------------------
     void readStudyList(DBEvent *reply);
     void loadCachedStudy();
@@ -224,7 +227,14 @@ protected:
     void setStandingMessageForVersion(const QString &serverVersion);
     void endLoad();
     void deleteStudy();
+    void setChooserEnabled(bool on);
     bool isProgram(const char *name) const;
+
+public:
+    // The face of the window's push buttons, also worn by its pages' buttons.
+    static QString buttonStyleSheet();
+
+protected:
     bool keepsHistory() const;
     bool hasStudyFileCache() const;
 

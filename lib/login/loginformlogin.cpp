@@ -199,31 +199,16 @@ void LoginForm::startLogin()
         deleteStudy();
     if (!canLogin())
         return;
-    loginFm->setEnabled(false);
-    loginBtn->setEnabled(false);
-    showBlueMessage(tr("Connecting to %1...").arg(server));
-    findErrorHelp();
-    m_routerUser = false;
-    applyProxy();
-
-    startTimers(1000, true);
-    connectServer(server);
     if (newCode) {
         m_codeRequestTime = QTime::currentTime();
         resendCodeLb->hide();
     }
     m_loginPasswordDigest = PasswordDigest::of(password);
-    m_authorizeRequestId = m_session->authorize(this, user, password, m_programName, kHeartbeat,
-                                                QLatin1String(kClientVersion), code, newCode, true);
-    if (m_waitLoop->exec() != 200)
-        m_authorizeRequestId = 0;
-
-    stopTimers();
-    m_waitLoop->setWaitCursor(true);
-    m_studyOpenedAutomatically = false;
-    loginFm->setEnabled(true);
+    sendAuthorization(server, true, [&] {
+        return m_session->authorize(this, user, password, m_programName, kHeartbeat, QLatin1String(kClientVersion),
+                                    code, newCode, true);
+    });
     loginBtn->setEnabled(!password.isEmpty());
-    updateSecurityInfo();
     if (loggedIn)
         return;
     if (codeVal->isVisible()) {
@@ -234,6 +219,29 @@ void LoginForm::startLogin()
         passVal->setFocus();
         passVal->selectAll();
     }
+}
+
+// What a password and a sign-on login share: the session for the server, the request
+// sent and waited for in the window's loop, and the window back in use.
+void LoginForm::sendAuthorization(const QString &server, bool explainMessage, const std::function<int()> &send)
+{
+    loginFm->setEnabled(false);
+    loginBtn->setEnabled(false);
+    showBlueMessage(tr("Connecting to %1...").arg(server));
+    if (explainMessage)
+        findErrorHelp();
+    m_routerUser = false;
+    applyProxy();
+    startTimers(1000, true);
+    connectServer(server);
+    m_authorizeRequestId = send();
+    if (m_waitLoop->exec() != 200)
+        m_authorizeRequestId = 0;
+    stopTimers();
+    m_waitLoop->setWaitCursor(true);
+    m_studyOpenedAutomatically = false;
+    loginFm->setEnabled(true);
+    updateSecurityInfo();
 }
 
 bool LoginForm::isPlainToken(const QString &text)
@@ -397,23 +405,10 @@ void LoginForm::slotSsoLogin(QByteArray id_token)
     resetSession(false);
     if (m_study)
         deleteStudy();
-    loginFm->setEnabled(false);
-    loginBtn->setEnabled(false);
-    showBlueMessage(tr("Connecting to %1...").arg(server));
-    m_routerUser = false;
-    applyProxy();
-    startTimers(1000, true);
-    connectServer(server);
     m_ssoLogin = true;
-    m_authorizeRequestId = m_session->authorizeSso(this, id_token, m_programName, kHeartbeat,
-                                                   QLatin1String(kClientVersion));
-    if (m_waitLoop->exec() != 200)
-        m_authorizeRequestId = 0;
-    stopTimers();
-    m_waitLoop->setWaitCursor(true);
-    m_studyOpenedAutomatically = false;
-    loginFm->setEnabled(true);
-    updateSecurityInfo();
+    sendAuthorization(server, false, [&] {
+        return m_session->authorizeSso(this, id_token, m_programName, kHeartbeat, QLatin1String(kClientVersion));
+    });
     if (m_session && m_session->isConnected() && m_session->isSsoSignedIn())
         m_ssoUser = true;
 }
@@ -525,45 +520,67 @@ void LoginForm::changeContactInfo()
 
 // ---- explanations of the error messages ------------------------------------------------
 
+namespace {
+
+const char *const kUnableToConnectHelp = QT_TRANSLATE_NOOP(
+    "LoginForm",
+    "<p>Quorvane is not running on the specified server or Quorvane's network service is not running.</p>"
+    "Contact your Quorvane Study Coordinator or System Administrator and confirm that the Quorvane server "
+    "and network service are running properly.</p>");
+
+// Titles found in the message line and their explanations; the last title stays untranslated.
+const char *const kErrorHelp[][2] = {
+    {QT_TRANSLATE_NOOP("LoginForm", "The Quorvane server is not reachable"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>There is no internet connection available or server address/name entered is invalid.</p>"
+                       "<p>Confirm that your internet service is functioning properly. Confirm that you have "
+                       "correctly typed the Quorvane server name in the login dialog. Otherwise, contact your "
+                       "Quorvane Study Coordinator or System Administrator.</p>")},
+    {QT_TRANSLATE_NOOP("LoginForm", "Unable to connect to the Quorvane server"), kUnableToConnectHelp},
+    {QT_TRANSLATE_NOOP("LoginForm", "Connection timeout"), kUnableToConnectHelp},
+    {QT_TRANSLATE_NOOP("LoginForm", "No Quorvane connection available"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>Quorvane is not running on the specified server or Quorvane network service is not "
+                       "running.</p><p>Contact your Quorvane Study Coordinator or System Administrator and confirm "
+                       "that the Quorvane server and network service are running properly.<p>")},
+    {QT_TRANSLATE_NOOP("LoginForm", "Authorization Failed"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>Username or Password were either mistyped or could not be validated by the server.</p>"
+                       "<p>Re-enter your Username and Password, attempt to login again. Contact your Quorvane "
+                       "Study Coordinator or System Administrator and confirm that your login account is active.</p>")},
+    {QT_TRANSLATE_NOOP("LoginForm", "Account locked because of"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>Multiple attempts to login with incorrect password has blocked the account.</p><p>Contact "
+                       "your Quorvane Study Coordinator or System Administrator and request re-activation of your "
+                       "account.</p>")},
+    {QT_TRANSLATE_NOOP("LoginForm", "Not Administrator"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>Attempting to login to ZTmanage tool using a non-admin account.</p><p>Only Study and "
+                       "System Administrators can use the ZTmanage tool. Contact your Quorvane System "
+                       "Administrator.</p>")},
+    {QT_TRANSLATE_NOOP("LoginForm", "Check if Quorvane server"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>Connected to Quorvane network service however Quorvane server is not available.</p>"
+                       "<p>Contact your Quorvane System Administrator. Confirm that the Quorvane server and network "
+                       "service are running properly.</p>")},
+    {QT_TRANSLATE_NOOP("LoginForm", "This client software is not compatible with this server"),
+     QT_TRANSLATE_NOOP("LoginForm",
+                       "<p>Connecting to Quorvane server with incompatible version of Quorvane client tool.</p><p>"
+                       "Contact your Quorvane System Administrator to download a version of the Quorvane tools "
+                       "which is compatible with the Quorvane server.</p>")},
+    {"http request failed",
+     QT_TRANSLATE_NOOP("LoginForm", "<p>Check the network connection. Contact your IT department if proxy server "
+                                    "has installed and configured properly.</p>")},
+};
+
+} // namespace
+
 void LoginForm::fillErrorHelp()
 {
-    const QString unableToConnect =
-        tr("<p>Quorvane is not running on the specified server or Quorvane's network service is not running.</p>"
-           "Contact your Quorvane Study Coordinator or System Administrator and confirm that the Quorvane server "
-           "and network service are running properly.</p>");
     m_errorHelp.clear();
-    m_errorHelp.insert(tr("The Quorvane server is not reachable"),
-                       tr("<p>There is no internet connection available or server address/name entered is invalid.</p>"
-                          "<p>Confirm that your internet service is functioning properly. Confirm that you have "
-                          "correctly typed the Quorvane server name in the login dialog. Otherwise, contact your "
-                          "Quorvane Study Coordinator or System Administrator.</p>"));
-    m_errorHelp.insert(tr("Unable to connect to the Quorvane server"), unableToConnect);
-    m_errorHelp.insert(tr("Connection timeout"), unableToConnect);
-    m_errorHelp.insert(tr("No Quorvane connection available"),
-                       tr("<p>Quorvane is not running on the specified server or Quorvane network service is not "
-                          "running.</p><p>Contact your Quorvane Study Coordinator or System Administrator and confirm "
-                          "that the Quorvane server and network service are running properly.<p>"));
-    m_errorHelp.insert(tr("Authorization Failed"),
-                       tr("<p>Username or Password were either mistyped or could not be validated by the server.</p>"
-                          "<p>Re-enter your Username and Password, attempt to login again. Contact your Quorvane "
-                          "Study Coordinator or System Administrator and confirm that your login account is active.</p>"));
-    m_errorHelp.insert(tr("Account locked because of"),
-                       tr("<p>Multiple attempts to login with incorrect password has blocked the account.</p><p>Contact "
-                          "your Quorvane Study Coordinator or System Administrator and request re-activation of your "
-                          "account.</p>"));
-    m_errorHelp.insert(tr("Not Administrator"),
-                       tr("<p>Attempting to login to ZTmanage tool using a non-admin account.</p><p>Only Study and "
-                          "System Administrators can use the ZTmanage tool. Contact your Quorvane System "
-                          "Administrator.</p>"));
-    m_errorHelp.insert(tr("Check if Quorvane server"),
-                       tr("<p>Connected to Quorvane network service however Quorvane server is not available.</p>"
-                          "<p>Contact your Quorvane System Administrator. Confirm that the Quorvane server and network "
-                          "service are running properly.</p>"));
-    m_errorHelp.insert(tr("This client software is not compatible with this server"),
-                       tr("<p>Connecting to Quorvane server with incompatible version of Quorvane client tool.</p><p>"
-                          "Contact your Quorvane System Administrator to download a version of the Quorvane tools "
-                          "which is compatible with the Quorvane server.</p>"));
-    m_errorHelp.insert(QStringLiteral("http request failed"),
-                       tr("<p>Check the network connection. Contact your IT department if proxy server has installed "
-                          "and configured properly.</p>"));
+    const int count = int(sizeof(kErrorHelp) / sizeof(kErrorHelp[0]));
+    for (int i = 0; i < count; ++i) {
+        const QString title = i + 1 == count ? QLatin1String(kErrorHelp[i][0]) : tr(kErrorHelp[i][0]);
+        m_errorHelp.insert(title, tr(kErrorHelp[i][1]));
+    }
 }

@@ -122,17 +122,20 @@ void LoginForm::slotOpenStudy(StudyItem *item)
     connect(study, &Study::SetupLoadFailed, this, &LoginForm::slotSetupLoadFailed);
     showBlueMessage(tr("Open %1 ...").arg(item->name));
     m_studyOpening = true;
-    for (QWidget *widget : {static_cast<QWidget *>(loginFm), static_cast<QWidget *>(m_studyTable.data()),
-                            static_cast<QWidget *>(m_studyList.data()), static_cast<QWidget *>(m_openButton)})
-        widget->setEnabled(false);
+    setChooserEnabled(false);
     study->setStudy(item->number, item->name);
     loadStudy();
+    setChooserEnabled(true);
+    m_studyOpening = false;
+}
+
+void LoginForm::setChooserEnabled(bool on)
+{
     for (QWidget *widget : {static_cast<QWidget *>(loginFm), static_cast<QWidget *>(m_studyTable.data()),
                             static_cast<QWidget *>(m_studyList.data()), static_cast<QWidget *>(m_openButton)}) {
         if (widget)
-            widget->setEnabled(true);
+            widget->setEnabled(on);
     }
-    m_studyOpening = false;
 }
 
 void LoginForm::loadStudy()

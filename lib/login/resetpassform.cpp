@@ -7,8 +7,6 @@
 
 namespace {
 
-const char kButtonSheet[] = "QPushButton#evilButton { foreground-color:white; } "
-                            "QPushButton:focus { border: none; outline: none; }";
 constexpr int kEmailLength = 254;
 
 } // namespace
@@ -21,8 +19,8 @@ ResetPassForm::ResetPassForm(QWidget *parent)
     okBtn->setFixedSize(100, 26);
     okBtn->setEnabled(false);
     cancelBtn->setFixedSize(100, 26);
-    okBtn->setStyleSheet(QLatin1String(kButtonSheet));
-    cancelBtn->setStyleSheet(QLatin1String(kButtonSheet));
+    okBtn->setStyleSheet(LoginForm::buttonStyleSheet());
+    cancelBtn->setStyleSheet(LoginForm::buttonStyleSheet());
     connect(emailVal, &QLineEdit::textChanged, this, &ResetPassForm::slotEnableReset);
     connect(okBtn, &QPushButton::clicked, this, &ResetPassForm::slotResetPassword);
     connect(cancelBtn, &QPushButton::clicked, this, &ResetPassForm::ResetCanceled);

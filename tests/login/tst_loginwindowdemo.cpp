@@ -40,9 +40,13 @@ void tst_LoginWindowDemo::logsInAndOpensTheDemoStudy()
     TestLogin window;
     window.resize(window.sizeHint());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy ready(&window, &LoginForm::StudyReady);
 
+    // A server remembered from an earlier run is typed over, as a user would.
     window.serverBox->lineEdit()->setFocus();
+    window.serverBox->lineEdit()->selectAll();
     QTest::keyClicks(window.serverBox->lineEdit(), server.host());
     QTest::keyClick(window.serverBox->lineEdit(), Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(!server.requests("getbroadcast").isEmpty() && window.loginFm->isEnabled(), 30000);
