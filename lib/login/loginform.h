@@ -233,6 +233,8 @@ protected:
 public:
     // The face of the window's push buttons, also worn by its pages' buttons.
     static QString buttonStyleSheet();
+    // The arguments a restart of the program keeps: all but "-start=" and its reason.
+    static QStringList keptArguments(const QStringList &arguments);
 
 protected:
     bool keepsHistory() const;

@@ -287,6 +287,16 @@ void LoginForm::slotShowLanguage()
     LA->update();
 }
 
+QStringList LoginForm::keptArguments(const QStringList &arguments)
+{
+    QStringList kept;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1String("-start=")))
+            kept << argument;
+    }
+    return kept;
+}
+
 void LoginForm::slotChangeLanguage(QAction *act)
 {
     checkLanguageAction(act);
@@ -297,8 +307,8 @@ void LoginForm::slotChangeLanguage(QAction *act)
     currentLanguage = code;
     saveLoginSettings();
     // The new process reads the language from the settings; it keeps the arguments
-    // the program was started with.
+    // the program was started with, but not the reason of an earlier relaunch.
     ProcessStarter::current().startDetached(QCoreApplication::applicationFilePath(),
-                                            QCoreApplication::arguments().mid(1), QByteArray());
+                                            keptArguments(QCoreApplication::arguments().mid(1)), QByteArray());
     QCoreApplication::quit();
 }

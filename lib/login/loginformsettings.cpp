@@ -261,8 +261,11 @@ void LoginForm::slotSwitchServer()
 
 void LoginForm::slotSwitchUser()
 {
-    if (m_session && m_session->isConnected())
-        m_session->setConnected(false);
+    // Another user name ends the session of the one before: nothing keeps it alive.
+    if (m_session && m_session->isConnected()) {
+        m_session->cancelRequestsFor(this);
+        delete m_session;
+    }
     passVal->clear();
     resetSession(true);
     m_logosWanted = true;

@@ -76,6 +76,7 @@ private slots:
     void proxyTextRoundTrip();
     void languageIsKeptAndTheRestartKeepsArguments();
     void logoutEndsTheSession();
+    void anotherUserNameEndsTheSession();
     void designWarnsOfOtherServerVersions_data();
     void designWarnsOfOtherServerVersions();
     void singleSignOnThroughTheStubPage();
@@ -499,7 +500,9 @@ void tst_LoginForm::languageIsKeptAndTheRestartKeepsArguments()
     }
     ProcessStarter::install(nullptr);
     QCOMPARE(starter.started, QStringList{QCoreApplication::applicationFilePath()});
-    QCOMPARE(starter.startedArguments, QCoreApplication::arguments().mid(1));
+    QCOMPARE(starter.startedArguments, LoginForm::keptArguments(QCoreApplication::arguments().mid(1)));
+    QCOMPARE(LoginForm::keptArguments({"-style", "fusion", "-start=AutoLogout", "-web"}),
+             QStringList({"-style", "fusion", "-web"}));
     QVERIFY(starter.startedInput.isEmpty());
     QCOMPARE(LoginSettings::storedLanguage("ZTbrowse"), QStringLiteral("fr"));
     {
@@ -526,6 +529,19 @@ void tst_LoginForm::logoutEndsTheSession()
     QVERIFY(form.passVal->text().isEmpty());
     QVERIFY(form.loginBtn->isVisible());
     QCOMPARE(form.studyView()->studyModel()->rowCount(), 0);
+}
+
+void tst_LoginForm::anotherUserNameEndsTheSession()
+{
+    TestLogin form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(login(form, "ann", "Start-pass1"));
+    QTRY_VERIFY_WITH_TIMEOUT(form.isLoggedIn(), kWait);
+    QPointer<DB> session = form.session();
+    QTest::keyClick(form.nameVal, Qt::Key_Backspace);
+    QVERIFY(!session);
+    QVERIFY(!form.isLoggedIn());
+    QVERIFY(form.passVal->text().isEmpty());
 }
 
 void tst_LoginForm::designWarnsOfOtherServerVersions_data()
