@@ -1,7 +1,7 @@
 // ZTbrowse: reads its command line, tells the user why a previous process
 // started this one, and runs the main window until the last window closes.
 #include "base/processstate.h"
-#include "base/qtmessagetostderr.h"
+#include "login/languageloader.h"
 #include "net/webusage.h"
 #include "shell/spinboxfusionstyle.h"
 #include "shell/startoptions.h"
@@ -84,13 +84,14 @@ int main(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const StartOptions options = StartOptions::parse(arguments);
     if (!options.debug)
-        qInstallMessageHandler(qtMessageToStderr);
+        qInstallMessageHandler(printQtMessage);
     setWebMode(options.web);
     setRoamMode(options.roam);
 
     QApplication application(argc, argv);
     auto *style = new SpinBoxFusionStyle(baseStyle());
     QApplication::setStyle(style);
+    loadTranslations(QStringLiteral("ZTbrowse"));
     installDesktopPrompts();
 
     QPoint noticePosition;

@@ -1,6 +1,7 @@
 #include "shell/tabform.h"
 
 #include "base/processstate.h"
+#include "login/loginform.h"
 #include "menus/batchmenu.h"
 #include "menus/datamenu.h"
 #include "menus/edcmenu.h"
@@ -24,6 +25,7 @@
 #include "placeholders/rsnform.h"
 #include "placeholders/statusform.h"
 #include "placeholders/studyform.h"
+#include "widgets/toolbaricons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -139,6 +141,41 @@ void TabForm::closeMedia()
     // Media playback arrives with the document and media pages; nothing is open yet.
 }
 
+void TabForm::setLoginForm(LoginForm *login)
+{
+    m_login = login;
+}
+
+bool TabForm::filterSecurityIndicator(QEvent *event)
+{
+    if (!m_login)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        m_login->slotEncryptInfo(m_Rsp, true);
+        break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        m_padlockHover = event->type() == QEvent::Enter;
+        m_Rsp->update();
+        break;
+    case QEvent::Paint: {
+        m_Rsp->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_Rsp, event);
+        m_Rsp->installEventFilter(this);
+        QPainter painter(m_Rsp);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect area = m_Rsp->rect();
+        paintPadlock(&painter, QRect(area.x() + area.width() - 20, area.y() + 8, 14, 14),
+                     m_padlockHover ? QColor(0, 250, 0) : QColor(0, 230, 0), true);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
 void TabForm::slotAboutToChange(int index)
 {
     QLabel *previous = m_currentLabel;
@@ -195,6 +232,8 @@ bool TabForm::eventFilter(QObject *watched, QEvent *event)
             paintBarEnds();
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == m_Rsp)
+        return filterSecurityIndicator(event) || QWidget::eventFilter(watched, event);
     const int tabId = tabOfLabel(watched);
     if (tabId < 0)
         return QWidget::eventFilter(watched, event);

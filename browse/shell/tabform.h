@@ -11,6 +11,7 @@ class DataForm;
 class EdcMenu;
 class FaxForm;
 class HistoryForm;
+class LoginForm;
 class ListForm;
 class PatientForm;
 class QLabel;
@@ -47,6 +48,8 @@ public:
     QLabel *tabLabel(int tabId) const;
     // Closes the open media and deletes their temporary files.
     void closeMedia();
+    // The window whose connection the padlock at the right of the bar shows.
+    void setLoginForm(LoginForm *login);
 
     StudyForm *studyPage() const { return m_studyPage; }
     PatientForm *subjectPage() const { return m_subjectPage; }
@@ -71,6 +74,7 @@ public Q_SLOTS:
 private:
     void paintBarEnds();
     void paintUnderline(QLabel *label);
+    bool filterSecurityIndicator(QEvent *event);
     // The tab id a label asks for, -1 for none.
     int tabOfLabel(const QObject *label) const;
 
@@ -88,4 +92,6 @@ private:
     HistoryForm *m_historyPage = nullptr;
     QLabel *m_currentLabel = nullptr;
     QList<QLabel *> m_labels;
+    QPointer<LoginForm> m_login;
+    bool m_padlockHover = false;
 };

@@ -25,7 +25,7 @@
 #include <QMenuBar>
 #include <QSplashScreen>
 
-ZAzid::ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &server, const QString &loginName)
+ZAzid::ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &userName, const QString &password)
     : QMainWindow(parent, flags), AutoLogoutSplash(this)
 {
     settingsTimer = new QTimer(this);
@@ -69,7 +69,7 @@ ZAzid::ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &server, cons
     connect(preferenceDialog, &PreferenceForm::LanguageChanged, this, &ZAzid::slotLanguageChanged);
     connect(settingsTimer, &QTimer::timeout, this, &ZAzid::slotSaveSettingOnTimeOut);
 
-    makeLoginWindow(server, loginName);
+    makeLoginWindow(userName, password);
 
     settingsTimer->start(5000);
     restartIdleTimer();

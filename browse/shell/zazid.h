@@ -51,7 +51,9 @@ class ZAzid : public QMainWindow, public AutoLogoutSplash
     Q_OBJECT
 
 public:
-    ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &server, const QString &login);
+    // A "NewWindow" start passes the user name and password its predecessor
+    // handed over; the login window signs in with them at once.
+    ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &userName, const QString &password);
     ~ZAzid() override;
 
     // The entry keeps every argument but "-start=" for relaunching.
@@ -187,7 +189,7 @@ protected:
 
 private:
     // ---- login window (the parts that touch it) ----
-    void makeLoginWindow(const QString &server, const QString &login);
+    void makeLoginWindow(const QString &userName, const QString &password);
     void showLoginWindow();
     void hideLoginWindow();
     void deleteLoginWindow();

@@ -131,6 +131,9 @@ void ZAzid::installMenuBar()
     installedMenuBar = menuBar();
     installedMenuBar->installEventFilter(this);
     installedMenuBar->setAttribute(Qt::WA_MouseTracking, true);
+    // A bar made without a parent would show only once the event loop runs.
+    if (bar && isVisible() && !isFullScreen())
+        installedMenuBar->show();
 }
 
 void ZAzid::wirePages()

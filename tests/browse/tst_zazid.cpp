@@ -15,6 +15,7 @@
 #include "net/zteventloop.h"
 #include "records/edcuserperm.h"
 #include "replycatcher.h"
+#include "shell/edclogin.h"
 #include "shell/preferenceform.h"
 #include "shell/propertypages.h"
 #include "shell/tabform.h"
@@ -127,6 +128,7 @@ private Q_SLOTS:
     void keyDuringCountdownKeepsTheSession();
     void inputRestartsTheIdleTime();
     void showRolesListsEachPermissionGroup();
+    void newWindowTakesTheLoginOverItsInput();
     void propertyPagesOfTheDemoStudy();
 
 private:
@@ -535,6 +537,29 @@ void TestZAzid::showRolesListsEachPermissionGroup()
     QVERIFY2(page.contains("<td>all&nbsp;&nbsp;</td>"), qPrintable(page));
     QVERIFY(page.contains("<td>monitor</td>"));
     QCOMPARE(window->roleInformation(), page);
+}
+
+void TestZAzid::newWindowTakesTheLoginOverItsInput()
+{
+    RecordingStarter starter;
+    ZAzid window(nullptr, Qt::WindowFlags(), QString(), QString());
+    window.setRelaunchArguments({ QStringLiteral("-style"), QStringLiteral("fusion") });
+    EdcLogin *login = window.loginWindow();
+    QVERIFY(login);
+    login->nameVal->setText(QString::fromUtf8("Żaneta "));
+    login->passVal->setText(QString::fromUtf8(" pass  wörd€ "));
+    window.slotNewLogin();
+    QCOMPARE(starter.argumentLists.size(), 1);
+    // Only the start mode: the login never travels on the command line.
+    QCOMPARE(starter.argumentLists.first(), QStringList { "-start=NewWindow" });
+    QCOMPARE(starter.inputs.first(), QString::fromUtf8("Żaneta | pass  wörd€ \n").toUtf8());
+    QCOMPARE(window.exitCode(), -1);
+
+    // In web mode there is no second login window.
+    setWebMode(true);
+    window.slotNewLogin();
+    setWebMode(false);
+    QCOMPARE(starter.argumentLists.size(), 1);
 }
 
 void TestZAzid::propertyPagesOfTheDemoStudy()
