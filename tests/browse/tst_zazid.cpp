@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void inputRestartsTheIdleTime();
     void showRolesListsEachPermissionGroup();
     void newWindowTakesTheLoginOverItsInput();
+    void studyWindowKeysKeepTheBarOutAndOpenANewWindow();
+    void lostConnectionAtTheLoginWindowStoresNothing();
     void propertyPagesOfTheDemoStudy();
 
 private:
@@ -560,6 +563,37 @@ void TestZAzid::newWindowTakesTheLoginOverItsInput()
     window.slotNewLogin();
     setWebMode(false);
     QCOMPARE(starter.argumentLists.size(), 1);
+}
+
+void TestZAzid::studyWindowKeysKeepTheBarOutAndOpenANewWindow()
+{
+    RecordingStarter starter;
+    const LoadedStudy loaded = load(QStringLiteral("tester"));
+    QVERIFY(loaded.study);
+    auto window = openWindow(loaded);
+    QVERIFY(window->loginWindow()->isHidden());
+    auto *editor = new QLineEdit(window->tabForm()->page(2));
+    QTest::keyClicks(editor, QStringLiteral("a|b"));
+    QCOMPARE(editor->text(), QStringLiteral("ab"));
+    editor->setProperty("ZT_allow_pipe", true);
+    QTest::keyClicks(editor, QStringLiteral("|"));
+    QCOMPARE(editor->text(), QStringLiteral("ab|"));
+
+    QTest::keyClick(editor, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(starter.argumentLists.size(), 1);
+    QCOMPARE(starter.argumentLists.first(), QStringList { "-start=NewWindow" });
+}
+
+void TestZAzid::lostConnectionAtTheLoginWindowStoresNothing()
+{
+    RecordingStarter starter;
+    ZAzid window(nullptr, Qt::WindowFlags(), QString(), QString());
+    window.setRelaunchArguments({ QStringLiteral("-web") });
+    window.slotLostConnection();
+    QCOMPARE(starter.argumentLists.size(), 1);
+    QCOMPARE(starter.argumentLists.first(), (QStringList { "-web", "-start=NoConnection" }));
+    QCOMPARE(window.exitCode(), 2);
+    QVERIFY(!window.loginWindow());
 }
 
 void TestZAzid::propertyPagesOfTheDemoStudy()
