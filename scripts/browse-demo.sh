@@ -14,38 +14,8 @@ server_bin="$build/studyserver/ZTstudyserver"
 browse_dir="$build/browse"
 browse_bin="$browse_dir/ZTbrowse"
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [[ -n "$server_pid" ]] && kill -0 "$server_pid" 2>/dev/null; then
-        kill -TERM "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-random_text=$(openssl rand -base64 18 | tr -dc 'A-Za-z0-9')
-password="${random_text:0:14}7q"
-(umask 077 && printf 'demo:%s\n' "$password" > "$work/users")
-
-# The server writes its authority as CA.pem beside ZTbrowse, where ZTbrowse looks for it.
-"$server_bin" --port-file "$work/port" --users "$work/users" --ca-dir "$browse_dir" \
-    "$root/studyserver/studies/demo" > >(sed -u 's/^/  [server] /') 2>&1 &
-server_pid=$!
-for _ in $(seq 300); do
-    [[ -s "$work/port" ]] && break
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-        echo "browse-demo: the study server did not start" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-if [[ ! -s "$work/port" ]]; then
-    echo "browse-demo: the study server did not report its port" >&2
-    exit 1
-fi
-server="127.0.0.1:$(cat "$work/port")"
+source "$root/scripts/demo-server.sh"
+start_demo_server "$server_bin" "$browse_dir" browse-demo
 
 # ZTbrowse keeps its settings in this run's folder, not the user's own, and finds the
 # server already in its server list.

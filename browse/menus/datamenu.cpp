@@ -228,26 +228,9 @@ void DataMenu::setShortcutsActive(bool on)
 
 // ---- states reported by the views ------------------------------------------------
 
-void DataMenu::setPrintEnabled(bool on)
-{
-    setEntryEnabled(m_fileActions, FilePrintEntry, on);
-    setEntryEnabled(m_fileActions, FileEmailEntry, on);
-}
-
-void DataMenu::setSavePdfEnabled(bool on)
-{
-    setEntryEnabled(m_fileActions, FileSavePdf, on);
-}
-
 void DataMenu::setSaveDrfEnabled(bool on)
 {
     setEntryEnabled(m_fileActions, FileSaveDrf, on);
-}
-
-void DataMenu::setTaskSetEnabled(bool on)
-{
-    for (int entry : { FileSaveTaskEntry, FilePrintTaskEntry, FileEmailEntry })
-        setEntryEnabled(m_fileActions, entry, on);
 }
 
 void DataMenu::setTaskRecordsEnabled(bool on)
@@ -306,19 +289,9 @@ void DataMenu::setNextVisitEnabled(bool on)
     setEntryEnabled(m_visitActions, VisitNext, on);
 }
 
-void DataMenu::setReviewImagesEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateReview, on);
-}
-
 void DataMenu::setChangeKeysEnabled(bool on)
 {
     setEntryEnabled(m_plateActions, PlateChangeKeys, on && studyWritable());
-}
-
-void DataMenu::setDeletePageEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateDelete, on && studyWritable());
 }
 
 void DataMenu::setPageMissedEnabled(bool on)
@@ -329,26 +302,6 @@ void DataMenu::setPageMissedEnabled(bool on)
 void DataMenu::setPageUnmissedEnabled(bool on)
 {
     setEntryEnabled(m_plateActions, PlateUnmissed, on && studyWritable());
-}
-
-void DataMenu::setContextEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateContext, on);
-}
-
-void DataMenu::setPagePropertiesEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateProperties, on);
-}
-
-void DataMenu::setPageProblemsEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateProblems, on);
-}
-
-void DataMenu::setPageHistoryEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateHistory, on);
 }
 
 void DataMenu::setPageDdeEnabled(bool on)
@@ -528,6 +481,24 @@ void DataMenu::slotAssessmentAdd(QAction *id)
         return;
     emit AssessmentAdd(index);
     emit AssessmentAdd(m_assessmentTexts.at(index));
+}
+
+int DataMenu::sharedEntry(SharedEntry entry) const
+{
+    switch (entry) {
+    case SharedEntry::FileSavePdf: return FileSavePdf;
+    case SharedEntry::FilePrint: return FilePrintEntry;
+    case SharedEntry::FileSaveTask: return FileSaveTaskEntry;
+    case SharedEntry::FilePrintTask: return FilePrintTaskEntry;
+    case SharedEntry::FileEmail: return FileEmailEntry;
+    case SharedEntry::PlateReview: return PlateReview;
+    case SharedEntry::PlateDelete: return PlateDelete;
+    case SharedEntry::PlateContext: return PlateContext;
+    case SharedEntry::PlateProperties: return PlateProperties;
+    case SharedEntry::PlateProblems: return PlateProblems;
+    case SharedEntry::PlateHistory: return PlateHistory;
+    }
+    return -1;
 }
 
 QList<int> DataMenu::fieldInformationEntries() const

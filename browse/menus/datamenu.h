@@ -65,10 +65,7 @@ public:
     void setShortcutsActive(bool on);
 
     // ---- states reported by the record tree, the page and the page view ----
-    void setPrintEnabled(bool on);
-    void setSavePdfEnabled(bool on);
     void setSaveDrfEnabled(bool on);
-    void setTaskSetEnabled(bool on);
     void setTaskRecordsEnabled(bool on);
     void setTaskRecordsShown(bool on);
     void setSubjectEntries(bool add, bool reply, bool expand);
@@ -78,15 +75,9 @@ public:
     void setAddVisitsEnabled(bool on);
     void setVisitEntries(bool missed, bool unmissed, bool reply);
     void setNextVisitEnabled(bool on);
-    void setReviewImagesEnabled(bool on);
     void setChangeKeysEnabled(bool on);
-    void setDeletePageEnabled(bool on);
     void setPageMissedEnabled(bool on);
     void setPageUnmissedEnabled(bool on);
-    void setContextEnabled(bool on);
-    void setPagePropertiesEnabled(bool on);
-    void setPageProblemsEnabled(bool on);
-    void setPageHistoryEnabled(bool on);
     void setPageDdeEnabled(bool on);
     void setAttachEnabled(bool on);
     void setNextPageEnabled(bool on);
@@ -200,6 +191,7 @@ private:
     void buildMenus();
     QList<int> fieldStateEntries() const override;
     QList<int> fieldInformationEntries() const override;
+    int sharedEntry(SharedEntry entry) const override;
 
     QPointer<QAction> m_showBarAction;
     QPointer<QAction> m_subjectBarAction;

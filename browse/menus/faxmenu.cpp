@@ -101,6 +101,24 @@ QList<QMenu *> FaxMenu::barMenus() const
     return { m_fileMenu, m_editMenu, m_viewMenu, m_selectMenu, m_plateMenu, m_fieldMenu, m_windowMenu, m_helpMenu };
 }
 
+int FaxMenu::sharedEntry(SharedEntry entry) const
+{
+    switch (entry) {
+    case SharedEntry::FileSavePdf: return FileSavePdf;
+    case SharedEntry::FilePrint: return FilePrintEntry;
+    case SharedEntry::FileSaveTask: return FileSaveTaskEntry;
+    case SharedEntry::FilePrintTask: return FilePrintTaskEntry;
+    case SharedEntry::FileEmail: return FileEmailEntry;
+    case SharedEntry::PlateReview: return PlateReview;
+    case SharedEntry::PlateDelete: return PlateDelete;
+    case SharedEntry::PlateContext: return PlateContext;
+    case SharedEntry::PlateProperties: return PlateProperties;
+    case SharedEntry::PlateProblems: return PlateProblems;
+    case SharedEntry::PlateHistory: return PlateHistory;
+    }
+    return -1;
+}
+
 QList<int> FaxMenu::fieldInformationEntries() const
 {
     return { FieldPropertiesEntry, FieldHistoryEntry };
@@ -138,23 +156,6 @@ void FaxMenu::setShortcutsActive(bool on)
     setViewShortcuts(on);
 }
 
-void FaxMenu::setSavePdfEnabled(bool on)
-{
-    setEntryEnabled(m_fileActions, FileSavePdf, on);
-}
-
-void FaxMenu::setPrintEnabled(bool on)
-{
-    setEntryEnabled(m_fileActions, FilePrintEntry, on);
-    setEntryEnabled(m_fileActions, FileEmailEntry, on);
-}
-
-void FaxMenu::setTaskSetEnabled(bool on)
-{
-    for (int entry : { FileSaveTaskEntry, FilePrintTaskEntry, FileEmailEntry })
-        setEntryEnabled(m_fileActions, entry, on);
-}
-
 void FaxMenu::setTaskInstructionsEnabled(bool on)
 {
     setEntryEnabled(m_helpActions, HelpTaskInstructions, on);
@@ -167,40 +168,10 @@ void FaxMenu::setRevertEnabled(bool on, const QString &text)
         m_plateActions.at(PlateRevert)->setText(text);
 }
 
-void FaxMenu::setReviewImagesEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateReview, on);
-}
-
 void FaxMenu::setChangeBarcodeEnabled(const QString &text, bool on)
 {
     setEntryEnabled(m_plateActions, PlateChangeBarcode, on && studyWritable());
     m_plateActions.at(PlateChangeBarcode)->setText(text);
-}
-
-void FaxMenu::setDeletePageEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateDelete, on && studyWritable());
-}
-
-void FaxMenu::setContextEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateContext, on);
-}
-
-void FaxMenu::setPagePropertiesEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateProperties, on);
-}
-
-void FaxMenu::setPageProblemsEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateProblems, on);
-}
-
-void FaxMenu::setPageHistoryEnabled(bool on)
-{
-    setEntryEnabled(m_plateActions, PlateHistory, on);
 }
 
 void FaxMenu::setPageEntriesEnabled(bool on)

@@ -33,18 +33,9 @@ public:
     void setStudy(QObject *study) override;
     void setShortcutsActive(bool on);
 
-    void setSavePdfEnabled(bool on);
-    void setPrintEnabled(bool on);
-    void setTaskSetEnabled(bool on);
     void setTaskInstructionsEnabled(bool on);
     void setRevertEnabled(bool on, const QString &text);
-    void setReviewImagesEnabled(bool on);
     void setChangeBarcodeEnabled(const QString &text, bool on);
-    void setDeletePageEnabled(bool on);
-    void setContextEnabled(bool on);
-    void setPagePropertiesEnabled(bool on);
-    void setPageProblemsEnabled(bool on);
-    void setPageHistoryEnabled(bool on);
     void setPageEntriesEnabled(bool on);
     void setPageSaveEnabled(bool final, bool incomplete, bool pending);
     void setSetNavigationEnabled(bool on);
@@ -85,6 +76,7 @@ private:
     void buildMenus();
     QList<int> fieldStateEntries() const override;
     QList<int> fieldInformationEntries() const override;
+    int sharedEntry(SharedEntry entry) const override;
 
     QMenu *m_imagePopup = nullptr;
     QMenu *m_selectPopup = nullptr;

@@ -116,6 +116,53 @@ void RecordPageMenu::applyFieldStates(const FieldMenuStates &states)
     emit EnableQueryMenu(states.addQuery, states.editQuery, states.reply, states.deleteQuery);
 }
 
+void RecordPageMenu::setSavePdfEnabled(bool on)
+{
+    setEntryEnabled(m_fileActions, sharedEntry(SharedEntry::FileSavePdf), on);
+}
+
+void RecordPageMenu::setPrintEnabled(bool on)
+{
+    setEntryEnabled(m_fileActions, sharedEntry(SharedEntry::FilePrint), on);
+    setEntryEnabled(m_fileActions, sharedEntry(SharedEntry::FileEmail), on);
+}
+
+void RecordPageMenu::setTaskSetEnabled(bool on)
+{
+    for (SharedEntry entry : { SharedEntry::FileSaveTask, SharedEntry::FilePrintTask, SharedEntry::FileEmail })
+        setEntryEnabled(m_fileActions, sharedEntry(entry), on);
+}
+
+void RecordPageMenu::setReviewImagesEnabled(bool on)
+{
+    setEntryEnabled(m_plateActions, sharedEntry(SharedEntry::PlateReview), on);
+}
+
+void RecordPageMenu::setDeletePageEnabled(bool on)
+{
+    setEntryEnabled(m_plateActions, sharedEntry(SharedEntry::PlateDelete), on && studyWritable());
+}
+
+void RecordPageMenu::setContextEnabled(bool on)
+{
+    setEntryEnabled(m_plateActions, sharedEntry(SharedEntry::PlateContext), on);
+}
+
+void RecordPageMenu::setPagePropertiesEnabled(bool on)
+{
+    setEntryEnabled(m_plateActions, sharedEntry(SharedEntry::PlateProperties), on);
+}
+
+void RecordPageMenu::setPageProblemsEnabled(bool on)
+{
+    setEntryEnabled(m_plateActions, sharedEntry(SharedEntry::PlateProblems), on);
+}
+
+void RecordPageMenu::setPageHistoryEnabled(bool on)
+{
+    setEntryEnabled(m_plateActions, sharedEntry(SharedEntry::PlateHistory), on);
+}
+
 void RecordPageMenu::slotFieldMarkMissing(QAction *id)
 {
     const QString code = missingCodeOf(id, m_missingCodes);

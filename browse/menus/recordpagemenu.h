@@ -40,6 +40,19 @@ public:
     // The field that holds the focus on the page and its record.
     void setCurrentField(FieldWidget *field, QObject *record, bool readOnly);
 
+    // ---- states both pages report for the same entries ----
+    void setSavePdfEnabled(bool on);
+    // "&Print..." and "&Email...".
+    void setPrintEnabled(bool on);
+    // "Save Task Set...", "Print Task Set..." and "&Email...".
+    void setTaskSetEnabled(bool on);
+    void setReviewImagesEnabled(bool on);
+    void setDeletePageEnabled(bool on);
+    void setContextEnabled(bool on);
+    void setPagePropertiesEnabled(bool on);
+    void setPageProblemsEnabled(bool on);
+    void setPageHistoryEnabled(bool on);
+
     // The work mode (0 View, 1 Edit, 2 Modify, 3 Validate, 4 DDE) and save level
     // in force for the record shown; written by the views that hold the record.
     int workMode = 1;
@@ -106,6 +119,13 @@ public Q_SLOTS:
     void slotFieldShowHistory();
 
 protected:
+    // Entries both pages have, at places of their own.
+    enum class SharedEntry {
+        FileSavePdf, FilePrint, FileSaveTask, FilePrintTask, FileEmail,
+        PlateReview, PlateDelete, PlateContext, PlateProperties, PlateProblems, PlateHistory
+    };
+    virtual int sharedEntry(SharedEntry entry) const = 0;
+
     bool ignoresEntries() const override;
 
     Study *liveStudy() const;
