@@ -37,12 +37,7 @@ void ZAzid::makeLoginWindow(const QString &userName, const QString &password)
     login->nameVal->setText(userName);
     login->passVal->setText(password);
     if (!userName.isEmpty() && !password.isEmpty())
-        QMetaObject::invokeMethod(login, [window = login] {
-            if (window && window->loginBtn->isEnabled())
-                window->loginBtn->click();
-            else if (window)
-                window->slotLogin();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(login, &LoginForm::slotLogin, Qt::QueuedConnection);
 }
 
 void ZAzid::showLoginWindow()

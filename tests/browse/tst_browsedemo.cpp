@@ -6,6 +6,8 @@
 #include "menus/edcmenu.h"
 #include "menus/menuset.h"
 #include "net/db.h"
+#include "net/serversetting.h"
+#include "net/settingsfile.h"
 #include "shell/edclogin.h"
 #include "shell/tabform.h"
 #include "shell/zazid.h"
@@ -24,6 +26,7 @@ class TestBrowseDemo : public QObject
 
 private Q_SLOTS:
     void logsInAndShowsTheDemoStudy();
+    void newWindowSignsInWithTheLoginItWasGiven();
 
 private:
     void keep(QWidget *window, const QString &name);
@@ -97,6 +100,27 @@ void TestBrowseDemo::logsInAndShowsTheDemoStudy()
     window.slotCloseStudy();
     QVERIFY(!window.isVisible());
     QTRY_VERIFY(login->isVisible());
+}
+
+void TestBrowseDemo::newWindowSignsInWithTheLoginItWasGiven()
+{
+    StudyServerFixture server(StudyServerFixture::Stateful);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    DB::setDefaultCaFilePath(server.caPath());
+    ZAzid::setEventLoopEnder([](int) {});
+    {
+        // The server the window offers first, as the first window left it.
+        SettingsFile settings;
+        QVERIFY(settings.open());
+        ServerSetting servers;
+        servers.setDatabase(settings.database());
+        servers.setServers(server.host());
+        servers.save();
+    }
+    ZAzid window(nullptr, Qt::WindowFlags(), server.userName(), server.password());
+    QTRY_VERIFY_WITH_TIMEOUT(window.tabForm() && window.tabForm()->isVisible(), 60000);
+    QCOMPARE(window.tabForm()->currentTab(), 2);
+    QVERIFY(window.loginWindow()->isHidden());
 }
 
 QTEST_MAIN(TestBrowseDemo)
