@@ -85,3 +85,15 @@ QColor DisplayColors::grayFor(bool opaque) const
     colour.setAlpha(opaque ? 255 : 77);
     return colour;
 }
+
+QColor DisplayColors::pageShade(bool opaque) const
+{
+    QColor colour = colors[6];
+    if (scheme == 0) {
+        const double average = (colour.red() + colour.green() + colour.blue()) / 3.0;
+        const int grey = qMax(51, int(255.0 - average));
+        colour = QColor(grey, grey, grey);
+    }
+    colour.setAlpha(opaque ? 255 : 77);
+    return colour;
+}

@@ -33,6 +33,9 @@ struct DisplayColors
     // The shading of page rows and scale labels: the eCRF background, grey on the
     // black scheme, translucent unless opaque.
     QColor grayFor(bool opaque) const;
+    // The shading of the web-style page's rows and tables: as grayFor, with the
+    // grey of the black scheme taken from the exact average, truncated.
+    QColor pageShade(bool opaque) const;
 };
 
 // The process-wide record, built on first use.
