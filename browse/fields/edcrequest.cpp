@@ -13,6 +13,17 @@
 
 namespace {
 
+// "3 resolved, 1 pending": the counts that are not 0, each with its word.
+QString countedParts(const QList<QPair<int, QString>> &counts)
+{
+    QStringList parts;
+    for (const auto &count : counts) {
+        if (count.first != 0)
+            parts << QString::number(count.first) + count.second;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 const int kConnectionLost = 602;
 // A reply the request cannot read: it ends the wait as a failure.
 const int kUnusableReply = 500;
@@ -406,16 +417,22 @@ bool EdcRequest::event(QEvent *event)
     return true;
 }
 
+bool EdcRequest::endsOnRefusal(const DBEvent *reply)
+{
+    m_errorText.clear();
+    m_resultText.clear();
+    if (reply->status == 200)
+        return false;
+    m_errorText = reply->text;
+    finish(reply->status);
+    return true;
+}
+
 void EdcRequest::handleRecord(const DBEvent *reply)
 {
     m_fieldQueries.clear();
-    m_errorText.clear();
-    m_resultText.clear();
-    if (reply->status != 200) {
-        m_errorText = reply->text;
-        finish(reply->status);
+    if (endsOnRefusal(reply))
         return;
-    }
     const QByteArray body = reply->body();
     if (m_extraction == RawBody) {
         m_body = body;
@@ -482,13 +499,8 @@ void EdcRequest::parseWholeRecord(const QByteArray &body)
 
 void EdcRequest::handleRecordList(const DBEvent *reply)
 {
-    m_errorText.clear();
-    m_resultText.clear();
-    if (reply->status != 200) {
-        m_errorText = reply->text;
-        finish(reply->status);
+    if (endsOnRefusal(reply))
         return;
-    }
     for (const QString &line : bodyLines(reply->body())) {
         if (line.section(QLatin1Char('|'), 1, 1).toInt() == m_key.visit
             && line.section(QLatin1Char('|'), 2, 2).toInt() == m_key.plate) {
@@ -615,14 +627,8 @@ QString EdcRequest::recordSummary(Study *study, const QString &currentImageId, Q
             else if (query->status == 0)
                 ++pending;
         }
-        QStringList parts;
-        if (resolved)
-            parts << QString::number(resolved) + tr(" resolved");
-        if (outstanding)
-            parts << QString::number(outstanding) + tr(" outstanding");
-        if (pending)
-            parts << QString::number(pending) + tr(" pending");
-        html += tr("<br><b>Queries:</b>&nbsp; ") + parts.join(QStringLiteral(", "));
+        html += tr("<br><b>Queries:</b>&nbsp; ")
+            + countedParts({{resolved, tr(" resolved")}, {outstanding, tr(" outstanding")}, {pending, tr(" pending")}});
     }
     if (!m_record->reasons.isEmpty()) {
         int approved = 0;
@@ -636,14 +642,8 @@ QString EdcRequest::recordSummary(Study *study, const QString &currentImageId, Q
             else if (reason->status == 3 || reason->status == 0)
                 ++pending;
         }
-        QStringList parts;
-        if (approved)
-            parts << QString::number(approved) + tr(" approved");
-        if (rejected)
-            parts << QString::number(rejected) + tr(" rejected");
-        if (pending)
-            parts << QString::number(pending) + tr(" pending");
-        html += tr("<br><b>Reasons:</b> ") + parts.join(QStringLiteral(", "));
+        html += tr("<br><b>Reasons:</b> ")
+            + countedParts({{approved, tr(" approved")}, {rejected, tr(" rejected")}, {pending, tr(" pending")}});
     }
     return html;
 }

@@ -88,6 +88,8 @@ private:
     bool waitFor200() { return wait() == 200; }
     RecordLookup lookupOutcome(int status, const RecordKey &key, bool noPermission);
     QString noPermissionText(const RecordKey &key) const;
+    // Clears the texts; a reply other than 200 keeps its text as the error and ends the wait.
+    bool endsOnRefusal(const DBEvent *reply);
     void handleRecord(const DBEvent *reply);
     void handleRecordList(const DBEvent *reply);
     void handleIncomingReceipt(const DBEvent *reply);

@@ -3,6 +3,7 @@
 #include "fields/fieldeditormarks.h"
 #include "fields/fieldexit.h"
 #include "fields/fieldfocus.h"
+#include "fields/fieldvaluerules.h"
 #include "fields/fieldtriggers.h"
 #include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
@@ -67,6 +68,22 @@ bool takeFieldByClick(QWidget *editor, const FieldEditorMarks &marks, bool takeF
         return false;
     setEntryCheckPending(false);
     return true;
+}
+
+TypedKeyStart startTypedKey(const FieldEditorMarks &marks, bool mayBeEdited, const QKeyEvent *key)
+{
+    beepByMode(marks.owner);
+    if (!mayBeEdited)
+        return TypedKeyStart::Consumed;
+    if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_M) {
+        rememberEntryText(marks.owner);
+        return TypedKeyStart::MissingAsked;
+    }
+    if ((marks.owner && marks.owner->isMarkedMissing()) || isForbiddenFieldText(key->text())) {
+        QApplication::beep();
+        return TypedKeyStart::Consumed;
+    }
+    return TypedKeyStart::Editing;
 }
 
 bool mayAnnounceFocus(const QFocusEvent *event)

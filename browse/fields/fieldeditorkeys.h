@@ -34,6 +34,16 @@ bool isRefusedForClick(const FieldEditorMarks &marks);
 bool takeFieldByClick(QWidget *editor, const FieldEditorMarks &marks, bool takeFocus,
                       const std::function<void()> &announce);
 
+// What a typed key does before a text editor looks at it.
+enum class TypedKeyStart {
+    Consumed,        // refused or beeped at: the key is done
+    MissingAsked,    // Ctrl+M: the editor asks for the last missing-value code
+    Editing          // the editor handles the key itself
+};
+// The first rules for a key typed into a text editor: the beep by display mode,
+// a read-only field, Ctrl+M, a field marked missing and the characters no field takes.
+TypedKeyStart startTypedKey(const FieldEditorMarks &marks, bool mayBeEdited, const QKeyEvent *key);
+
 // A focus that came neither from the mouse nor while another named window is
 // active is announced to the page with MoveFocus(0).
 bool mayAnnounceFocus(const QFocusEvent *event);

@@ -24,15 +24,6 @@ bool isMaskMeta(QChar c)
     return meta.contains(c);
 }
 
-QString mapCase(const QString &text, uint mapping)
-{
-    if (mapping == 1)
-        return text.toUpper();
-    if (mapping == 2)
-        return text.toLower();
-    return text;
-}
-
 QString withCase(const QString &mask, uint mapping)
 {
     if (mapping == 1)

@@ -443,15 +443,24 @@ bool LutForm::search(const QString &text, int row, int column, bool withPrompt, 
     return false;
 }
 
-void LutForm::slotFind()
+QString LutForm::findText()
 {
     const LutData *lut = table();
     if (m_searchColumns.isEmpty() || !m_view)
-        return;
+        return QString();
     slotSaveSelTableState();
     const QString text = ui->findVal->text().trimmed();
-    if (text.isEmpty() || !lut || lut->rowCount() == 0 || lut->columnCount() == 0)
+    if (!lut || lut->rowCount() == 0 || lut->columnCount() == 0)
+        return QString();
+    return text;
+}
+
+void LutForm::slotFind()
+{
+    const QString text = findText();
+    if (text.isEmpty())
         return;
+    const LutData *lut = table();
     const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
     const int start = current < 0 || current >= lut->rowCount() - 1 ? 0 : current + 1;
     search(text, start, 0, true, false);
@@ -459,13 +468,10 @@ void LutForm::slotFind()
 
 void LutForm::slotFindNext()
 {
+    const QString text = findText();
+    if (text.isEmpty())
+        return;
     const LutData *lut = table();
-    if (m_searchColumns.isEmpty() || !m_view)
-        return;
-    slotSaveSelTableState();
-    const QString text = ui->findVal->text().trimmed();
-    if (text.isEmpty() || !lut || lut->rowCount() == 0 || lut->columnCount() == 0)
-        return;
     const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
     const int start = current <= 0 ? lut->rowCount() - 1 : current - 1;
     search(text, start, lut->columnCount() - 1, true, true);

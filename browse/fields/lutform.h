@@ -77,6 +77,8 @@ protected:
 
 private:
     LutData *table() const;
+    // The text to find when a search can run (the table state saved first), else empty.
+    QString findText();
     bool requestTable(const QString &name);
     void readTable(const QByteArray &text);
     void showTable(const QString &name, bool reload);

@@ -7,6 +7,11 @@ LutModel::LutModel(QObject *parent)
 {
 }
 
+LutData *LutModel::lutData() const
+{
+    return m_table.data();
+}
+
 void LutModel::setLutData(LutData *table)
 {
     Q_EMIT layoutAboutToBeChanged();

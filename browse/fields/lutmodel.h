@@ -15,7 +15,7 @@ public:
     explicit LutModel(QObject *parent = nullptr);
 
     void setLutData(LutData *table);
-    LutData *lutData() const { return m_table.data(); }
+    LutData *lutData() const;
     // The table's visible rows changed.
     void refresh();
 

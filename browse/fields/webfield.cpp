@@ -544,6 +544,19 @@ QLabel *WebField::codeLabel(const QString &text, Qt::Alignment alignment)
     return label;
 }
 
+int WebField::fitCodeLabel(QLabel *label, int width, int *rowMax)
+{
+    label->setFixedWidth(width);
+    label->setWordWrap(true);
+    m_colourLabels << label;
+    const int wanted = wrappedHeight(label);
+    if (wanted >= 31)
+        *rowMax = qMax(*rowMax, wanted);
+    const int height = wanted < 31 ? 30 : wanted;
+    label->setFixedHeight(height);
+    return height;
+}
+
 QList<int> WebField::sortedCodes() const
 {
     QList<int> codes;
@@ -633,14 +646,7 @@ void WebField::buildChoiceGroup(int editorWidth, int columns, int labelPosition,
                     trim = trim < 0 ? slack : qMin(trim, slack);
                 }
             }
-            label->setFixedWidth(labelWidth);
-            label->setWordWrap(true);
-            m_colourLabels << label;
-            const int wanted = wrappedHeight(label);
-            const int labelHeight = wanted < 31 ? 30 : wanted;
-            if (wanted >= 31)
-                rowMax = qMax(rowMax, wanted);
-            label->setFixedHeight(labelHeight);
+            const int labelHeight = fitCodeLabel(label, labelWidth, &rowMax);
             noteRow(column, rowMax);
             if (column == columns) {
                 x = 2;
@@ -679,14 +685,7 @@ void WebField::buildChoiceGroup(int editorWidth, int columns, int labelPosition,
         int rowMax = 30;
         for (int i = 1; i < n; ++i) {
             QLabel *label = codeLabel(labelOf(codes.at(i)), Qt::AlignHCenter | Qt::AlignVCenter);
-            label->setFixedWidth(columns == 1 ? widest + 2 : columnWidth - 8);
-            label->setWordWrap(true);
-            m_colourLabels << label;
-            const int wanted = wrappedHeight(label);
-            const int labelHeight = wanted < 31 ? 30 : wanted;
-            if (wanted >= 31)
-                rowMax = qMax(rowMax, wanted);
-            label->setFixedHeight(labelHeight);
+            fitCodeLabel(label, columns == 1 ? widest + 2 : columnWidth - 8, &rowMax);
             noteRow(column, rowMax);
             if (column == columns) {
                 left = 0;

@@ -115,6 +115,9 @@ private:
     void buildScaleEditor(int width);
     void prepare(bool withInputMask);
     QLabel *codeLabel(const QString &text, Qt::Alignment alignment);
+    // A code label of a choice group wrapped at the width: at least 30 high;
+    // a taller one raises the row's height. Returns the label's height.
+    int fitCodeLabel(QLabel *label, int width, int *rowMax);
     void placeRightInstruction(int editorWidth, int unitsWidth, const QString &instruction, int position);
     void paintBorders(QWidget *frame);
     void paintPrompt();

@@ -317,14 +317,8 @@ void ZTcheckWidget::setColorState(int state, bool repaintNow)
     colorState = state;
     const DisplayColors &colors = displayColors();
     const QColor fill = colors.fillColorFor(owner && owner->field ? owner->field->getFillColor() : QColor());
-    const QColor text = state == 0 ? colors.schemeText() : colors.stateColor(state);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, fill);
-    shade.setColor(QPalette::Base, fill);
-    shade.setColor(QPalette::Text, text);
-    shade.setColor(QPalette::Highlight, text);
-    shade.setColor(QPalette::HighlightedText, colors.schemeBackground());
-    setPalette(shade);
+    const QColor text = colors.stateTextColor(state);
+    setPalette(colors.editorPalette(palette(), fill, text));
     if (hasFocus())
         Q_EMIT DrawFocus(text);
     if (repaintNow)

@@ -161,7 +161,7 @@ void ZTcomboWidget::setColorState(int state, bool repaintNow)
 {
     colorState = state;
     const DisplayColors &colors = displayColors();
-    const QColor text = state == 0 ? colors.schemeText() : colors.stateColor(state);
+    const QColor text = colors.stateTextColor(state);
     QPalette shade = palette();
     shade.setColor(QPalette::Window, colors.schemeBackground());
     shade.setColor(QPalette::Text, text);

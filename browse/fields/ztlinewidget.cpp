@@ -21,15 +21,6 @@
 
 namespace {
 
-QString mapCase(const QString &text, uint mapping)
-{
-    if (mapping == 1)
-        return text.toUpper();
-    if (mapping == 2)
-        return text.toLower();
-    return text;
-}
-
 bool isSubjectIdField(const FieldWidget *owner)
 {
     return owner && owner->field && owner->field->getNumber(true) == 6;
@@ -153,22 +144,18 @@ bool ZTlineWidget::handleKeyPress(QKeyEvent *key)
 
 bool ZTlineWidget::handleTypedKey(QKeyEvent *key)
 {
-    beepByMode(owner);
-    if (!mayBeEdited())
+    switch (startTypedKey(*this, mayBeEdited(), key)) {
+    case TypedKeyStart::Consumed:
         return true;
-    const bool control = key->modifiers() & Qt::ControlModifier;
-    if (control && key->key() == Qt::Key_M) {
-        rememberEntryText(owner);
+    case TypedKeyStart::MissingAsked:
         Q_EMIT SetLastMissingValue();
         return true;
+    case TypedKeyStart::Editing:
+        break;
     }
-    if (owner && owner->isMarkedMissing()) {
-        QApplication::beep();
-        return true;
-    }
+    const bool control = key->modifiers() & Qt::ControlModifier;
     // A blank that only masks display, or a pasted "|", never becomes part of a value.
-    if (isForbiddenFieldText(key->text())
-        || (key->matches(QKeySequence::Paste) && isForbiddenFieldText(QApplication::clipboard()->text()))) {
+    if (key->matches(QKeySequence::Paste) && isForbiddenFieldText(QApplication::clipboard()->text())) {
         QApplication::beep();
         return true;
     }
@@ -293,14 +280,7 @@ void ZTlineWidget::setColorState(int state, bool repaintNow)
 {
     colorState = state;
     const DisplayColors &colors = displayColors();
-    QPalette shade = palette();
-    const QColor base = colors.isLightScheme() ? QColor(252, 252, 252) : QColor(47, 79, 79);
-    const QColor text = state == 0 ? colors.schemeText() : colors.stateColor(state);
-    shade.setColor(QPalette::Window, base);
-    shade.setColor(QPalette::Base, base);
-    shade.setColor(QPalette::Text, text);
-    shade.setColor(QPalette::Highlight, text);
-    shade.setColor(QPalette::HighlightedText, colors.schemeBackground());
+    const QPalette shade = colors.editorPalette(palette(), colors.boxBackground(), colors.stateTextColor(state));
     setPalette(shade);
     if (formatOverlay) {
         formatOverlay->setPalette(shade);

@@ -9,6 +9,7 @@
 #include "fields/ztfocusstyle.h"
 #include "model/field.h"
 #include "records/displaycolors.h"
+#include "records/valuefitting.h"
 #include "widgets/zteditmenu.h"
 
 #include <QApplication>
@@ -23,15 +24,6 @@
 #include <QTextDocument>
 
 namespace {
-
-QString mapCase(const QString &text, uint mapping)
-{
-    if (mapping == 1)
-        return text.toUpper();
-    if (mapping == 2)
-        return text.toLower();
-    return text;
-}
 
 bool isArrowKey(int key)
 {
@@ -149,23 +141,16 @@ bool ZTtextWidget::handleKeyPress(QKeyEvent *key)
 
 bool ZTtextWidget::handleTypedKey(QKeyEvent *key)
 {
-    beepByMode(owner);
-    if (!mayBeEdited())
+    switch (startTypedKey(*this, mayBeEdited(), key)) {
+    case TypedKeyStart::Consumed:
         return true;
-    const bool control = key->modifiers() & Qt::ControlModifier;
-    if (control && key->key() == Qt::Key_M) {
-        rememberEntryText(owner);
+    case TypedKeyStart::MissingAsked:
         Q_EMIT SetLastMissingValue();
         return true;
+    case TypedKeyStart::Editing:
+        break;
     }
-    if (owner && owner->isMarkedMissing()) {
-        QApplication::beep();
-        return true;
-    }
-    if (isForbiddenFieldText(key->text())) {
-        QApplication::beep();
-        return true;
-    }
+    const bool control = key->modifiers() & Qt::ControlModifier;
     if (!formatTemplate.isEmpty() && !isArrowKey(key->key())) {
         QTextCursor cursor = textCursor();
         const int fixed = fixedLength();
@@ -406,17 +391,9 @@ void ZTtextWidget::setColorState(int state, bool repaintNow)
 {
     colorState = state;
     const DisplayColors &colors = displayColors();
-    const QColor base = colors.isLightScheme() ? QColor(252, 252, 252) : QColor(47, 79, 79);
-    const QColor text = state == 0 ? colors.schemeText() : colors.stateColor(state);
-    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
-        QPalette shade = widget->palette();
-        shade.setColor(QPalette::Window, base);
-        shade.setColor(QPalette::Base, base);
-        shade.setColor(QPalette::Text, text);
-        shade.setColor(QPalette::Highlight, text);
-        shade.setColor(QPalette::HighlightedText, colors.schemeBackground());
-        widget->setPalette(shade);
-    }
+    const QColor text = colors.stateTextColor(state);
+    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()})
+        widget->setPalette(colors.editorPalette(widget->palette(), colors.boxBackground(), text));
     {
         const QSignalBlocker quiet(this);
         setTextColor(text);

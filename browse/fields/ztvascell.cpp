@@ -10,7 +10,7 @@
 #include <QPainter>
 
 ZTvasCell::ZTvasCell(QWidget *parent)
-    : QWidget(parent)
+    : VasScale(parent)
 {
     QFont smaller = font();
     smaller.setPointSize(qMax(1, smaller.pointSize() - 2));
@@ -36,26 +36,13 @@ bool ZTvasCell::mayBeEdited() const
     return editable && !isFixedCellValue(data);
 }
 
-int ZTvasCell::scaleLength() const
-{
-    return vertical ? height() : width();
-}
-
-bool ZTvasCell::isParked() const
-{
-    return vertical ? markerRect.left() >= height() : markerRect.top() >= height();
-}
-
 void ZTvasCell::setValueText(const QString &text)
 {
     if (markerStale)
         rebuildMarker();
     const bool same = text == valueText;
     if (text.isEmpty()) {
-        if (vertical)
-            clearVertical();
-        else
-            clear();
+        clearValue();
     } else {
         bool ok = false;
         const int value = text.toInt(&ok);
@@ -100,47 +87,12 @@ void ZTvasCell::setMarkerPosition(int x)
     repaint();
 }
 
-void ZTvasCell::setMarkerPositionVertical(int x)
-{
-    setMarkerPosition(x);
-}
-
-void ZTvasCell::clear()
-{
-    if (markerRect.top() < height())
-        markerRect.moveTop(height());
-    if (!valueText.isEmpty()) {
-        valueText.clear();
-        Q_EMIT ValueChanged();
-    }
-    repaint();
-}
-
-void ZTvasCell::clearVertical()
-{
-    if (valueText.isEmpty())
-        return;
-    markerRect.moveLeft(height());
-    valueText.clear();
-    Q_EMIT ValueChanged();
-    repaint();
-}
-
 void ZTvasCell::slotValueChanged()
 {
     if (!data)
         return;
     data->value = valueText;
     Q_EMIT data->FieldDataChanged();
-}
-
-void ZTvasCell::moveMarkerTo(const QPoint &position)
-{
-    const int half = marker.width() / 2;
-    if (vertical)
-        setMarkerPositionVertical(height() - position.y() - half);
-    else
-        setMarkerPosition(position.x() - half);
 }
 
 bool ZTvasCell::event(QEvent *event)
@@ -151,10 +103,7 @@ bool ZTvasCell::event(QEvent *event)
         if (!mayBeEdited())
             return true;
         const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
-        QRect onWidget = markerRect;
-        if (vertical)
-            onWidget = QRect(0, height() - markerRect.x() - marker.width(), markerRect.height(), markerRect.width());
-        if (isParked() || !onWidget.contains(position))
+        if (movesMarker(position))
             moveMarkerTo(position);
         return true;
     }
@@ -171,7 +120,7 @@ bool ZTvasCell::event(QEvent *event)
     default:
         break;
     }
-    return QWidget::event(event);
+    return VasScale::event(event);
 }
 
 bool ZTvasCell::handleKey(QKeyEvent *key)
@@ -180,42 +129,30 @@ bool ZTvasCell::handleKey(QKeyEvent *key)
     case Qt::Key_Space:
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        if (editable) {
-            if (vertical)
-                clearVertical();
-            else
-                clear();
-        }
+        if (editable)
+            clearValue();
         return true;
     default:
         break;
     }
-    const bool forward = vertical ? key->key() == Qt::Key_Up : key->key() == Qt::Key_Right;
-    const bool backward = vertical ? key->key() == Qt::Key_Down : key->key() == Qt::Key_Left;
-    if (!forward && !backward)
+    const int direction = arrowDirection(key->key());
+    if (direction == 0)
         return false;
     if (!mayBeEdited())
         return true;
     step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;
-    const int range = scaleLength() - marker.width();
-    int place = markerRect.x();
-    if (valueText.isEmpty()) {
-        markerRect.moveTop(0);
-        markerRect.setHeight(marker.height());
-        place = range / 2;
-    }
-    setMarkerPosition(forward ? qMin(place + step, range) : qMax(place - step, 0));
+    stepMarker(direction > 0);
     return true;
 }
 
 void ZTvasCell::focusInEvent(QFocusEvent *event)
 {
-    QWidget::focusInEvent(event);
+    VasScale::focusInEvent(event);
 }
 
 void ZTvasCell::focusOutEvent(QFocusEvent *event)
 {
-    QWidget::focusOutEvent(event);
+    VasScale::focusOutEvent(event);
 }
 
 void ZTvasCell::resizeEvent(QResizeEvent *event)
@@ -227,7 +164,7 @@ void ZTvasCell::resizeEvent(QResizeEvent *event)
         const int mw = marker.width();
         markerRect.moveLeft((value - minimum) * (scaleLength() - mw + mw / 4) / n);
     }
-    QWidget::resizeEvent(event);
+    VasScale::resizeEvent(event);
 }
 
 void ZTvasCell::paintEvent(QPaintEvent *)

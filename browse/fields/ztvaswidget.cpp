@@ -18,7 +18,7 @@
 #include <cmath>
 
 ZTvasWidget::ZTvasWidget(QWidget *parent, bool isBlinded)
-    : QWidget(parent), FieldEditorMarks(isBlinded)
+    : VasScale(parent), FieldEditorMarks(isBlinded)
 {
     setFocusPolicy(Qt::StrongFocus);
     QPalette shade = palette();
@@ -49,16 +49,6 @@ void ZTvasWidget::restoreMarker()
         return;
     markerRecolour = false;
     rebuildMarker(false);
-}
-
-int ZTvasWidget::scaleLength() const
-{
-    return vertical ? height() : width();
-}
-
-bool ZTvasWidget::isParked() const
-{
-    return vertical ? markerRect.left() >= height() : markerRect.top() >= height();
 }
 
 void ZTvasWidget::setScaleGeometry(const QRect &rect)
@@ -170,40 +160,6 @@ void ZTvasWidget::setMarkerPosition(int x)
     repaint();
 }
 
-void ZTvasWidget::setMarkerPositionVertical(int x)
-{
-    setMarkerPosition(x);
-}
-
-void ZTvasWidget::clearValue()
-{
-    if (vertical)
-        clearVertical();
-    else
-        clear();
-}
-
-void ZTvasWidget::clear()
-{
-    if (markerRect.top() < height())
-        markerRect.moveTop(height());
-    if (!valueText.isEmpty()) {
-        valueText.clear();
-        Q_EMIT ValueChanged();
-    }
-    repaint();
-}
-
-void ZTvasWidget::clearVertical()
-{
-    if (valueText.isEmpty())
-        return;
-    markerRect.moveLeft(height());
-    valueText.clear();
-    Q_EMIT ValueChanged();
-    repaint();
-}
-
 bool ZTvasWidget::event(QEvent *event)
 {
     switch (event->type()) {
@@ -222,16 +178,7 @@ bool ZTvasWidget::event(QEvent *event)
     default:
         break;
     }
-    return QWidget::event(event);
-}
-
-void ZTvasWidget::moveMarkerTo(const QPoint &position)
-{
-    const int half = marker.width() / 2;
-    if (vertical)
-        setMarkerPositionVertical(height() - half - position.y());
-    else
-        setMarkerPosition(position.x() - half);
+    return VasScale::event(event);
 }
 
 bool ZTvasWidget::handleMousePress(QMouseEvent *mouse)
@@ -242,10 +189,7 @@ bool ZTvasWidget::handleMousePress(QMouseEvent *mouse)
     if (!mayBeEdited() || (owner && owner->isMarkedMissing()))
         return true;
     const QPoint position = mouse->position().toPoint();
-    QRect onWidget = markerRect;
-    if (vertical)
-        onWidget = QRect(0, height() - markerRect.x() - marker.width(), markerRect.height(), markerRect.width());
-    if (isParked() || !onWidget.contains(position)) {
+    if (movesMarker(position)) {
         rememberEntryText(owner);
         moveMarkerTo(position);
     }
@@ -308,37 +252,28 @@ bool ZTvasWidget::handleKey(QKeyEvent *key)
     default:
         return false;
     }
-    const bool forward = vertical ? key->key() == Qt::Key_Up : key->key() == Qt::Key_Right;
-    const bool backward = vertical ? key->key() == Qt::Key_Down : key->key() == Qt::Key_Left;
-    if (!forward && !backward)
+    const int along = arrowDirection(key->key());
+    if (along == 0)
         return false;
     beepByMode(owner);
     if (!mayBeEdited() || (owner && owner->isMarkedMissing()))
         return true;
     rememberEntryText(owner);
     step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;
-    const int range = scaleLength() - marker.width();
-    int place = markerRect.x();
-    if (valueText.isEmpty()) {
-        markerRect.moveTop(0);
-        markerRect.setHeight(marker.height());
-        place = range / 2;
-    }
-    place = forward ? qMin(place + step, range) : qMax(place - step, 0);
-    setMarkerPosition(place);
+    stepMarker(along > 0);
     return true;
 }
 
 void ZTvasWidget::focusInEvent(QFocusEvent *event)
 {
-    QWidget::focusInEvent(event);
+    VasScale::focusInEvent(event);
     if (mayAnnounceFocus(event))
         Q_EMIT MoveFocus(0);
 }
 
 void ZTvasWidget::focusOutEvent(QFocusEvent *event)
 {
-    QWidget::focusOutEvent(event);
+    VasScale::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason)
         return;
     restoreMarker();
@@ -397,14 +332,8 @@ void ZTvasWidget::setColorState(int state, bool repaintNow)
 {
     colorState = state;
     const DisplayColors &colors = displayColors();
-    const QColor text = state == 0 ? colors.schemeText() : colors.stateColor(state);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, colors.schemeBackground());
-    shade.setColor(QPalette::Base, colors.schemeBackground());
-    shade.setColor(QPalette::Text, text);
-    shade.setColor(QPalette::Highlight, text);
-    shade.setColor(QPalette::HighlightedText, colors.schemeBackground());
-    setPalette(shade);
+    const QColor text = colors.stateTextColor(state);
+    setPalette(colors.editorPalette(palette(), colors.schemeBackground(), text));
     rebuildMarker(markerRecolour);
     if (hasFocus())
         Q_EMIT DrawFocus(text);

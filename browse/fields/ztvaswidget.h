@@ -1,17 +1,15 @@
 #pragma once
 
 #include "fields/fieldeditormarks.h"
+#include "fields/vasscale.h"
 
 #include <QColor>
-#include <QPixmap>
-#include <QRect>
-#include <QWidget>
 
 // The visual-analogue scale of a VAS field. The value and the marker's place
 // are two views of one thing: a value places the marker, pressing, dragging or
 // stepping the marker gives a value. A marker parked outside the widget means
 // no value.
-class ZTvasWidget : public QWidget, public FieldEditorMarks
+class ZTvasWidget : public VasScale, public FieldEditorMarks
 {
     Q_OBJECT
 
@@ -26,24 +24,12 @@ public:
     void setValueText(const QString &text);
     // A value computed from a click on the form image: the marker is drawn solid.
     void setValueFromImage(const QString &text);
-    void setMarkerPosition(int x);
-    void setMarkerPositionVertical(int x);
-    void clear();
-    void clearVertical();
-    bool isParked() const;
+    void setMarkerPosition(int x) override;
     // Makes the marker picture again (solid: outline and fill in the text colour).
     void rebuildMarker(bool solid);
 
-    QRect markerRect;
-    QPixmap marker;
-    QString valueText;
-    int minimum = 0;
-    int maximum = 100;
     int precision = 0;
     bool reversed = false;
-    int step = 1;
-    bool editable = true;
-    bool vertical = false;
     // The marker is drawn solid until the focus leaves.
     bool markerRecolour = false;
 
@@ -51,7 +37,6 @@ Q_SIGNALS:
     void MoveFocus(int direction);
     void DrawFocus(QColor c);
     void RemoveFocus();
-    void ValueChanged();
     void DeleteMissingValue();
     void SetLastMissingValue();
 
@@ -65,10 +50,7 @@ private:
     bool handleMousePress(QMouseEvent *mouse);
     bool handleMouseMove(QMouseEvent *mouse);
     bool handleKey(QKeyEvent *key);
-    void moveMarkerTo(const QPoint &position);
     void placeValue(double x);
     void restoreMarker();
-    void clearValue();
-    int scaleLength() const;
     void paintValueText(QPainter &painter);
 };

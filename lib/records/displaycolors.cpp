@@ -97,3 +97,13 @@ QColor DisplayColors::pageShade(bool opaque) const
     colour.setAlpha(opaque ? 255 : 77);
     return colour;
 }
+
+QPalette DisplayColors::editorPalette(QPalette shade, const QColor &fill, const QColor &text) const
+{
+    shade.setColor(QPalette::Window, fill);
+    shade.setColor(QPalette::Base, fill);
+    shade.setColor(QPalette::Text, text);
+    shade.setColor(QPalette::Highlight, text);
+    shade.setColor(QPalette::HighlightedText, schemeBackground());
+    return shade;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 // The colours the field widgets paint display states 2 to 5 with, shared by the
 // whole process. The views that know the user's display settings set the flags.
@@ -26,6 +27,11 @@ struct DisplayColors
     // The colour of a field's query and reason state: 0 plain, 2 orange, 3 red,
     // 4 blue, 5 green.
     QColor stateColor(int state) const;
+    // The text colour of an editor in a colour state: the scheme's text when plain.
+    QColor stateTextColor(int state) const { return state == 0 ? schemeText() : stateColor(state); }
+    // An editor's palette: the fill as window and base, the text colour as text
+    // and highlight, the scheme's background as highlighted text.
+    QPalette editorPalette(QPalette shade, const QColor &fill, const QColor &text) const;
     // A field's fill colour as the scheme shows it: unchanged in scheme 2, grey
     // in scheme 1, inverted grey in scheme 0; a colour that is not valid gives
     // black, or the sixth colour with the dark mark.

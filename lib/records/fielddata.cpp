@@ -1,5 +1,4 @@
 #include "records/fielddata.h"
-#include "records/valuefitting.h"
 
 #include "base/clock.h"
 #include "base/dateconverter.h"
@@ -8,6 +7,7 @@
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"
+#include "records/valuefitting.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -406,15 +406,6 @@ QString patternedValue(const QString &input, const QString &format, int &status)
         status = FieldData::FormatMismatch;
         return QString();
     }
-    return text;
-}
-
-QString mapCase(const QString &text, uint mapping)
-{
-    if (mapping == 1)
-        return text.toUpper();
-    if (mapping == 2)
-        return text.toLower();
     return text;
 }
 

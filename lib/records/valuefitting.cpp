@@ -474,3 +474,12 @@ FittedValue fitVasValue(const QString &value, int precision)
     }
     return result;
 }
+
+QString mapCase(const QString &text, uint mapping)
+{
+    if (mapping == 1)
+        return text.toUpper();
+    if (mapping == 2)
+        return text.toLower();
+    return text;
+}

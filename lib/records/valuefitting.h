@@ -34,6 +34,9 @@ struct FittedValue
     bool noReadBack = false;                // the value is final (subject IDs)
 };
 
+// A text in the case of a field's mapping: 1 upper case, 2 lower case, else unchanged.
+QString mapCase(const QString &text, uint mapping);
+
 // True for an empty format or, after an optional leading "s" or "S", one of
 // digits, "n" and at most one ".".
 bool isPlainNumberFormat(const QString &format);

@@ -8,8 +8,6 @@
 #include "replycatcher.h"
 #include "studyserverfixture.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -282,15 +280,9 @@ void TestEdcRequest::incomingReceipt()
 void TestEdcRequest::demoStudyRecords()
 {
     DB session;
-    connectToFixture(session, demo);
-    ReplyCatcher catcher;
-    QCOMPARE(logIn(session, catcher, demo.userName(), demo.password()).status, 200);
-    session.setUserName(demo.userName());
-    session.setConnected(true);
-    QFile info(demo.demoStudyFolder() + QStringLiteral("/study.json"));
-    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(signInToFixture(session, demo));
     Study study(&session);
-    study.setStudy(QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("number")).toInt(), QString());
+    study.setStudy(demo.demoStudyNumber(), QString());
     QVERIFY(study.openStudyOnServer());
 
     EdcRequest demoRequest(&session);

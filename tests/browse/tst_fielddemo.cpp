@@ -20,8 +20,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 #include <QtTest>
 
@@ -87,17 +85,10 @@ private:
 void TestFieldDemo::initTestCase()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QFile info(server.demoStudyFolder() + QStringLiteral("/study.json"));
-    QVERIFY(info.open(QIODevice::ReadOnly));
-    const int studyNumber = QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("number")).toInt();
     db = std::make_unique<DB>();
-    connectToFixture(*db, server);
-    ReplyCatcher catcher;
-    QCOMPARE(logIn(*db, catcher, server.userName(), server.password()).status, 200);
-    db->setUserName(server.userName());
-    db->setConnected(true);
+    QVERIFY(signInToFixture(*db, server));
     study = std::make_unique<Study>(db.get());
-    study->setStudy(studyNumber, QString());
+    study->setStudy(server.demoStudyNumber(), QString());
     QTimer::singleShot(60000, study.get(), [this] { study->slotQuit(-1); });
     QVERIFY2(study->loadStudyFiles(true), qPrintable(study->lastError() + Study::lastSetupError()));
     QVERIFY(study->getPlate(1) && study->getPlate(1)->isECRF());

@@ -13,8 +13,6 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,19 +88,14 @@ private:
 void TestLutForm::initTestCase()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QFile info(server.demoStudyFolder() + QStringLiteral("/study.json"));
-    QVERIFY(info.open(QIODevice::ReadOnly));
-    studyNumber = QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("number")).toInt();
+    studyNumber = server.demoStudyNumber();
+    QVERIFY(studyNumber > 0);
 }
 
 void TestLutForm::init()
 {
     db = std::make_unique<DB>();
-    connectToFixture(*db, server);
-    ReplyCatcher catcher;
-    QCOMPARE(logIn(*db, catcher, server.userName(), server.password()).status, 200);
-    db->setUserName(server.userName());
-    db->setConnected(true);
+    QVERIFY(signInToFixture(*db, server));
     study = std::make_unique<Study>(db.get());
     study->setStudy(studyNumber, QString());
     QVERIFY(study->openStudyOnServer());

@@ -20,9 +20,8 @@
 
 namespace {
 
-// Changes the field reference with that name on the demo setup's plate.
-void changeField(QJsonObject &setup, int plate, const QString &name,
-                 const std::function<void(QJsonObject &)> &change)
+// Changes the demo setup's plate of that number.
+void changePlate(QJsonObject &setup, int plate, const std::function<void(QJsonObject &)> &change)
 {
     QJsonObject study = setup.value(QStringLiteral("study")).toObject();
     QJsonArray plates = study.value(QStringLiteral("plates")).toArray();
@@ -30,6 +29,18 @@ void changeField(QJsonObject &setup, int plate, const QString &name,
         QJsonObject plateObject = plates.at(p).toObject();
         if (plateObject.value(QStringLiteral("number")).toInt() != plate)
             continue;
+        change(plateObject);
+        plates.replace(p, plateObject);
+    }
+    study.insert(QStringLiteral("plates"), plates);
+    setup.insert(QStringLiteral("study"), study);
+}
+
+// Changes the field reference with that name on the demo setup's plate.
+void changeField(QJsonObject &setup, int plate, const QString &name,
+                 const std::function<void(QJsonObject &)> &change)
+{
+    changePlate(setup, plate, [&](QJsonObject &plateObject) {
         QJsonArray refs = plateObject.value(QStringLiteral("moduleRefs")).toArray();
         for (int m = 0; m < refs.size(); ++m) {
             QJsonObject ref = refs.at(m).toObject();
@@ -42,14 +53,10 @@ void changeField(QJsonObject &setup, int plate, const QString &name,
                 fields.replace(f, field);
                 ref.insert(QStringLiteral("fieldRefs"), fields);
                 refs.replace(m, ref);
-                plateObject.insert(QStringLiteral("moduleRefs"), refs);
-                plates.replace(p, plateObject);
-                study.insert(QStringLiteral("plates"), plates);
-                setup.insert(QStringLiteral("study"), study);
-                return;
             }
         }
-    }
+        plateObject.insert(QStringLiteral("moduleRefs"), refs);
+    });
 }
 
 int fieldRefId(QJsonObject &setup, int plate, const QString &name)
@@ -61,19 +68,11 @@ int fieldRefId(QJsonObject &setup, int plate, const QString &name)
 
 void addTable(QJsonObject &setup, int plate, const QJsonObject &table)
 {
-    QJsonObject study = setup.value(QStringLiteral("study")).toObject();
-    QJsonArray plates = study.value(QStringLiteral("plates")).toArray();
-    for (int p = 0; p < plates.size(); ++p) {
-        QJsonObject plateObject = plates.at(p).toObject();
-        if (plateObject.value(QStringLiteral("number")).toInt() != plate)
-            continue;
+    changePlate(setup, plate, [&table](QJsonObject &plateObject) {
         QJsonArray tables = plateObject.value(QStringLiteral("tables")).toArray();
         tables.append(table);
         plateObject.insert(QStringLiteral("tables"), tables);
-        plates.replace(p, plateObject);
-    }
-    study.insert(QStringLiteral("plates"), plates);
-    setup.insert(QStringLiteral("study"), study);
+    });
 }
 
 QJsonArray texts(const QStringList &list)
