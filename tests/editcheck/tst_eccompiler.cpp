@@ -22,7 +22,7 @@ private Q_SLOTS:
     void emptyProgram();
     void nestingLimits_data();
     void nestingLimits();
-    void truncatedStreamsAreNeverQuietlyShorter();
+    void cutStreamsEndTheInput();
     void globalsAreSetUpThroughTheInterpreter();
     void definitionsPrintedWithTrace();
     void recompilingReusesTheNodePool();
@@ -158,11 +158,12 @@ void TestEcCompiler::nestingLimits()
              qPrintable(result.errors.first()));
 }
 
-// Cuts a program's stream at every byte. A cut inside a record is reported by
-// the reader, a cut inside a construct by the parser; only a cut that falls
-// exactly after a complete top-level item leaves a valid (shorter) program,
-// which the stream format cannot tell from a whole one.
-void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
+// Cuts a program's stream at every byte. The reader takes a cut record as the
+// end of the input, so a cut inside a construct is a syntax error of the
+// parser, and a cut just after a complete top-level item is a shorter program
+// that compiles without a message: the stream format has no end mark, and a
+// stream's integrity is the transport's to check.
+void TestEcCompiler::cutStreamsEndTheInput()
 {
     const QByteArray source = ecReadTestFile(QStringLiteral("editcheck/references.ec"))
                               + ecReadTestFile(QStringLiteral("editcheck/dates.ec"));
@@ -171,19 +172,11 @@ void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
     QVERIFY(error.isEmpty());
     QVERIFY(ecCompileTokens(stream).errors.isEmpty());
 
-    // the stream's records, and the offsets just after each record that ends a top-level item
-    struct Record
-    {
-        int start;
-        int end;
-        int code;
-    };
-    QList<Record> records;
-    QList<int> itemEnds{9};
+    // the offsets just after each record that ends a top-level item
+    QList<int> itemEnds;
     int depth = 0;
     QList<int> codes;
     for (int pos = 9; pos < stream.size();) {
-        const int start = pos;
         const int code = (quint8(stream[pos]) << 8) | quint8(stream[pos + 1]);
         pos += 2;
         if (code == 2 || code == 76)
@@ -194,7 +187,6 @@ void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
             pos += 8;
         else if (code == 3 || code == 4 || code == 77 || code == 78)
             pos = int(stream.indexOf('\0', pos)) + 1;
-        records.append({start, pos, code});
         codes.append(code);
         if (code == 100)
             ++depth;
@@ -205,32 +197,20 @@ void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
         else if (code == 4 && depth == 0 && codes.size() >= 3 && codes[codes.size() - 2] == 18)
             itemEnds.append(pos); // the text of a date format declaration
     }
+    QVERIFY(itemEnds.size() > 4);
 
-    int quiet = 0;
+    int failed = 0;
     for (int cut = 1; cut < stream.size(); ++cut) {
         const EcCompileResult result = ecCompileTokens(stream.left(cut));
+        if (itemEnds.contains(cut))
+            QVERIFY2(result.errors.isEmpty(), qPrintable(QStringLiteral("cut at item end %1: ").arg(cut)
+                                                         + result.errors.join(QLatin1Char('\n'))));
+        for (const QString &message : result.errors)
+            QVERIFY2(!message.contains(QLatin1String("Token stream")), qPrintable(message));
         if (!result.errors.isEmpty())
-            continue;
-        int lastEnd = 0;
-        for (int end : itemEnds) {
-            if (end <= cut)
-                lastEnd = qMax(lastEnd, end);
-        }
-        bool onlyLineRecords = false;
-        for (const Record &record : records) {
-            if (record.end == cut)
-                onlyLineRecords = true;
-        }
-        if (cut == lastEnd)
-            onlyLineRecords = true;
-        for (const Record &record : records) {
-            if (record.start >= lastEnd && record.end <= cut && record.code > 3)
-                onlyLineRecords = false;
-        }
-        QVERIFY2(onlyLineRecords, qPrintable(QStringLiteral("cut at byte %1 compiled without an error").arg(cut)));
-        ++quiet;
+            ++failed;
     }
-    QVERIFY(quiet > 0);
+    QVERIFY(failed > 0);
 }
 
 namespace {

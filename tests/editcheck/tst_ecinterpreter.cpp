@@ -105,6 +105,7 @@ class TestEcInterpreter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void corpus_data();
     void corpus();
     void stackIsBackAtGlobalsAfterEveryRun();
@@ -120,6 +121,11 @@ private:
     FakeHost host;
     void compile(const QString &file);
 };
+
+void TestEcInterpreter::initTestCase()
+{
+    ecApplyTestLocale();
+}
 
 void TestEcInterpreter::compile(const QString &file)
 {
