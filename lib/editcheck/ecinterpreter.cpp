@@ -298,30 +298,42 @@ double readReal(const QByteArray &text)
     return negative ? -value : value;
 }
 
-// The decimal integer prefix; false when it does not fit 64 bits.
-bool readInteger(const QByteArray &text, qint64 *out)
+// The decimal integer prefix (blanks and a sign allowed; no digits give 0). A
+// prefix beyond 64 bits gives the nearest 64-bit integer, as the C library's
+// strtoll does.
+qint64 readInteger(const QByteArray &text)
 {
     const char *p = text.constData();
     const char *end = p + text.size();
-    while (p < end && (*p == ' ' || *p == '\t'))
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r'))
         ++p;
-    if (p < end && *p == '+')
-        ++p;
-    qint64 value = 0;
-    const auto result = std::from_chars(p, end, value, 10);
-    if (result.ec == std::errc::result_out_of_range)
-        return false;
-    *out = result.ec == std::errc() ? value : 0;
-    return true;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    quint64 value = 0;
+    bool overflow = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        const quint64 digit = quint64(*p - '0');
+        if (value > (quint64(1) << 63) / 10 || (value * 10 + digit) > (quint64(1) << 63))
+            overflow = true;
+        else
+            value = value * 10 + digit;
+    }
+    if (negative)
+        return overflow ? std::numeric_limits<qint64>::min() : qint64(0 - value);
+    if (overflow || value > quint64(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    return qint64(value);
 }
 
-// Truncates toward zero into 64 bits; false when out of range (never a wrap).
-bool realToInteger(double value, qint64 *out)
+// Floating numbers become integers truncated toward zero to 32 bits; values
+// outside that range give the smallest 32-bit integer (as the conversion of the
+// checks' original machines does), and the result is widened to 64 bits.
+qint64 realToInteger(double value)
 {
-    if (std::isnan(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
-        return false;
-    *out = qint64(value);
-    return true;
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return std::numeric_limits<qint32>::min();
+    return qint64(qint32(value));
 }
 
 int convertError(int from, int to)
@@ -337,19 +349,13 @@ int convert(Entry &e, int target)
     switch (target) {
     case KInt:
         if (e.kind == KFloat) {
-            qint64 value;
-            if (!realToInteger(e.f, &value))
-                return convertError(e.kind, target);
             e.kind = KInt;
-            e.i = value;
+            e.i = realToInteger(e.f);
             return 0;
         }
         if (e.kind == KString) {
-            qint64 value;
-            if (!readInteger(e.text, &value))
-                return convertError(e.kind, target);
             e.kind = KInt;
-            e.i = value;
+            e.i = readInteger(e.text);
             e.text.clear();
             return 0;
         }
@@ -394,7 +400,7 @@ int convert(Entry &e, int target)
         if (e.kind == KInt)
             truth = e.i != 0;
         else if (e.kind == KFloat)
-            truth = !std::isnan(e.f) && std::trunc(e.f) != 0;
+            truth = realToInteger(e.f) != 0;
         else if (e.kind == KString)
             truth = !e.text.isEmpty();
         else if (e.kind == KMissing)
@@ -581,11 +587,7 @@ int arithmetic(EcNode *node)
     if ((status = convert(l, real ? KFloat : KInt)) || (status = convert(r, real ? KFloat : KInt)))
         return status;
     if (real && kind == EcKindMod) {
-        qint64 a, b;
-        if (!realToInteger(l.f, &a))
-            return convertError(KFloat, KInt);
-        if (!realToInteger(r.f, &b))
-            return convertError(KFloat, KInt);
+        const qint64 a = realToInteger(l.f), b = realToInteger(r.f);
         if (b == 0) {
             report(node, "modulus by zero");
             return EcDivisionByZero;
@@ -1114,9 +1116,7 @@ int fetch(EcNode *node)
     switch (def->fieldType) {
     case EcChoice:
     case EcCheck: {
-        qint64 value = 0;
-        if (!readInteger(text, &value))
-            return convertError(KString, KInt);
+        const qint64 value = readInteger(text);
         return value == def->blankCode ? pushBlank(type) : pushInt(value, type);
     }
     case EcStringType:
@@ -1129,12 +1129,7 @@ int fetch(EcNode *node)
     case EcVas:
         if (text.contains('.'))
             return pushFloat(readReal(text), type);
-        {
-            qint64 value = 0;
-            if (!readInteger(text, &value))
-                return convertError(KString, KInt);
-            return pushInt(value, type);
-        }
+        return pushInt(readInteger(text), type);
     default:
         report(node, "rvalue of database type %d not implemented yet", def->fieldType);
         return EcInterpreterError;
@@ -1264,10 +1259,7 @@ int assign(EcNode *node)
         if (value.text.contains('.')) {
             setFloat(value, readReal(value.text));
         } else {
-            qint64 n = 0;
-            if (!readInteger(value.text, &n))
-                return convertError(KString, KInt);
-            setInt(value, n);
+            setInt(value, readInteger(value.text));
         }
     } else if (targetType == EcStringType && value.kind != KString && value.kind != KMissing) {
         if ((status = convert(value, KString)))
@@ -1648,11 +1640,8 @@ int queryBuiltin(EcNode *node, int count)
                 value = cutCodePoints(value, 500);
             else if (number == 13)
                 value = cutCodePoints(value, 150);
-            if (number == 14) {
-                qint64 p = 0;
-                readInteger(value, &p);
-                problem = int(p);
-            }
+            if (number == 14)
+                problem = int(readInteger(value));
             items.append({int(number), value});
         }
         items.append({-1, QByteArray()});
@@ -1977,7 +1966,7 @@ int builtin(EcNode *node)
         if (kind == 98) {
             qint64 code = 0;
             if (missed && partAt(line, 7, &part))
-                readInteger(part, &code);
+                code = readInteger(part);
             return pushInt(code);
         }
         if (missed)
@@ -2714,10 +2703,7 @@ int pushArgument(const ParsedArgument &a, int type)
         return pushTime(a.text, QByteArray());
     if (a.text.contains('.'))
         return pushFloat(readReal(a.text), type);
-    qint64 value = 0;
-    if (!readInteger(a.text, &value))
-        return convertError(KString, KInt);
-    return pushInt(value, type);
+    return pushInt(readInteger(a.text), type);
 }
 
 // Edits found before, while the symbol table has not changed since.

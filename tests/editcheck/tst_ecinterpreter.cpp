@@ -162,11 +162,22 @@ void TestEcInterpreter::corpus_data()
                                 << "fieldStored(13)";
     QTest::newRow("integers are 64 bits") << "arithmetic.ec" << "wide_integer" << 1 << demo << "" << 0
                                           << "30000000000 -30000000000" << "" << "";
-    QTest::newRow("out of range is an error, not a wrap")
-        << "arithmetic.ec" << "too_wide" << 1 << demo << "" << 1
-        << "E:Unable to convert from floating point to integer" << "" << "";
     QTest::newRow("division by zero") << "arithmetic.ec" << "divide_by_age(1)" << 1 << demo << "" << 3
                                       << "E:division by zero" << "" << "";
+    QTest::newRow("floating to integer in 32 bits")
+        << "conversions.ec" << "float_to_integer" << 1 << demo << "" << 0
+        << "-2147483648 -2147483648 2147483647 -2147483648 -2147483648 -7" << "" << "";
+    QTest::newRow("floating modulus in 32 bits") << "conversions.ec" << "float_modulus" << 1 << demo << "" << 0
+                                                 << "1 -2 7 -1" << "" << "";
+    QTest::newRow("modulus by a half") << "conversions.ec" << "modulus_by_half" << 1 << demo << "" << 3
+                                       << "E:modulus by zero" << "" << "";
+    QTest::newRow("truth of floating numbers and texts") << "conversions.ec" << "truth_values" << 1 << demo << ""
+                                                         << 0 << "0.5 false\n3e10 true\ntext 0 true" << "" << "";
+    QTest::newRow("texts to integers by their prefix")
+        << "conversions.ec" << "text_to_integer" << 1 << demo << "" << 0
+        << "9223372036854775807 -12 0 -9223372036854775808" << "" << "";
+    QTest::newRow("floating argument of a built-in") << "conversions.ec" << "integer_substring" << 1 << demo << ""
+                                                     << 0 << "bc" << "" << "";
     QTest::newRow("texts") << "arithmetic.ec" << "texts" << 1 << demo << "" << 0 << "abcd llo b 5" << "" << "";
     QTest::newRow("bad argument list") << "arithmetic.ec" << "divide_by_age(1,)" << 1 << demo << "" << 2
                                        << "E:Edit check divide_by_age has a bad argument list" << "" << "";
@@ -361,7 +372,7 @@ void TestEcInterpreter::errorMessagesCarryTheirPlace()
     host.messages.clear();
     QCOMPARE(ecRunCallList("divide_by_age(1)"), 3);
     QCOMPARE(host.messages.size(), 1);
-    QVERIFY2(host.messages.first().startsWith(QStringLiteral("E:In 'test.ec', line 24 (/): ")),
+    QVERIFY2(host.messages.first().startsWith(QStringLiteral("E:In 'test.ec', line 19 (/): ")),
              qPrintable(host.messages.first()));
     ecSetBridge(nullptr);
 }
