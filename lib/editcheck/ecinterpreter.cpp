@@ -2695,7 +2695,8 @@ int parseArguments(const QByteArray &text, QList<ParsedArgument> *out)
 
 int pushArgument(const ParsedArgument &a, int type)
 {
-    if (a.isString || type == EcStringType || type == -1)
+    // Quoted or not, an argument takes its parameter's type: a date can only be written quoted.
+    if (type == EcStringType || type == -1)
         return pushString(a.text);
     if (type == EcDate)
         return pushDate(a.text, studyDateFormat(), 1940, 0);

@@ -203,6 +203,21 @@ void TestEcInterpreter::corpus_data()
     QTest::newRow("date argument") << "dates.ec" << "before(\"01/01/2000\")" << 1 << demo << "" << 0
                                    << "before 01/01/2000" << "" << "";
 
+    QTest::newRow("quoted date argument is a date") << "dates.ec" << "date_argument(\"01/01/2000\")" << 1 << demo
+                                                    << "" << 0 << "2000-01-02 01/01/2000" << "" << "";
+    QTest::newRow("unreadable date argument is missing") << "dates.ec" << "date_argument(\"31/02/2000\")" << 1
+                                                         << demo << "" << 0 << "* ??/??/??" << "" << "";
+    QTest::newRow("quoted time argument is a time") << "dates.ec" << "time_argument(\"12:30:00\")" << 1 << demo
+                                                    << "" << 0 << "12:31:00 12:30:00" << "" << "";
+    QTest::newRow("quoted number argument is a number") << "conversions.ec" << "double_it(\"2.5\")" << 1 << demo
+                                                        << "" << 0 << "5.000000" << "" << "";
+    QTest::newRow("quoted integer argument") << "conversions.ec" << "double_it(\"21\")" << 1 << demo << "" << 0
+                                             << "42" << "" << "";
+    QTest::newRow("quoted text as a number") << "conversions.ec" << "double_it(\"abc\")" << 1 << demo << "" << 0
+                                             << "0" << "" << "";
+    QTest::newRow("choice and text arguments") << "conversions.ec" << "choose(\"2\", 7)" << 1 << demo << "" << 0
+                                               << "3 7!" << "" << "";
+
     // missing and blank values driving queries
     QTest::newRow("blank adds a query") << "missing.ec" << "age_query" << 1 << withAge("") << "addQuery=1" << 8 << ""
                                         << "" << "queryStatus(7,1); addQuery(7,1,Age is missing blank,1,0,,0)";

@@ -36,3 +36,13 @@ edit integer_substring()
 {
     ztmessage(ztsubstr("abcdef", 2.9, 2));
 }
+
+edit double_it(number n)
+{
+    ztmessage(n * 2);
+}
+
+edit choose(choice c, string s)
+{
+    ztmessage(c + 1, " ", s + "!");
+}
