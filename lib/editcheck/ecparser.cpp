@@ -1,6 +1,7 @@
 #include "editcheck/ecparser.h"
 
 #include "editcheck/ecmessages.h"
+#include "editcheck/ecnativestack.h"
 #include "editcheck/ecnode.h"
 #include "editcheck/ecsymbol.h"
 #include "editcheck/ectokenstream.h"
@@ -320,14 +321,8 @@ private:
 
     // expressions
     EcNode *parseExpression();
-    EcNode *parseAssignment();
-    EcNode *parseOr();
-    EcNode *parseAnd();
-    EcNode *parseComparison();
-    EcNode *parseAdditive();
-    EcNode *parseMultiplicative();
-    EcNode *parsePower();
-    EcNode *parseUnary();
+    EcNode *infixNode(const struct BinaryOperator &op, EcNode *left, EcNode *right);
+    EcNode *prefixNode(int token, EcNode *operand);
     EcNode *parsePrimary();
     EcNode *parseCall();
 
@@ -374,7 +369,7 @@ struct DepthGuard
         , n(units)
     {
         p.m_depth += n;
-        if (p.m_depth > kEcMaxNesting)
+        if (p.m_depth > kEcParserStackLimit || ecNativeStackLow())
             p.exhausted();
     }
     ~DepthGuard() { p.m_depth -= n; }
@@ -514,24 +509,13 @@ void Parser::reportSyntaxError(const char *message)
 
 // --- nodes ---------------------------------------------------------------------
 
-int listHeight(const EcNode *list)
-{
-    int height = 0;
-    for (; list; list = list->next)
-        height = qMax(height, list->height);
-    return height;
-}
-
 EcNode *Parser::make(int kind, const char *name, EcNode *a, EcNode *b, EcNode *c)
 {
     EcNode *node = newNode(kind, name);
     node->a = a;
     node->b = b;
     node->c = c;
-    node->height = 1 + qMax(listHeight(a), qMax(listHeight(b), listHeight(c)));
     m_made.push_back({node, node->serial});
-    if (node->height > kEcMaxTreeHeight)
-        exhausted();
     return node;
 }
 
@@ -736,8 +720,10 @@ EcDefinition *Parser::parseDeclarator(EcSymbol *symbol)
     // The initialiser is read before the variable is declared, so it sees the
     // names as they were before this declarator.
     EcNode *initialiser = nullptr;
-    if (accept('='))
+    if (accept('=')) {
+        DepthGuard head(*this, 5);
         initialiser = parseExpression();
+    }
     if (symbol->definitions)
         ecWarning("variable '%s' hides previous/schema declaration", symbol->name);
     EcDefinition *def = newDefinition(symbol, 0, true);
@@ -754,6 +740,7 @@ EcDefinition *Parser::parseDeclarator(EcSymbol *symbol)
 
 void Parser::parseDefinition(int resultType, EcSymbol *symbol)
 {
+    DepthGuard head(*this, 10);
     expect('(');
     m_currentType = resultType;
     m_loopDepth = 0;
@@ -926,6 +913,7 @@ EcNode *Parser::parseStatement()
     const int id = peek().id;
     if (id == '{') {
         take();
+        DepthGuard block(*this, 1);
         EcNode *list = parseStatementList();
         expect('}');
         return list;
@@ -944,6 +932,7 @@ EcNode *Parser::parseStatement()
         EcNode *body;
         {
             LoopGuard loop(*this);
+            DepthGuard head(*this, 3);
             body = parseStatement();
         }
         EcNode *node = make(EcKindWhile, "while", value(condition), nullptr, body);
@@ -1005,6 +994,7 @@ EcNode *Parser::parseIf()
     condition = value(condition);
     EcNode *then = parseStatement();
     if (accept(kw("else"))) {
+        DepthGuard head(*this, 2);
         EcNode *otherwise = parseStatement();
         EcNode *node = make(EcKindIf, "ifelse", condition, then, otherwise);
         node->line = condition->line;
@@ -1019,152 +1009,187 @@ EcNode *Parser::parseIf()
 
 // --- expressions ------------------------------------------------------------------
 
+// Binary operators by binding level, loosest first; only "=" groups right to left.
+struct BinaryOperator
+{
+    int token;
+    int kind;
+    const char *name;
+    int level;
+};
+
+const BinaryOperator *binaryOperator(int token)
+{
+    static const BinaryOperator operators[] = {
+        {'=', EcKindAssign, "=", 1},        {kw("||"), EcKindOr, "||", 2},    {kw("&&"), EcKindAnd, "&&", 3},
+        {'>', EcKindGt, ">", 4},            {kw(">="), EcKindGe, ">=", 4},    {'<', EcKindLt, "<", 4},
+        {kw("<="), EcKindLe, "<=", 4},      {kw("=="), EcKindEq, "==", 4},    {kw("!="), EcKindNe, "!=", 4},
+        {'+', EcKindAdd, "+", 5},           {'-', EcKindSub, "-", 5},         {'*', EcKindMul, "*", 6},
+        {'/', EcKindDiv, "/", 6},           {'%', EcKindMod, "%", 6},         {'^', EcKindPower, "^", 7}};
+    for (const BinaryOperator &op : operators) {
+        if (op.token == token)
+            return &op;
+    }
+    return nullptr;
+}
+
+// An operator waiting for its operands on the expression parser's own stack,
+// with the parser stack entries it stands for.
+struct PendingOperator
+{
+    enum Form { Parenthesis, Prefix, Infix } form;
+    const BinaryOperator *infix;
+    int prefix;
+    int entries;
+};
+
+// Operator precedence over explicit stacks: parentheses, prefix and infix
+// operators nest without using the native stack, however deep the input.
 EcNode *Parser::parseExpression()
 {
-    return parseAssignment();
-}
-
-EcNode *Parser::parseAssignment()
-{
-    EcNode *left = parseOr();
-    if (!accept('='))
-        return left;
-    DepthGuard guard(*this, 1);
-    EcNode *right = parseAssignment();
-    return makeAssignment(left, right);
-}
-
-EcNode *Parser::parseOr()
-{
-    EcNode *left = parseAnd();
-    while (accept(kw("||"))) {
-        EcNode *right = parseAnd();
-        EcNode *node = make(EcKindOr, "||", value(left), nullptr, value(right));
-        node->type = EcInt;
-        node->line = left->line;
-        left = node;
-    }
-    return left;
-}
-
-EcNode *Parser::parseAnd()
-{
-    EcNode *left = parseComparison();
-    while (accept(kw("&&"))) {
-        EcNode *right = parseComparison();
-        EcNode *node = make(EcKindAnd, "&&", value(left), nullptr, value(right));
-        node->type = EcInt;
-        node->line = left->line;
-        left = node;
-    }
-    return left;
-}
-
-EcNode *Parser::parseComparison()
-{
-    static const struct
+    DepthGuard guard(*this, 0);
+    const int depthOnEntry = m_depth;
+    struct RestoreDepth
     {
-        int token;
-        int kind;
-        const char *name;
-    } operators[] = {{'>', EcKindGt, ">"},      {kw(">="), EcKindGe, ">="}, {'<', EcKindLt, "<"},
-                     {kw("<="), EcKindLe, "<="}, {kw("=="), EcKindEq, "=="}, {kw("!="), EcKindNe, "!="}};
-    EcNode *left = parseAdditive();
+        Parser &p;
+        int depth;
+        ~RestoreDepth() { p.m_depth = depth; }
+    } restore{*this, depthOnEntry};
+
+    std::vector<EcNode *> operands;
+    std::vector<PendingOperator> operators;
+    int openParentheses = 0;
+    auto push = [&](const PendingOperator &op) {
+        operators.push_back(op);
+        m_depth += op.entries;
+        if (m_depth > kEcParserStackLimit)
+            exhausted();
+    };
+    auto reduceTop = [&] {
+        const PendingOperator op = operators.back();
+        operators.pop_back();
+        m_depth -= op.entries;
+        if (op.form == PendingOperator::Prefix) {
+            operands.back() = prefixNode(op.prefix, operands.back());
+        } else if (op.form == PendingOperator::Infix) {
+            EcNode *right = operands.back();
+            operands.pop_back();
+            operands.back() = infixNode(*op.infix, operands.back(), right);
+        }
+    };
+    // Reduces what binds at least as tightly as an infix operator of this level.
+    auto reduceFor = [&](const BinaryOperator &incoming) {
+        while (!operators.empty()) {
+            const PendingOperator &top = operators.back();
+            if (top.form == PendingOperator::Parenthesis)
+                return;
+            if (top.form == PendingOperator::Infix
+                && (top.infix->level < incoming.level
+                    || (top.infix->level == incoming.level && incoming.kind == EcKindAssign)))
+                return;
+            reduceTop();
+        }
+    };
+
     for (;;) {
         const int id = peek().id;
-        const auto *op = std::find_if(std::begin(operators), std::end(operators),
-                                      [id](const auto &o) { return o.token == id; });
-        if (op == std::end(operators))
-            return left;
-        take();
-        EcNode *right = parseAdditive();
-        EcNode *node = make(op->kind, op->name, value(left), nullptr, value(right));
+        if (id == '(') {
+            take();
+            int entries = 1;
+            if (atType()) {
+                // "(" type ")" "(" expression ")": the type is read and ignored
+                parseType();
+                expect(')');
+                expect('(');
+                entries = 4;
+            }
+            push({PendingOperator::Parenthesis, nullptr, 0, entries});
+            ++openParentheses;
+            continue;
+        }
+        if (id == '-' || id == '!') {
+            take();
+            push({PendingOperator::Prefix, nullptr, id, 1});
+            continue;
+        }
+        operands.push_back(parsePrimary());
+        for (;;) {
+            const int next = peek().id;
+            if (const BinaryOperator *op = binaryOperator(next)) {
+                reduceFor(*op);
+                take();
+                push({PendingOperator::Infix, op, 0, 2});
+                break;
+            }
+            if (next == ')' && openParentheses > 0) {
+                while (operators.back().form != PendingOperator::Parenthesis)
+                    reduceTop();
+                reduceTop();
+                --openParentheses;
+                take();
+                continue;
+            }
+            if (openParentheses > 0)
+                fail();
+            while (!operators.empty())
+                reduceTop();
+            return operands.back();
+        }
+    }
+}
+
+EcNode *Parser::infixNode(const BinaryOperator &op, EcNode *left, EcNode *right)
+{
+    switch (op.kind) {
+    case EcKindAssign:
+        return makeAssignment(left, right);
+    case EcKindOr:
+    case EcKindAnd: {
+        EcNode *node = make(op.kind, op.name, value(left), nullptr, value(right));
         node->type = EcInt;
-        left = node;
-    }
-}
-
-EcNode *Parser::parseAdditive()
-{
-    EcNode *left = parseMultiplicative();
-    for (;;) {
-        if (accept('+'))
-            left = makeArithmetic(EcKindAdd, "+", left, parseMultiplicative());
-        else if (accept('-'))
-            left = makeArithmetic(EcKindSub, "-", left, parseMultiplicative());
-        else
-            return left;
-    }
-}
-
-EcNode *Parser::parseMultiplicative()
-{
-    EcNode *left = parsePower();
-    for (;;) {
-        if (accept('*'))
-            left = makeArithmetic(EcKindMul, "*", left, parsePower());
-        else if (accept('/'))
-            left = makeArithmetic(EcKindDiv, "/", left, parsePower());
-        else if (accept('%'))
-            left = makeArithmetic(EcKindMod, "%", left, parsePower());
-        else
-            return left;
-    }
-}
-
-EcNode *Parser::parsePower()
-{
-    EcNode *left = parseUnary();
-    while (accept('^'))
-        left = makeArithmetic(EcKindPower, "^", left, parseUnary());
-    return left;
-}
-
-EcNode *Parser::parseUnary()
-{
-    if (accept('-')) {
-        DepthGuard guard(*this, 1);
-        EcNode *operand = parseUnary();
-        if (operand->kind == EcKindConst) {
-            operand->value.integer = qint64(0ull - quint64(operand->value.integer));
-            return operand;
-        }
-        if (operand->kind == EcKindFloat) {
-            operand->value.real = -operand->value.real;
-            return operand;
-        }
-        EcNode *node = make(EcKindNegate, "unary minus", value(operand));
-        node->type = operand->type;
-        node->line = operand->line;
+        node->line = left->line;
         return node;
     }
-    if (accept('!')) {
-        DepthGuard guard(*this, 1);
-        EcNode *operand = parseUnary();
+    case EcKindGt:
+    case EcKindGe:
+    case EcKindLt:
+    case EcKindLe:
+    case EcKindEq:
+    case EcKindNe: {
+        EcNode *node = make(op.kind, op.name, value(left), nullptr, value(right));
+        node->type = EcInt;
+        return node;
+    }
+    default:
+        return makeArithmetic(op.kind, op.name, left, right);
+    }
+}
+
+EcNode *Parser::prefixNode(int token, EcNode *operand)
+{
+    if (token == '!') {
         EcNode *node = make(EcKindNot, "!", value(operand));
         node->type = EcInt;
         return node;
     }
-    return parsePrimary();
+    if (operand->kind == EcKindConst) {
+        operand->value.integer = qint64(0ull - quint64(operand->value.integer));
+        return operand;
+    }
+    if (operand->kind == EcKindFloat) {
+        operand->value.real = -operand->value.real;
+        return operand;
+    }
+    EcNode *node = make(EcKindNegate, "unary minus", value(operand));
+    node->type = operand->type;
+    node->line = operand->line;
+    return node;
 }
 
 EcNode *Parser::parsePrimary()
 {
     const Token &token = peek();
     const int id = token.id;
-    if (id == '(') {
-        // a parenthesis costs several parser frames
-        DepthGuard guard(*this, 5);
-        take();
-        if (atType()) {
-            parseType();
-            expect(')');
-            expect('(');
-        }
-        EcNode *inner = parseExpression();
-        expect(')');
-        return inner;
-    }
     if (id == '.' && peek(1).id != EcTokIdentifier) {
         take();
         EcNode *node = make(EcKindCurrentField, "curr_field");
@@ -1203,7 +1228,7 @@ EcNode *Parser::parseCall()
     EcNode *arguments = nullptr;
     int count = 0;
     if (!at(')')) {
-        DepthGuard guard(*this, 1);
+        DepthGuard guard(*this, 3);
         do {
             arguments = ecPrependList(arguments, value(parseExpression()));
             ++count;
@@ -1521,7 +1546,7 @@ EcNode *Parser::parseQueryChanges()
 
 EcNode *Parser::parseBuiltin(const BuiltinForm &form)
 {
-    DepthGuard guard(*this, 2);
+    DepthGuard guard(*this, 3);
     const int token = take().id;
     expect('(');
     EcNode *arguments = nullptr;

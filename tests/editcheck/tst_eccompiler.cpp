@@ -10,6 +10,7 @@
 #include "testdata.h"
 
 #include <QDir>
+#include <QThread>
 #include <QtTest>
 
 class TestEcCompiler : public QObject
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void nestingLimits_data();
     void nestingLimits();
     void cutStreamsEndTheInput();
+    void deepInputOnASmallStack();
     void globalsAreSetUpThroughTheInterpreter();
     void definitionsPrintedWithTrace();
     void recompilingReusesTheNodePool();
@@ -133,14 +135,33 @@ void TestEcCompiler::nestingLimits_data()
     auto minuses = [](int count) {
         return "number f() { return " + QByteArray(count, '!') + "AGE; }";
     };
-    QTest::newRow("100 parentheses") << parens(100) << false;
+    auto calls = [](int depth) {
+        return "number f(number x) { return x; }\nnumber g() { return " + QByteArray("f(").repeated(depth) + "1"
+               + QByteArray(depth, ')') + "; }";
+    };
+    auto blocks = [](int depth) { return "edit e() { " + QByteArray(depth, '{') + "exit;" + QByteArray(depth, '}') + " }"; };
+    auto assignments = [](int count) {
+        return "edit e() { number a; a" + QByteArray(" = a").repeated(count) + " = 1; }";
+    };
+    // The parser's stacks hold 10000 entries: a parenthesis or a prefix
+    // operator takes one, a nested "if" one, an "else" three, a call three; a
+    // left-grouping chain of operators takes none per term.
+    QTest::newRow("200 parentheses") << parens(200) << false;
+    QTest::newRow("9000 parentheses") << parens(9000) << false;
     QTest::newRow("100000 parentheses") << parens(100000) << true;
-    QTest::newRow("500 nested ifs") << ifs(500) << false;
-    QTest::newRow("5000 nested ifs") << ifs(5000) << true;
+    QTest::newRow("5000 nested ifs") << ifs(5000) << false;
+    QTest::newRow("20000 nested ifs") << ifs(20000) << true;
     QTest::newRow("400 else-ifs") << elseIfs(400) << false;
-    QTest::newRow("3000 terms") << chain(3000) << false;
-    QTest::newRow("20000 terms") << chain(20000) << true;
+    QTest::newRow("4000 else-ifs") << elseIfs(4000) << true;
+    QTest::newRow("5000 terms") << chain(5000) << false;
+    QTest::newRow("100000 terms") << chain(100000) << false;
+    QTest::newRow("5000 nots") << minuses(5000) << false;
     QTest::newRow("100000 nots") << minuses(100000) << true;
+    QTest::newRow("3000 nested calls") << calls(3000) << false;
+    QTest::newRow("4000 nested calls") << calls(4000) << true;
+    QTest::newRow("4000 nested blocks") << blocks(4000) << false;
+    QTest::newRow("3000 chained assignments") << assignments(3000) << false;
+    QTest::newRow("6000 chained assignments") << assignments(6000) << true;
 }
 
 void TestEcCompiler::nestingLimits()
@@ -156,6 +177,30 @@ void TestEcCompiler::nestingLimits()
     QCOMPARE(result.errors.size(), 1);
     QVERIFY2(result.errors.first().startsWith(QStringLiteral("memory exhausted, near token '")),
              qPrintable(result.errors.first()));
+}
+
+// Nesting the parser's stacks allow still needs native stack for the nested
+// statements; on a thread with little of it the compile stops with the same
+// message instead of overflowing.
+void TestEcCompiler::deepInputOnASmallStack()
+{
+    QByteArray body;
+    for (int i = 0; i < 9000; ++i)
+        body += "if (AGE) ";
+    const QByteArray source = "edit e() { " + body + "exit; }";
+    EcCompileResult onMain = ecCompileSource(source);
+    QVERIFY2(onMain.errors.isEmpty(), qPrintable(onMain.errors.join(QLatin1Char('\n'))));
+
+    EcCompileResult onSmall;
+    QThread *thread = QThread::create([&] { onSmall = ecCompileSource(source); });
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    delete thread;
+    QCOMPARE(onSmall.errors.size(), 1);
+    QVERIFY2(onSmall.errors.first().startsWith(QStringLiteral("memory exhausted, near token '")),
+             qPrintable(onSmall.errors.first()));
+    ecCompileSource(QByteArray());
 }
 
 // Cuts a program's stream at every byte. The reader takes a cut record as the
