@@ -3,189 +3,212 @@
 #include "records/fielddata.h"
 #include "records/record.h"
 
-#include <algorithm>
-#include <iterator>
+#include <QBuffer>
+
+namespace {
+
+// Appends the text as one part of a line: line breaks and backslashes escaped.
+void appendPart(QByteArray &line, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    for (const char c : bytes) {
+        switch (c) {
+        case '\\': line += "\\\\"; break;
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        default: line += c; break;
+        }
+    }
+}
+
+QString unescaped(const QByteArray &line)
+{
+    QByteArray out;
+    out.reserve(line.size());
+    for (int i = 0; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c != '\\' || i + 1 >= line.size()) {
+            out += c;
+            continue;
+        }
+        const char next = line.at(++i);
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
 
 BatchLog::BatchLog(QObject *parent)
     : QObject(parent)
 {
+    m_memory = new QBuffer(&m_text, this);
+    m_memory->open(QIODevice::WriteOnly);
+    m_output = m_memory;
 }
 
-QString BatchLog::line(const QString &kind, const QStringList &parts)
+BatchLog::~BatchLog() = default;
+
+void BatchLog::setOutput(QIODevice *device)
 {
-    return kind + QLatin1Char('|') + parts.join(QLatin1Char('|'));
+    m_output = device ? device : m_memory;
 }
 
-void BatchLog::add(const QString &kind, const QStringList &parts)
+void BatchLog::writeLine(const char *kind, std::initializer_list<QString> parts)
 {
-    append(FormattedEntry).text = line(kind, parts);
-}
-
-BatchLog::PendingEntry &BatchLog::append(EntryKind kind)
-{
-    m_pending.append(PendingEntry{kind, 0, QString(), -1});
-    return m_pending.last();
-}
-
-BatchLog::EntryDetails &BatchLog::appendDetailed(EntryKind kind)
-{
-    append(kind).details = m_details.size();
-    m_details.append(EntryDetails{{}, {}});
-    return m_details.last();
-}
-
-void BatchLog::formatPending() const
-{
-    if (m_pending.isEmpty())
-        return;
-    for (const PendingEntry &entry : std::as_const(m_pending))
-        m_lines.append(format(entry));
-    m_pending.clear();
-    m_details.clear();
-}
-
-QString BatchLog::format(const PendingEntry &entry) const
-{
-    static const EntryDetails none = {};
-    const EntryDetails &details = entry.details >= 0 ? m_details.at(entry.details) : none;
-    const int *n = details.numbers;
-    const QString *t = details.texts;
-    switch (entry.kind) {
-    case RecordEntry: return line(QStringLiteral("R"), {entry.text});
-    case RecordError: return line(QStringLiteral("E"), {entry.text});
-    case RecordEnd: return line(QStringLiteral("/R"), {});
-    case FieldEntry: return line(QStringLiteral("F"), {QString::number(entry.number)});
-    case ElementEnd: return line(QStringLiteral("/"), {});
-    case MessageEntry: return line(QStringLiteral("M"), {t[0], t[1]});
-    case EditCheckEntry: return line(QStringLiteral("C"), {QString::number(entry.number), entry.text});
-    case EditCheckEnd: return line(QStringLiteral("/C"), {});
-    case QueryAddEntry:
-        return line(QStringLiteral("QA"), {QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
-                                           QString::number(n[3]), QString::number(n[4]), t[0], t[1], t[2],
-                                           QString::number(n[5])});
-    case QueryEditEntry:
-        return line(QStringLiteral("QE"), {QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
-                                           QString::number(n[3]), QString::number(n[4]), t[0], t[1], t[2], t[3],
-                                           QString::number(n[5])});
-    case ReasonEntry:
-        return line(QStringLiteral("RS"), {QString::number(n[0]), t[0], t[1], QString::number(n[1])});
-    case DataChangeEntry:
-        return line(QStringLiteral("D"), {QString::number(n[0]), t[0], t[1], t[2]});
-    case FormattedEntry:
-        return entry.text;
+    m_line = kind;
+    for (const QString &part : parts) {
+        m_line += '|';
+        appendPart(m_line, part);
     }
-    return {};
+    m_line += '\n';
+    m_output->write(m_line);
+}
+
+// Writes the record, field and edit-check lines an entry belongs to, those
+// not written yet, outermost first.
+void BatchLog::writeEnclosing()
+{
+    if (m_record.open && !m_record.written) {
+        m_record.written = true;
+        writeLine("R", {m_recordSource ? m_recordSource->toLine() : QString()});
+    }
+    if (m_field.open && !m_field.written) {
+        m_field.written = true;
+        writeLine("F", {m_fieldKnown ? QString::number(m_fieldNumber) : QString()});
+    }
+    if (m_editCheck.open && !m_editCheck.written) {
+        m_editCheck.written = true;
+        writeLine("C", {QString::number(m_eventKind), m_callText});
+    }
+}
+
+void BatchLog::writeEntry(const char *kind, std::initializer_list<QString> parts)
+{
+    writeEnclosing();
+    writeLine(kind, parts);
+}
+
+void BatchLog::closeElement(Element &element, const char *kind)
+{
+    if (element.open && element.written)
+        writeLine(kind, {});
+    element = Element();
 }
 
 void BatchLog::beginRecord(const Record *record)
 {
-    m_recordOpen = true;
-    append(RecordEntry).text = record ? record->toLine() : QString();
+    closeElement(m_editCheck, "/C");
+    closeElement(m_field, "/");
+    m_recordSource = record;
+    m_record = Element{true, false};
+    if (m_writeAll)
+        writeEnclosing();
 }
 
 void BatchLog::endRecord(const QString &message)
 {
+    closeElement(m_editCheck, "/C");
+    closeElement(m_field, "/");
     if (!message.isEmpty())
-        append(RecordError).text = message;
-    append(RecordEnd);
-    m_recordOpen = false;
+        writeEntry("E", {message});
+    closeElement(m_record, "/R");
+    m_recordSource = nullptr;
 }
 
 bool BatchLog::beginField(const FieldData *field)
 {
-    if (!m_recordOpen)
+    if (!m_record.open)
         return false;
-    if (field)
-        append(FieldEntry).number = field->number;
-    else
-        add(QStringLiteral("F"), {QString()});
+    closeElement(m_editCheck, "/C");
+    closeElement(m_field, "/");
+    m_fieldKnown = field != nullptr;
+    m_fieldNumber = field ? field->number : -1;
+    m_field = Element{true, false};
+    if (m_writeAll)
+        writeEnclosing();
     return true;
 }
 
 void BatchLog::endElement()
 {
-    append(ElementEnd);
-}
-
-void BatchLog::addMessage(const QString &type, const QString &text)
-{
-    EntryDetails &entry = appendDetailed(MessageEntry);
-    entry.texts[0] = type;
-    entry.texts[1] = text;
-}
-
-void BatchLog::addSourceMessage(const QString &mark1, const QString &mark2, const QString &text)
-{
-    EntryDetails &entry = appendDetailed(MessageEntry);
-    entry.texts[0] = mark1 + mark2;
-    entry.texts[1] = text;
+    closeElement(m_editCheck, "/C");
+    closeElement(m_field, "/");
 }
 
 void BatchLog::beginEditCheck(int eventKind, const QString &callText)
 {
-    PendingEntry &entry = append(EditCheckEntry);
-    entry.number = eventKind;
-    entry.text = callText;
+    closeElement(m_editCheck, "/C");
+    m_eventKind = eventKind;
+    m_callText = callText;
+    m_editCheck = Element{true, false};
+    if (m_writeAll)
+        writeEnclosing();
 }
 
 void BatchLog::endEditCheck()
 {
-    append(EditCheckEnd);
+    closeElement(m_editCheck, "/C");
+}
+
+void BatchLog::addMessage(const QString &type, const QString &text)
+{
+    writeEntry("M", {type, text});
+}
+
+void BatchLog::addSourceMessage(const QString &mark1, const QString &mark2, const QString &text)
+{
+    writeEntry("M", {mark1 + mark2, text});
 }
 
 void BatchLog::logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
                            const QString &detail, const QString &note, bool flag)
 {
-    EntryDetails &entry = appendDetailed(QueryAddEntry);
-    const int numbers[] = {problem, usage, refax, status, int(done), int(flag)};
-    std::copy(std::begin(numbers), std::end(numbers), entry.numbers);
-    entry.texts[0] = alias;
-    entry.texts[1] = detail;
-    entry.texts[2] = note;
+    writeEntry("QA", {QString::number(problem), QString::number(usage), QString::number(refax),
+                      QString::number(status), QString::number(int(done)), alias, detail, note,
+                      QString::number(int(flag))});
 }
 
 void BatchLog::logQueryEdit(int problem, int usage, int refax, int status, bool done, const QString &alias,
                             const QString &detail, const QString &note, const QString &reply, bool flag)
 {
-    EntryDetails &entry = appendDetailed(QueryEditEntry);
-    const int numbers[] = {problem, usage, refax, status, int(done), int(flag)};
-    std::copy(std::begin(numbers), std::end(numbers), entry.numbers);
-    entry.texts[0] = alias;
-    entry.texts[1] = detail;
-    entry.texts[2] = note;
-    entry.texts[3] = reply;
+    writeEntry("QE", {QString::number(problem), QString::number(usage), QString::number(refax),
+                      QString::number(status), QString::number(int(done)), alias, detail, note, reply,
+                      QString::number(int(flag))});
 }
 
 void BatchLog::logReason(int kind, const QString &alias, const QString &text, bool flag)
 {
-    EntryDetails &entry = appendDetailed(ReasonEntry);
-    entry.numbers[0] = kind;
-    entry.numbers[1] = int(flag);
-    entry.texts[0] = alias;
-    entry.texts[1] = text;
+    writeEntry("RS", {QString::number(kind), alias, text, QString::number(int(flag))});
 }
 
 void BatchLog::logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue)
 {
-    EntryDetails &entry = appendDetailed(DataChangeEntry);
-    entry.numbers[0] = kind;
-    entry.texts[0] = alias;
-    entry.texts[1] = oldValue;
-    entry.texts[2] = newValue;
+    writeEntry("D", {QString::number(kind), alias, oldValue, newValue});
 }
 
 void BatchLog::logMissingPageQuery(int problem, int usage, int refax, int status, bool done, quint64 subject,
                                    int visit, int plate, const QString &detail, const QString &note)
 {
-    add(QStringLiteral("MQ"), {QString::number(problem), QString::number(usage), QString::number(refax),
-                               QString::number(status), QString::number(done), QString::number(subject),
-                               QString::number(visit), QString::number(plate), detail, note});
+    writeEntry("MQ", {QString::number(problem), QString::number(usage), QString::number(refax),
+                      QString::number(status), QString::number(done), QString::number(subject),
+                      QString::number(visit), QString::number(plate), detail, note});
 }
 
 void BatchLog::logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate)
 {
-    add(QStringLiteral("MX"), {QString::number(done), QString::number(subject), QString::number(visit),
-                               QString::number(plate)});
+    writeEntry("MX", {QString::number(done), QString::number(subject), QString::number(visit),
+                      QString::number(plate)});
+}
+
+QStringList BatchLog::lines() const
+{
+    QStringList out;
+    for (const QByteArray &line : m_text.split('\n')) {
+        if (!line.isEmpty())
+            out.append(unescaped(line));
+    }
+    return out;
 }
 
 QStringList BatchLog::messages() const

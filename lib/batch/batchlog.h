@@ -1,24 +1,40 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class FieldData;
+class QBuffer;
+class QIODevice;
 class Record;
 
-// The log of a batch run: one entry per record, the field whose checks run,
-// and what the edit checks said and did. Entries are kept as text lines in
-// order, each line its kind followed by "|"-joined parts. Edit checks write
-// thousands of entries per second, so an entry is kept in its parts when it
-// is written and turned into its line only when the lines are read.
+// The log of a batch run: what the edit checks said and did, record by record,
+// field by field and edit check by edit check. Each entry is one UTF-8 line,
+// its kind followed by "|"-joined parts, written straight to the log's output;
+// a line break or backslash inside a part is written as "\n", "\r" or "\\".
+//
+// The record, field and edit-check lines that enclose entries are written only
+// when an entry follows inside them, unless the log is asked to write every
+// record, field and edit check that ran (writeAll): a run of thousands of edit
+// checks that find nothing leaves nothing behind.
 class BatchLog : public QObject
 {
     Q_OBJECT
 
 public:
     explicit BatchLog(QObject *parent = nullptr);
+    ~BatchLog() override;
 
+    // Where the lines go; not owned. Without one they are kept in memory and
+    // read back through lines().
+    void setOutput(QIODevice *device);
+    void setWriteAll(bool on) { m_writeAll = on; }
+    bool writesAll() const { return m_writeAll; }
+
+    // The record must live until endRecord.
     void beginRecord(const Record *record);
     void endRecord(const QString &message);
     bool beginField(const FieldData *field);
@@ -39,43 +55,36 @@ public:
                              int plate, const QString &detail, const QString &note);
     void logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate);
 
-    const QStringList &lines() const
-    {
-        formatPending();
-        return m_lines;
-    }
+    // The lines written to the log's own memory, texts as they were given.
+    QStringList lines() const;
     // The messages ("M" entries) alone, as "type|text".
     QStringList messages() const;
 
 private:
-    enum EntryKind : quint8 { RecordEntry, RecordEnd, RecordError, FieldEntry, ElementEnd, MessageEntry,
-                              EditCheckEntry, EditCheckEnd, QueryAddEntry, QueryEditEntry, ReasonEntry,
-                              DataChangeEntry, FormattedEntry };
-    // An entry in its parts. The entries of every edit check run need a number
-    // and a text at most; the seldom larger ones keep their parts aside.
-    struct PendingEntry
+    // An element that encloses entries, written when its first entry comes.
+    struct Element
     {
-        EntryKind kind;
-        int number;
-        QString text;
-        qsizetype details;
-    };
-    struct EntryDetails
-    {
-        int numbers[6];
-        QString texts[4];
+        bool open = false;
+        bool written = false;
     };
 
-    // Entries written seldom are kept as their line at once.
-    void add(const QString &kind, const QStringList &parts);
-    PendingEntry &append(EntryKind kind);
-    EntryDetails &appendDetailed(EntryKind kind);
-    void formatPending() const;
-    QString format(const PendingEntry &entry) const;
-    static QString line(const QString &kind, const QStringList &parts);
+    void writeEntry(const char *kind, std::initializer_list<QString> parts);
+    void writeEnclosing();
+    void writeLine(const char *kind, std::initializer_list<QString> parts);
+    void closeElement(Element &element, const char *kind);
 
-    mutable QList<PendingEntry> m_pending;
-    mutable QList<EntryDetails> m_details;
-    mutable QStringList m_lines;
-    bool m_recordOpen = false;
+    QIODevice *m_output = nullptr;
+    QBuffer *m_memory = nullptr;
+    QByteArray m_text;
+    QByteArray m_line;
+    bool m_writeAll = false;
+
+    Element m_record;
+    Element m_field;
+    Element m_editCheck;
+    const Record *m_recordSource = nullptr;
+    int m_fieldNumber = -1;
+    bool m_fieldKnown = false;
+    int m_eventKind = 0;
+    QString m_callText;
 };
