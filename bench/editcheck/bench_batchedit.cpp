@@ -279,7 +279,7 @@ int main(int argc, char **argv)
     BatchBridge bridge(&host);
     bridge.install();
     StudySchemaSource schema(&study);
-    if (ecCompileStudy(schema, compiler.tokens()) != 0) {
+    if (bridge.compileStudy(schema, compiler.tokens()) != 0) {
         std::fprintf(stderr, "compile failed\n");
         return 1;
     }
@@ -369,7 +369,6 @@ int main(int argc, char **argv)
         }
         luaRates << kRecords / (luaTimer.nsecsElapsed() / 1e9);
     }
-    ecSetBridge(nullptr);
     lua_close(L);
 
     int differing = 0;

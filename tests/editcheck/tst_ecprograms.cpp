@@ -36,7 +36,8 @@ public:
     {
         static const QRegularExpression identity(QStringLiteral("(stack +\\d+:[^:]*:[^:]*:)[0-9A-Fa-f]+ '"));
         QString shown = t(text);
-        shown.replace(identity, QStringLiteral("\\1<id> '"));
+        if (text.contains("stack "))
+            shown.replace(identity, QStringLiteral("\\1<id> '"));
         // a text's identity has no fixed length, and a trace line is cut at a fixed length
         shown.truncate(16000);
         lines << QStringLiteral("  message %1 %2").arg(kind).arg(shown);
@@ -133,7 +134,7 @@ public:
         return note(QStringLiteral("reasonLine(%1,%2,%3,%4)").arg(key).arg(visit).arg(plate).arg(position),
                     "1|2|x|100|1|1|1001|7|Checked");
     }
-    void fieldStored(int position) override { note(QStringLiteral("fieldStored(%1)").arg(position)); }
+    void fieldStored(int position, QByteArray &) override { note(QStringLiteral("fieldStored(%1)").arg(position)); }
     void autoReason(int on) override { note(QStringLiteral("autoReason(%1)").arg(on)); }
     void illegal(int position, int code) override { note(QStringLiteral("illegal(%1,%2)").arg(position).arg(code)); }
     int legal(int plate, int position, const QByteArray &text) override
@@ -279,22 +280,23 @@ void TestEcPrograms::sameResults()
 {
     QFETCH(QString, file);
     RecordingHost host;
-    ecSetBridge(&host);
-    ecInstallInterpreter();
+    EcInterpreter interpreter(&host);
+    interpreter.install();
     ecReleaseAll();
     const EcCompileResult compiled = ecCompileSource(ecReadTestFile(QStringLiteral("editcheck/") + file));
     QStringList &out = host.lines;
     out << QStringLiteral("compile errors: %1").arg(compiled.errors.join(QStringLiteral(" / ")));
-    out << QStringLiteral("globals: %1").arg(ecInterpreterGlobalsCount());
+    out << QStringLiteral("globals: %1").arg(interpreter.globalsCount());
     for (const EditCall &edit : editsOfProgram()) {
         for (const RecordCase &record : records) {
+            int untraced = 0;
             for (const int trace : {0, 9}) {
-                // traces of every node on every plate would only repeat themselves
-                if (trace > 0 && record.plate != 1)
+                // traces of every node on every plate, or of a million nodes, would only repeat themselves
+                if (trace > 0 && (record.plate != 1 || untraced == EcInstructionLimit))
                     continue;
                 out << QStringLiteral("run %1 on plate %2 trace %3").arg(QString::fromUtf8(edit.call)).arg(record.plate).arg(trace);
                 const qsizetype first = out.size();
-                EcRunContext &context = ecRunContext();
+                EcRunContext &context = interpreter.context();
                 context = EcRunContext();
                 context.subjectKey = 1001;
                 context.visit = 5;
@@ -307,7 +309,9 @@ void TestEcPrograms::sameResults()
                 context.moduleInstance = 1;
                 context.triggerKind = EcTriggerFieldExit;
                 context.traceLevel = trace;
-                const int status = ecRunCallList(edit.call);
+                const int status = interpreter.runCallList(edit.call);
+                if (trace == 0)
+                    untraced = status;
                 if (out.size() - first > kKeptLines) {
                     // a long trace is kept as its first lines, its number of lines and a digest of all
                     QCryptographicHash digest(QCryptographicHash::Sha1);
@@ -323,13 +327,12 @@ void TestEcPrograms::sameResults()
                            .arg(status)
                            .arg(QString::fromUtf8(context.record))
                            .arg(context.recordChanged ? QStringLiteral(" (changed)") : QString())
-                           .arg(ecStackPointer())
-                           .arg(ecInterpreterGlobalsCount());
+                           .arg(interpreter.stackPointer())
+                           .arg(interpreter.globalsCount());
             }
         }
     }
     ecReleaseAll();
-    ecSetBridge(nullptr);
 
     const QByteArray transcript = out.join(QLatin1Char('\n')).toUtf8() + '\n';
     const QString expectedPath = TestData::path(QStringLiteral("editcheck/expected/") + QString(file).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".txt"));

@@ -37,17 +37,22 @@ int interpreterTrigger(int batchKind)
 
 BatchBridge::BatchBridge(BatchEC *host)
     : m_host(host)
+    , m_interpreter(this)
 {
 }
 
 void BatchBridge::install()
 {
-    ecSetBridge(this);
     if (m_host) {
         m_host->setCallRunner([this](const QString &call) { return runCall(call.toUtf8()); });
         m_host->setPreparedCallRunner([this](const QString &, const QByteArray &utf8) { return runCall(utf8); });
-        m_host->setEditExists([](const QString &name) { return ecEditExists(name.toUtf8()); });
+        m_host->setEditExists([this](const QString &name) { return m_interpreter.editExists(name.toUtf8()); });
     }
+}
+
+int BatchBridge::compileStudy(const EcSchemaSource &study, const QByteArray &tokens)
+{
+    return m_interpreter.compileStudy(study, tokens);
 }
 
 // The interpreter works on its own run context; the host's is copied in
@@ -57,7 +62,7 @@ int BatchBridge::runCall(const QByteArray &call)
     if (!m_host)
         return 0;
     BatchRunContext &batch = m_host->runContext();
-    EcRunContext &run = ecRunContext();
+    EcRunContext &run = m_interpreter.context();
     run.subjectKey = qint64(batch.subject);
     run.visit = batch.visit;
     run.plate = batch.plate;
@@ -79,7 +84,7 @@ int BatchBridge::runCall(const QByteArray &call)
     }
     run.moduleInstance = batch.moduleInstance;
     run.traceLevel = m_host->traceLevel();
-    const int status = ecRunEdit(call);
+    const int status = m_interpreter.runEdit(call);
     if (!batch.recordText.isSharedWith(run.record))
         batch.recordText = run.record;
     batch.recordChanged = batch.recordChanged || run.recordChanged;
@@ -150,13 +155,13 @@ void BatchBridge::autoReason(int on)
         m_host->setAutoReason(on);
 }
 
-void BatchBridge::fieldStored(int position)
+void BatchBridge::fieldStored(int position, QByteArray &record)
 {
     if (!m_host)
         return;
-    m_host->runContext().recordText = ecRunContext().record;
+    m_host->runContext().recordText = record;
     m_host->storeValue(position);
-    ecRunContext().record = m_host->runContext().recordText;
+    record = m_host->runContext().recordText;
 }
 
 void BatchBridge::illegal(int position, int)
