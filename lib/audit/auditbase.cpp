@@ -165,3 +165,10 @@ QString AuditBase::lineText(const AuditLine *line, bool attributeLabels) const
     }
     return texts.join(QLatin1Char('|'));
 }
+
+Study *AuditBase::study() const
+{
+    return m_study.data();
+}
+
+#include "moc_auditbase.cpp"

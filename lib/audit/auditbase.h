@@ -21,7 +21,7 @@ public:
     ~AuditBase() override;
 
     void setStudy(Study *study);
-    Study *study() const { return m_study.data(); }
+    Study *study() const;
 
     // Appends the lines of the stream; call clear() before reading a new reply.
     void readAudit(QTextStream &stream, bool keepFieldLines);

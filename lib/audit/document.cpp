@@ -8,3 +8,5 @@ Document::Document(QObject *parent)
     setDocumentMargin(50);
     setPageSize(QPageSize::size(QPageSize::Letter, QPageSize::Point));
 }
+
+#include "moc_document.cpp"

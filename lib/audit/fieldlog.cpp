@@ -199,3 +199,5 @@ QString FieldLog::htmlRows(int *rowCounter) const
     }
     return html;
 }
+
+#include "moc_fieldlog.cpp"

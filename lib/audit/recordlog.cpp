@@ -152,3 +152,5 @@ QString RecordLog::toHtml(qint64 subject, int visit, int plate, bool withHead, b
         html += QStringLiteral("</body></html>");
     return html;
 }
+
+#include "moc_recordlog.cpp"

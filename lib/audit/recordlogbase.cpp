@@ -584,3 +584,5 @@ void RecordLogBase::derive(int index, Derivation &state)
                                 resolution}
                         .join(QLatin1Char('|'));
 }
+
+#include "moc_recordlogbase.cpp"

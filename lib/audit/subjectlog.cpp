@@ -3,6 +3,7 @@
 #include "audit/document.h"
 #include "audit/recordlog.h"
 #include "audit/recordlogbase.h"
+#include "base/clock.h"
 #include "model/study.h"
 #include "model/visitmap.h"
 #include "model/visitrecord.h"
@@ -53,7 +54,7 @@ QStringList SubjectLog::recordKeys() const
 
 void SubjectLog::setAuditTrail(const QByteArray &lines)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     QTextStream stream(lines, QIODevice::ReadOnly);
     QString line;
     QByteArray *target = nullptr;
@@ -120,3 +121,10 @@ void SubjectLog::clear()
     clearRecords();
     m_document->clear();
 }
+
+Study *SubjectLog::study() const
+{
+    return m_study.data();
+}
+
+#include "moc_subjectlog.cpp"

@@ -18,7 +18,7 @@ public:
     explicit SubjectLog(QObject *parent = nullptr);
 
     void setStudy(Study *study);
-    Study *study() const { return m_study.data(); }
+    Study *study() const;
     Document *document() const { return m_document; }
 
     // Builds the document from the body of the subject's audit-trail reply.

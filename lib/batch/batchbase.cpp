@@ -60,3 +60,5 @@ QString BatchBase::fieldReasonLine(quint64, int, int, int)
 {
     return {};
 }
+
+#include "moc_batchbase.cpp"

@@ -220,3 +220,5 @@ QStringList BatchLog::messages() const
     }
     return out;
 }
+
+#include "moc_batchlog.cpp"

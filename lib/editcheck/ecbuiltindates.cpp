@@ -1,6 +1,7 @@
 // Date and time built-ins of the edit-check interpreter.
 #include "editcheck/ecinterpreter.h"
 
+#include "base/clock.h"
 #include "editcheck/ecbuiltin.h"
 #include "editcheck/ecdate.h"
 #include "editcheck/ecnode.h"
@@ -21,7 +22,7 @@ int EcInterpreter::dateBuiltin(const EcNode *node, int kind, int count)
     case EcBuiltinToday:
         return pushInteger(ecToday(), EcDate);
     case EcBuiltinTime: {
-        const QTime now = QTime::currentTime();
+        const QTime now = Clock::currentTime();
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour(), now.minute(), now.second());
         return pushBytes(buffer);

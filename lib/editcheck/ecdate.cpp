@@ -1,5 +1,7 @@
 #include "editcheck/ecdate.h"
 
+#include "base/clock.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -79,7 +81,7 @@ void ecDateOfDayNumber(int dayNumber, int *year, int *month, int *day)
 
 int ecToday()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     return ecDayNumber(today.year(), today.month(), today.day());
 }
 
@@ -246,7 +248,7 @@ QByteArray ecIsoDate(int dayNumber)
 int ecParseTime(const QByteArray &textIn, const QByteArray &formatIn)
 {
     if (textIn == "now") {
-        const QTime now = QTime::currentTime();
+        const QTime now = Clock::currentTime();
         return now.hour() * 3600 + now.minute() * 60 + now.second();
     }
     if (formatIn.isEmpty() && !formatIn.isNull())

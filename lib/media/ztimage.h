@@ -5,8 +5,7 @@
 #include <QRect>
 
 // One page of a form as an image. The finders locate the boxes and scale lines
-// printed on a form page so that field rectangles can be snapped to them; they
-// only read the page and give an invalid rectangle when nothing is found.
+// printed on a form page (see FormBoxFinder, which the study model uses too).
 class ZTImage : public QImage
 {
 public:
@@ -19,9 +18,6 @@ public:
     QRect fitFieldBox(const QRect &field) const;
     // The printed line of a visual-analogue-scale field, one pixel high.
     QRect fitFieldLine(const QRect &field) const;
-
-private:
-    int greyAt(int x, int y) const;
 };
 
 Q_DECLARE_METATYPE(ZTImage)

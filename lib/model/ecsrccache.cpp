@@ -50,3 +50,5 @@ bool EcsrcCache::update(int kind, const QByteArray &body)
         entry->parseDeclarations();
     });
 }
+
+#include "moc_ecsrccache.cpp"

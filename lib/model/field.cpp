@@ -742,3 +742,5 @@ void Field::computeInherited()
         setInherited(k, inherit);
     }
 }
+
+#include "moc_field.cpp"

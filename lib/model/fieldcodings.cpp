@@ -172,3 +172,5 @@ void FieldCodings::clear()
     labels.clear();
     subLabels.clear();
 }
+
+#include "moc_fieldcodings.cpp"

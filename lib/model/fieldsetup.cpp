@@ -1,13 +1,13 @@
 // Reading a style, a root-module field or an instance field from the setup document.
 #include "model/field.h"
 
+#include "base/processstate.h"
 #include "model/module.h"
 #include "model/moduleref.h"
 #include "model/plate.h"
 #include "model/setupjson.h"
 #include "model/study.h"
 #include "records/flagbits.h"
-#include "records/processstate.h"
 
 #include <QDebug>
 

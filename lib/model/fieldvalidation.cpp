@@ -1,11 +1,12 @@
 #include "model/field.h"
 
+#include "base/clock.h"
+#include "base/dateconverter.h"
+#include "base/legalvaluelists.h"
+#include "base/rangelist.h"
+#include "base/textchecks.h"
 #include "model/plate.h"
-#include "model/rangelist.h"
 #include "model/study.h"
-#include "records/textchecks.h"
-#include "widgets/dateconverter.h"
-#include "widgets/legalvaluelists.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -109,7 +110,7 @@ bool Field::validate(QStringList &messages, bool &critical)
                     qtFormat.replace(QLatin1Char('D'), QLatin1Char('d'));
                     qtFormat.replace(QLatin1Char('m'), QLatin1Char('M'));
                     qtFormat.replace(QLatin1Char('Y'), QLatin1Char('y'));
-                    const QDate today = QDate::currentDate();
+                    const QDate today = Clock::today();
                     const QDate moved = today.addYears(int(getYearCutoff()) + 99 - today.year());
                     QString replaced = trimmedLegal;
                     replaced.replace(QLatin1String("today"),

@@ -1,7 +1,7 @@
 #include "model/lutdata.h"
 
-#include "model/rangelist.h"
-#include "records/splitsearchwords.h"
+#include "base/rangelist.h"
+#include "base/splitsearchwords.h"
 
 #include <QTextStream>
 
@@ -225,3 +225,5 @@ QString LutData::lookup(const QString &value) const
     }
     return QString();
 }
+
+#include "moc_lutdata.cpp"

@@ -50,3 +50,5 @@ void LutMap::deleteAll()
     QHash<QString, LutData *>::clear();
     qDeleteAll(tables);
 }
+
+#include "moc_lutmap.cpp"

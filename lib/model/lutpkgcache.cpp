@@ -19,3 +19,5 @@ bool LutPkgCache::update(int kind, const QByteArray &body)
     return updateCacheMap(m_maps[kind == 1 ? 1 : 0], body,
                           [](LutPkgEntry *entry, const QByteArray &data) { entry->package = data; });
 }
+
+#include "moc_lutpkgcache.cpp"

@@ -158,3 +158,5 @@ QString Module::uniqueFieldName(const QString &base) const
     }
     return candidate;
 }
+
+#include "moc_module.cpp"

@@ -89,3 +89,5 @@ bool ModuleRef::lessByNumber(const ModuleRef *a, const ModuleRef *b)
         return !a && b;
     return a->m_number < b->m_number;
 }
+
+#include "moc_moduleref.cpp"

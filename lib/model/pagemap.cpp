@@ -101,3 +101,5 @@ bool PageMap::getLabelField(int plate, int visit, int &field) const
     }
     return true;
 }
+
+#include "moc_pagemap.cpp"

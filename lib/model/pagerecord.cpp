@@ -1,12 +1,12 @@
 #include "model/pagerecord.h"
 
+#include "base/utf8prefix.h"
 #include "model/field.h"
 #include "model/fieldcodings.h"
 #include "model/plate.h"
 #include "model/study.h"
 #include "model/visitrecord.h"
 #include "records/record.h"
-#include "records/utf8prefix.h"
 
 #include <QStringList>
 
@@ -234,3 +234,5 @@ void PageRecord::referencedFields(QList<int> &fields) const
         i = end - 1;
     }
 }
+
+#include "moc_pagerecord.cpp"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 class Plate;
 class Record;

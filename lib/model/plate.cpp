@@ -1,12 +1,12 @@
 #include "model/plate.h"
 
-#include "media/ztimage.h"
+#include "base/legalvaluelists.h"
+#include "base/rangelist.h"
+#include "base/textchecks.h"
 #include "model/field.h"
+#include "model/formboxfinder.h"
 #include "model/moduleref.h"
 #include "model/study.h"
-#include "records/textchecks.h"
-#include "widgets/legalvaluelists.h"
-#include "model/rangelist.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -413,7 +413,7 @@ void Plate::updateCrfRects(QImage img, bool *rectsChanged)
         *rectsChanged = false;
     if (img.isNull())
         return;
-    const ZTImage page(img);
+    const FormBoxFinder page(img);
     for (Field *field : getAllFields()) {
         if (field->rects().isEmpty())
             continue;
@@ -456,3 +456,5 @@ void Plate::readTips(QTextStream &stream)
             found->setTip(found->rects().first());
     }
 }
+
+#include "moc_plate.cpp"

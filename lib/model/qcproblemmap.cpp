@@ -1,6 +1,6 @@
 #include "model/qcproblemmap.h"
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 #include <QTextStream>
 

@@ -15,3 +15,5 @@ void ReqList::cancelAll()
     }
     m_ids.clear();
 }
+
+#include "moc_reqlist.cpp"

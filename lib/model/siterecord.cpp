@@ -1,5 +1,6 @@
 #include "model/siterecord.h"
 
+#include "base/clock.h"
 #include "records/edcuserperm.h"
 #include "records/subjectrangeintersection.h"
 
@@ -161,7 +162,7 @@ QString SiteRecord::protocolAt(const QString &date) const
 {
     QString when = date;
     if (when.isEmpty() || when.compare(QLatin1String("today"), Qt::CaseInsensitive) == 0)
-        when = QDate::currentDate().toString(kDateFormat);
+        when = Clock::today().toString(kDateFormat);
     for (int pair = int(protocols.size()) - 1; pair >= 0; --pair) {
         const QString &effective = protocols.at(pair).second;
         if (!QDate::fromString(effective, kDateFormat).isValid())

@@ -5,7 +5,7 @@
 #include <QPair>
 #include <QString>
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 class EdcUserPerm;
 class QTextStream;

@@ -360,3 +360,5 @@ bool Study::validateDefinitions(QStringList &messages, bool &critical)
     }
     return valid;
 }
+
+#include "moc_study.cpp"

@@ -17,14 +17,14 @@
 
 #include <memory>
 
+#include "base/dateconverter.h"
+#include "base/rangelist.h"
 #include "model/ecsrccache.h"
 #include "model/lutpkgcache.h"
-#include "model/rangelist.h"
 #include "model/translation.h"
 #include "net/db.h"
 #include "net/localdb.h"
 #include "net/ztidmap.h"
-#include "widgets/dateconverter.h"
 
 class ConditionMap;
 class DB;

@@ -1,6 +1,7 @@
 // The handlers of the small study files and the pruning of the sites.
 #include "model/study.h"
 
+#include "base/numberrangelist.h"
 #include "model/lutmap.h"
 #include "model/plate.h"
 #include "model/sitelist.h"
@@ -9,7 +10,6 @@
 #include "net/localdb.h"
 #include "net/ztidmap.h"
 #include "records/edcuserperm.h"
-#include "records/numberrangelist.h"
 #include "records/watermarklist.h"
 
 #include <QIODevice>

@@ -1,12 +1,11 @@
 // Study images: fetched once while the study is open, kept in a bounded
 // cache, and form backgrounds prepared as tinted pixmaps.
-#include "model/study.h"
-
 #include "model/coloroctree.h"
+#include "model/study.h"
 #include "net/db.h"
 #include "records/filetypedetection.h"
 #include "records/keytexts.h"
-#include "records/sharedlook.h"
+#include "records/rescaleimage.h"
 
 #include <QBitmap>
 #include <QPixmapCache>

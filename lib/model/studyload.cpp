@@ -2,6 +2,7 @@
 // and the handler of every study-file reply.
 #include "model/study.h"
 
+#include "base/processstate.h"
 #include "model/codemaps.h"
 #include "model/ecsrccache.h"
 #include "model/lutmap.h"
@@ -13,11 +14,10 @@
 #include "model/visitmap.h"
 #include "net/db.h"
 #include "net/dbevent.h"
-#include "net/localdb.h"
 #include "net/jsoncommand.h"
+#include "net/localdb.h"
 #include "net/ztidmap.h"
 #include "records/edcuserperm.h"
-#include "records/processstate.h"
 #include "records/watermarklist.h"
 
 #include <QDebug>
@@ -450,7 +450,6 @@ void Study::handleMapReply(DBEvent *reply, const QByteArray &body)
     const int status = reply->status;
     const int id = reply->id;
     const bool optional = m_optionalRequests.contains(id);
-
 
     struct Handler
     {

@@ -2,6 +2,8 @@
 // time, sequence names, image numbers and mail.
 #include "model/study.h"
 
+#include "base/clock.h"
+#include "base/numberrangelist.h"
 #include "model/ecsrccache.h"
 #include "model/field.h"
 #include "model/lutpkgcache.h"
@@ -15,7 +17,6 @@
 #include "net/db.h"
 #include "net/ztidmap.h"
 #include "records/edcuserperm.h"
-#include "records/numberrangelist.h"
 #include "records/watermark.h"
 #include "records/watermarklist.h"
 
@@ -150,7 +151,7 @@ void Study::addUsedUserProperty(const QString &name)
 
 int Study::getStartYear() const
 {
-    return m_startYear != 0 ? m_startYear : QDate::currentDate().year();
+    return m_startYear != 0 ? m_startYear : Clock::today().year();
 }
 
 QString Study::getPropertyText(int index) const
@@ -510,7 +511,7 @@ void Study::subjectIdField(Module *root, QString &name, QString &label)
 
 QString Study::serverTimestamp() const
 {
-    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    const qint64 second = Clock::secsSinceEpoch();
     const int offset = m_serverClock.serverOffset();
     if (second == m_stampSecond && offset == m_stampOffset)
         return m_stampText;
@@ -556,7 +557,7 @@ int Study::compareImageIds(const QString &a, const QString &b) const
 {
     if (a == b)
         return 0;
-    const int pivot = m_startYear != 0 ? m_startYear : QDate::currentDate().year();
+    const int pivot = m_startYear != 0 ? m_startYear : Clock::today().year();
     auto fullForm = [pivot](const QString &id) {
         QString full;
         if (id.startsWith(QLatin1String("0000"))) {

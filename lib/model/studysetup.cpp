@@ -1,12 +1,12 @@
 // Reading the study setup document into the study, and the setup consistency check.
 #include "model/study.h"
 
+#include "base/processstate.h"
 #include "model/field.h"
 #include "model/module.h"
 #include "model/moduleref.h"
 #include "model/plate.h"
 #include "model/setupjson.h"
-#include "records/processstate.h"
 
 #include <QDebug>
 #include <QIODevice>

@@ -322,3 +322,15 @@ bool Table::isRowRequired(int row) const
 {
     return isLineRequired(row, false);
 }
+
+Plate *Table::plate() const
+{
+    return m_plate;
+}
+
+void Table::setPlate(Plate *plate)
+{
+    m_plate = plate;
+}
+
+#include "moc_table.cpp"

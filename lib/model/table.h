@@ -35,8 +35,8 @@ public:
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     bool isFresh() const { return m_fresh; }
-    Plate *plate() const { return m_plate; }
-    void setPlate(Plate *plate) { m_plate = plate; }
+    Plate *plate() const;
+    void setPlate(Plate *plate);
     Table *linkedTable() const { return m_linkedTable; }
     void setLinkedTable(Table *table) { m_linkedTable = table; }
 

@@ -62,3 +62,15 @@ Table *TableMap::getTableForField(int absoluteNumber) const
     }
     return nullptr;
 }
+
+void TableMap::setPlate(Plate *plate)
+{
+    m_plate = plate;
+}
+
+Plate *TableMap::plate() const
+{
+    return m_plate;
+}
+
+#include "moc_tablemap.cpp"

@@ -19,8 +19,8 @@ public:
     TableMap();
     ~TableMap() override;
 
-    void setPlate(Plate *plate) { m_plate = plate; }
-    Plate *plate() const { return m_plate; }
+    void setPlate(Plate *plate);
+    Plate *plate() const;
     // Destroys every table; the name list is left as it was.
     void clear();
     void readJson(const QJsonArray &array);

@@ -1,6 +1,6 @@
 #include "model/translation.h"
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 namespace {
 
@@ -202,3 +202,5 @@ QStringList Translation::languages() const
         list.append(QStringLiteral("default"));
     return list;
 }
+
+#include "moc_translation.cpp"

@@ -261,3 +261,5 @@ EdcUserPerm *VisitMap::getPermissions() const
 {
     return m_permissions.data();
 }
+
+#include "moc_visitmap.cpp"

@@ -1,9 +1,9 @@
 #include "model/visitrecord.h"
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
+#include "base/utf8prefix.h"
 #include "model/study.h"
 #include "records/edcuserperm.h"
-#include "records/utf8prefix.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -278,3 +278,5 @@ bool VisitRecord::isExpectedType() const
 {
     return QStringLiteral("XPBSTFRrW").contains(type);
 }
+
+#include "moc_visitrecord.cpp"

@@ -1,17 +1,16 @@
 #include "net/db.h"
 
+#include "base/busyindicator.h"
+#include "base/clock.h"
+#include "base/datehelpers.h"
+#include "base/processstate.h"
 #include "net/certificateasker.h"
 #include "net/dbevent.h"
 #include "net/jsoncommand.h"
 #include "net/requestpath.h"
 #include "net/ztnetwork.h"
-#include "records/processstate.h"
-#include "widgets/datehelpers.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLocale>
@@ -21,7 +20,6 @@
 #include <QSet>
 #include <QSslCipher>
 #include <QUrl>
-#include <QWidget>
 #include <QXmlStreamWriter>
 
 using RequestPath::encode;
@@ -59,15 +57,22 @@ QSslCertificate certificateOf(const QList<QSslError> &errors, QNetworkReply *rep
     return reply ? reply->sslConfiguration().peerCertificate() : QSslCertificate();
 }
 
-bool hasGuiCursor()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 bool overrideCursorIsWait()
 {
-    return hasGuiCursor() && QGuiApplication::overrideCursor()
-            && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    BusyIndicator *indicator = BusyIndicator::installed();
+    return indicator && indicator->isWaitShown();
+}
+
+void showWaitCursor()
+{
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->showWait();
+}
+
+void hideWaitCursor()
+{
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->hideWait();
 }
 
 } // namespace
@@ -78,7 +83,6 @@ DB::DB(const QString &name, QObject *parent)
     , caFilePath(defaultCaFile.isEmpty()
                          ? QCoreApplication::applicationDirPath() + QStringLiteral("/CA.pem")
                          : defaultCaFile)
-    , clock([] { return QDateTime::currentDateTime(); })
 {
     sessionLost = false;
     firstReplyPending = false;
@@ -133,11 +137,6 @@ void DB::clearPinnedCertificates()
 bool DB::isSessionLost()
 {
     return sessionLost;
-}
-
-void DB::setClock(std::function<QDateTime()> c)
-{
-    clock = std::move(c);
 }
 
 // ---- connection ------------------------------------------------------------
@@ -461,11 +460,11 @@ void DB::slotReqSslError(int id, QNetworkReply *reply, const QList<QSslError> &e
 
     const QString message = certificateQuestion(errors);
     QString title = tr("Unknown Server");
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) && QApplication::activeWindow())
-        title = QApplication::activeWindow()->windowTitle();
+    if (BusyIndicator *indicator = BusyIndicator::installed(); indicator && !indicator->activeWindowTitle().isEmpty())
+        title = indicator->activeWindowTitle();
     const bool cursorPopped = overrideCursorIsWait();
     if (cursorPopped)
-        QGuiApplication::restoreOverrideCursor();
+        hideWaitCursor();
 
     emit WaitForConfirm(true);
     const QPointer<QNetworkReply> guard(reply);
@@ -474,7 +473,7 @@ void DB::slotReqSslError(int id, QNetworkReply *reply, const QList<QSslError> &e
         // The transport went away while the question was open.
         emit WaitForConfirm(false);
         if (cursorPopped)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            showWaitCursor();
         return;
     }
     if (accepted) {
@@ -483,10 +482,10 @@ void DB::slotReqSslError(int id, QNetworkReply *reply, const QList<QSslError> &e
         pinnedCertificates[host].insert(certificateDigest(certificate));
         acceptCertificate(id, reply, errors);
         if (cursorPopped)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            showWaitCursor();
     } else {
         if (cursorPopped)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            showWaitCursor();
         refuseCertificate(id, reply);
         emit WaitForConfirm(false);
     }
@@ -623,7 +622,7 @@ void DB::setPasswordRules(const QString &text)
 
 void DB::setServerTime(const QString &text)
 {
-    const QDateTime local = clock();
+    const QDateTime local = Clock::now();
     const QDateTime server = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     if (local.date().year() < 2008) {
         serverClockValid = false;
@@ -653,7 +652,7 @@ QString DB::serverDate(const QString &format) const
     qtFormat.replace(QLatin1Char('D'), QLatin1Char('d'));
     qtFormat.replace(QLatin1Char('m'), QLatin1Char('M'));
     qtFormat.replace(QLatin1Char('Y'), QLatin1Char('y'));
-    return QLocale(QStringLiteral("en_US")).toString(clock().addSecs(-serverTimeOffset), qtFormat);
+    return QLocale(QStringLiteral("en_US")).toString(Clock::now().addSecs(-serverTimeOffset), qtFormat);
 }
 
 QString DB::serverTimeText(const QString &format) const
@@ -662,7 +661,7 @@ QString DB::serverTimeText(const QString &format) const
     qtFormat.replace(QLatin1Char('H'), QLatin1Char('h'));
     qtFormat.replace(QLatin1Char('M'), QLatin1Char('m'));
     qtFormat.replace(QLatin1Char('S'), QLatin1Char('s'));
-    return clock().addSecs(-serverTimeOffset).time().toString(qtFormat);
+    return Clock::now().addSecs(-serverTimeOffset).time().toString(qtFormat);
 }
 
 bool DB::isStudyAdmin(int study, bool requireConnected) const
@@ -908,3 +907,5 @@ void DB::cancelAllRequests()
     if (network)
         network->cancel(0);
 }
+
+#include "moc_db.cpp"

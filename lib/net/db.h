@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 #include "net/bgqueue.h"
 
 #include <QHash>
@@ -439,8 +439,6 @@ public:
     int getPasswordRuleValue() const { return passwordRuleValue; }
     QString getPasswordRuleText() const { return passwordRuleText; }
     void setServerTime(const QString &text);
-    // The clock the server-time computations read; tests move it.
-    void setClock(std::function<QDateTime()> clock);
     int getServerTimeOffset() const { return serverTimeOffset; }
     bool isServerClockValid() const { return serverClockValid; }
     QString getServerTime() const { return serverTime; }
@@ -551,5 +549,4 @@ private:
     int loginHeartbeatInterval = 45000;
     // Highest request id any transport of this connection handed out.
     int lastRequestId = 0;
-    std::function<QDateTime()> clock;
 };

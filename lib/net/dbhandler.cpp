@@ -1,11 +1,10 @@
 #include "net/dbhandler.h"
 
+#include "base/busyindicator.h"
 #include "net/db.h"
 #include "net/zteventloop.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QStringDecoder>
 
 namespace {
@@ -57,11 +56,6 @@ bool isUtf8(const QByteArray &bytes)
     const QString decoded = decoder(bytes);
     Q_UNUSED(decoded)
     return !decoder.hasError();
-}
-
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
 } // namespace
@@ -392,9 +386,10 @@ void DBhandler::reset()
 
 void DBhandler::pushWaitCursor()
 {
-    if (!hasGui() || cursorPushed)
+    BusyIndicator *indicator = BusyIndicator::installed();
+    if (!indicator || cursorPushed)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    indicator->showWait();
     cursorPushed = true;
 }
 
@@ -403,6 +398,8 @@ void DBhandler::restoreWaitCursor()
     if (!cursorPushed)
         return;
     cursorPushed = false;
-    if (hasGui())
-        QGuiApplication::restoreOverrideCursor();
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->hideWait();
 }
+
+#include "moc_dbhandler.cpp"

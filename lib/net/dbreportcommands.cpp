@@ -1,9 +1,10 @@
 // The run, report, list, export and audit commands of DB.
 #include "net/db.h"
 
+#include "base/clock.h"
+#include "base/versiontests.h"
 #include "net/jsoncommand.h"
 #include "net/requestpath.h"
-#include "records/versiontests.h"
 
 using RequestPath::command;
 using RequestPath::flag;
@@ -84,7 +85,7 @@ int DB::runReport(QObject *receiver, bool studyReport, const QString &name, cons
 int DB::runBatchEditChecks(QObject *receiver, const QString &control, const QString &names,
                            const QString &xsl, const QString &output, bool task, bool runExecute)
 {
-    const QString startOn = clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString startOn = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return get(receiver, command("runbatchec") + text("control", control) + text("starton", startOn)
                        + optionalText("names", names) + optionalText("xsl", xsl)
                        + optionalText("output", output) + flag("task", task)

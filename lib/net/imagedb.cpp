@@ -52,3 +52,5 @@ void ImageDB::clear()
 {
     exec(QStringLiteral("DELETE FROM %1").arg(kTable));
 }
+
+#include "moc_imagedb.cpp"

@@ -36,3 +36,5 @@ void ImgSetting::save()
                                SqlRowList { &row }))
         qCWarning(lcStores) << "image setting not saved:" << m_database->lastError();
 }
+
+#include "moc_imgsetting.cpp"

@@ -156,3 +156,5 @@ bool JsonCommand::parseSubjectAliasReply(const QByteArray &body, quint64 &subjec
     alias = object.value(QLatin1String("subjectAlias")).toString().trimmed();
     return true;
 }
+
+#include "moc_jsoncommand.cpp"

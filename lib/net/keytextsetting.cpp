@@ -34,3 +34,5 @@ void KeyTextSetting::save()
                                SqlRowList { &row }))
         qCWarning(lcStores) << m_table << "not saved:" << m_database->lastError();
 }
+
+#include "moc_keytextsetting.cpp"

@@ -288,3 +288,5 @@ void LocalDB::clearAll()
     clearFiles();
     clearLogos();
 }
+
+#include "moc_localdb.cpp"

@@ -35,3 +35,5 @@ void LutSetting::save()
                                SqlRowList { &row }))
         qCWarning(lcStores) << "lookup-table setting not saved:" << m_database->lastError();
 }
+
+#include "moc_lutsetting.cpp"

@@ -4,3 +4,5 @@ ProxySetting::ProxySetting()
     : KeyTextSetting(QStringLiteral("PRXHISTORY"), QStringLiteral("Proxy"))
 {
 }
+
+#include "moc_proxysetting.cpp"

@@ -4,3 +4,5 @@ ServerSetting::ServerSetting()
     : KeyTextSetting(QStringLiteral("SVRHISTORY"), QStringLiteral("Server"))
 {
 }
+
+#include "moc_serversetting.cpp"

@@ -128,3 +128,5 @@ bool SettingsFile::addMissingColumns(const QString &table)
     }
     return ok;
 }
+
+#include "moc_settingsfile.cpp"

@@ -1,5 +1,7 @@
 #include "net/storedtext.h"
 
+#include "base/clock.h"
+
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QTime>
@@ -15,7 +17,7 @@ QString encodeStoredText(const QString &text)
 {
     if (text.isEmpty())
         return QString();
-    const QChar lead = QLatin1Char(kLeadPool[QTime::currentTime().msec() % kLeadPoolSize]);
+    const QChar lead = QLatin1Char(kLeadPool[Clock::currentTime().msec() % kLeadPoolSize]);
     const QByteArray compressed = qCompress((QString(lead) + text).toUtf8(), -1);
     // The first 4 bytes are qCompress's length header, which the stored form omits.
     if (compressed.size() <= 4)

@@ -194,3 +194,5 @@ void StudySetting::setMetaWins(int list, int data, int fax)
 {
     metaWins = QStringLiteral("List:%1|Data:%2|Fax:%3").arg(list).arg(data).arg(fax);
 }
+
+#include "moc_studysetting.cpp"

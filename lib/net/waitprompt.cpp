@@ -24,3 +24,5 @@ WaitPrompt *WaitPrompt::create()
 {
     return factory() ? factory()() : nullptr;
 }
+
+#include "moc_waitprompt.cpp"

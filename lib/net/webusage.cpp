@@ -1,5 +1,6 @@
 #include "net/webusage.h"
 
+#include "base/clock.h"
 #include "net/storelocation.h"
 #include "net/storelog.h"
 #include "net/ztsqlite.h"
@@ -94,7 +95,7 @@ bool WebUsage::addUsage(const QString &server, const QString &login)
         return false;
     }
     SqlRow row { SqlValue(SqlValue::Text, server), SqlValue(SqlValue::Text, login),
-                 SqlValue(SqlValue::Text, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))),
+                 SqlValue(SqlValue::Text, Clock::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))),
                  SqlValue(SqlValue::Integer, QString::number(QCoreApplication::applicationPid())) };
     const bool ok = m_db->execBound(
             QStringLiteral("INSERT INTO %1 (Server, Login, LoginTime, Process) VALUES (:v1, :v2, :v3, :v4)")
@@ -180,3 +181,5 @@ QString WebUsage::mailTo(const QString &server, const QString &login)
     m_db->fetchFirstValue(value);
     return value.toString();
 }
+
+#include "moc_webusage.cpp"

@@ -1,14 +1,11 @@
 #include "net/zteventloop.h"
 
+#include "base/busyindicator.h"
+#include "base/processstate.h"
 #include "net/db.h"
 #include "net/waitprompt.h"
-#include "records/processstate.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QWidget>
 
 namespace {
 
@@ -17,27 +14,22 @@ bool runsHeadless()
     return isHeadlessMode() || isHeadlessBatchMode();
 }
 
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 bool overrideCursorIsWait()
 {
-    return hasGui() && QGuiApplication::overrideCursor()
-            && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    BusyIndicator *indicator = BusyIndicator::installed();
+    return indicator && indicator->isWaitShown();
 }
 
 void pushWaitCursor()
 {
-    if (hasGui())
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->showWait();
 }
 
 void popCursor()
 {
-    if (hasGui())
-        QGuiApplication::restoreOverrideCursor();
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->hideWait();
 }
 
 } // namespace
@@ -125,8 +117,8 @@ int ZTeventLoop::exec(QEventLoop::ProcessEventsFlags flags, bool checkConnection
         return status;
     }
     waiting = true;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        activeWindow = QApplication::activeWindow();
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->rememberActiveWindow();
     if (promptEnabled)
         startTimer(promptInterval);
     if (useWaitCursor) {
@@ -193,10 +185,8 @@ void ZTeventLoop::slotTimeOut()
 
 void ZTeventLoop::slotResetTimer()
 {
-    if (activeWindow) {
-        activeWindow->activateWindow();
-        activeWindow->raise();
-    }
+    if (BusyIndicator *indicator = BusyIndicator::installed())
+        indicator->raiseRememberedWindow();
     if (useWaitCursor || cursorWasWait)
         pushWaitCursor();
     startTimer(promptInterval);
@@ -209,3 +199,5 @@ void ZTeventLoop::slotExitTool()
         db->cancelAllRequests();
     QCoreApplication::quit();
 }
+
+#include "moc_zteventloop.cpp"

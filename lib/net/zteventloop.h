@@ -5,7 +5,6 @@
 #include <QTimer>
 
 class DB;
-class QWidget;
 class WaitPrompt;
 
 // A nested event loop in which a caller waits for one reply. The receiver's
@@ -56,6 +55,5 @@ private:
     int elapsedSeconds = 0;
     QTimer timer;
     WaitPrompt *prompt = nullptr;
-    QPointer<QWidget> activeWindow;
     int timeScale = 1;
 };

@@ -1,6 +1,6 @@
 #include "net/ztidmap.h"
 
-#include "records/subjectaliastable.h"
+#include "base/subjectaliastable.h"
 
 #include <QTextStream>
 
@@ -100,3 +100,5 @@ bool isValidSubjectAlias(const QString &alias)
 {
     return !hasNul(alias) && isValidAliasText(alias.toUtf8().constData()) == 1;
 }
+
+#include "moc_ztidmap.cpp"

@@ -210,3 +210,5 @@ bool ZTkeyring::save()
         errorText = db->lastError();
     return ok;
 }
+
+#include "moc_ztkeyring.cpp"

@@ -120,3 +120,5 @@ void ZTNetwork::cancelIds(const QList<int> &ids)
     if (!cancelling)
         startNext();
 }
+
+#include "moc_ztnetwork.cpp"

@@ -313,3 +313,5 @@ void ZTsqlite::setExecError(const QString &reason)
 {
     m_lastError = tr("Error executing SQL: %1").arg(reason);
 }
+
+#include "moc_ztsqlite.cpp"

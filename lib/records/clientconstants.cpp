@@ -1,6 +1,6 @@
 #include "records/clientconstants.h"
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "records/edcuserperm.h"
 
+#include "base/processstate.h"
 #include "model/sitelist.h"
 #include "model/study.h"
 #include "records/querycategoryrestriction.h"
 #include "records/ztrole.h"
 #include "records/ztroleperm.h"
 #include "records/ztuserrole.h"
-#include "records/processstate.h"
 
 #include <QXmlStreamReader>
 
@@ -689,3 +689,5 @@ void EdcUserPerm::registerReportCommand(const QString &key, const QString &repor
     if (!commands.contains(key))
         commands.insert(key, reportName);
 }
+
+#include "moc_edcuserperm.cpp"

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 #include "records/querycategorypermissions.h"
 
 class Record;

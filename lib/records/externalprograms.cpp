@@ -1,12 +1,11 @@
 #include "records/externalprograms.h"
 
+#include "base/processstarter.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 namespace {
@@ -49,52 +48,23 @@ bool runConverter(const QStringList &arguments, bool readErrorOutput, QString &m
         return false;
     }
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    bool failedToStart = false;
-    bool timedOut = false;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            failedToStart = true;
-            loop.quit();
-        }
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        process.kill();
-    });
-
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!failedToStart && process.state() != QProcess::NotRunning) {
-        limit.start(timeLimit());
-        loop.exec();
-        if (timedOut && process.state() != QProcess::NotRunning)
-            process.waitForFinished(5000);
-    }
-    limit.stop();
-
-    if (failedToStart) {
+    const ProcessStarter::Outcome outcome = ProcessStarter::current().run(program, arguments, timeLimit());
+    if (outcome.kind == ProcessStarter::Outcome::FailedToStart) {
         message = QStringLiteral("Unable to start program ZTgs.");
         return false;
     }
 
     bool ok = true;
     if (readErrorOutput) {
-        const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+        const QString output = QString::fromLocal8Bit(outcome.output).trimmed();
         if (output.startsWith(QLatin1String("****"))) {
             appendLine(message, QStringLiteral("ZTgs: ") + output.section(QLatin1Char('\n'), 0, 0));
             ok = false;
         }
     }
-    process.close();
-
     // A converter that ran out of time, crashed or reported an error has not
     // written a usable file.
-    if (timedOut || process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0) {
+    if (outcome.kind != ProcessStarter::Outcome::Finished || outcome.exitCode != 0) {
         if (message.isEmpty())
             message = QStringLiteral("ZTgs unable to process output.");
         ok = false;

@@ -1,11 +1,12 @@
 #include "records/fielddata.h"
 
+#include "base/clock.h"
+#include "base/dateconverter.h"
+#include "base/legalvaluelists.h"
 #include "model/codemaps.h"
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"
-#include "widgets/dateconverter.h"
-#include "widgets/legalvaluelists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -474,7 +475,7 @@ bool FieldData::isDateInFormat(const QString &value, const QString &dateFormat, 
 {
     int pivot = pivotYear;
     if (pivot <= 0)
-        pivot = study ? study->getStartYear() : QDate::currentDate().year();
+        pivot = study ? study->getStartYear() : Clock::today().year();
     return julianDay(value, dateFormat, pivot) > 0;
 }
 
@@ -698,7 +699,7 @@ QString FieldData::normalizeString(const QString &text, const QString &fmt, int 
         QString padded = text;
         if (padded.size() < 6)
             padded.prepend(QString(6 - padded.size(), kZero));
-        const int pivot = study ? study->getStartYear() : QDate::currentDate().year();
+        const int pivot = study ? study->getStartYear() : Clock::today().year();
         accepted = text == QLatin1String("0") || padded == QLatin1String("000000")
             || julianDay(padded, QStringLiteral("yymmdd"), pivot) > 0;
     } else if (plateNo == 511 && number == 11) {
@@ -851,9 +852,9 @@ int FieldData::compareStamps(const QString &first, const QString &second) const
     const QString today = QStringLiteral("today");
     if (first == today && second == today)
         return 0;
-    const int pivot = study ? study->getStartYear() : QDate::currentDate().year();
+    const int pivot = study ? study->getStartYear() : Clock::today().year();
     const QString now = study ? study->serverTimestamp()
-                              : QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
+                              : Clock::now().toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
     qint64 days[2] = {0, 0};
     QString times[2];
     const QString stamps[2] = {first == today ? now : first, second == today ? now : second};
@@ -874,3 +875,5 @@ bool FieldData::isAfterNow(const QString &stamp) const
 {
     return compareStamps(stamp, QStringLiteral("today")) > 0;
 }
+
+#include "moc_fielddata.cpp"

@@ -1,5 +1,7 @@
 #include "records/fielddata.h"
 
+#include "base/dateconverter.h"
+#include "base/legalvaluelists.h"
 #include "model/codemaps.h"
 #include "model/field.h"
 #include "model/plate.h"
@@ -13,8 +15,6 @@
 #include "records/record.h"
 #include "records/recordcodetexts.h"
 #include "records/rsn_record.h"
-#include "widgets/dateconverter.h"
-#include "widgets/legalvaluelists.h"
 
 #include <QCoreApplication>
 

@@ -67,3 +67,5 @@ void LOST_record::markStampsForSave(const LOST_record *stored)
     created = mark(created, stored ? stored->created : QString());
     modified = mark(modified, stored ? stored->modified : QString());
 }
+
+#include "moc_lost_record.cpp"

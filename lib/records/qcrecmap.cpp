@@ -228,3 +228,5 @@ bool QcRecMap::take(QC_record *query)
     FieldQcList *list = query ? Base::value(query->field) : nullptr;
     return list && list->entries.removeOne(query);
 }
+
+#include "moc_qcrecmap.cpp"

@@ -1,10 +1,10 @@
 #include "records/record.h"
 
+#include "base/processstate.h"
 #include "model/plate.h"
 #include "records/fieldqclist.h"
 #include "records/keytexts.h"
 #include "records/lost_record.h"
-#include "records/processstate.h"
 #include "records/qc_record.h"
 #include "records/recordlinewriter.h"
 #include "records/rsn_record.h"
@@ -512,3 +512,5 @@ void Record::adoptQueriesAndReasons(Record *other)
     }
     isNew = false;
 }
+
+#include "moc_record.cpp"

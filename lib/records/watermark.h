@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/clock.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -30,7 +32,7 @@ public:
 
     // Builds the printed text: "\n" (backslash, n) to a line feed, "%ZTUSER",
     // "%ZTDATE" and "%ZTTIME" to the user and the local date and time.
-    void applySubstitutions(const QString &user, const QDateTime &now = QDateTime::currentDateTime());
+    void applySubstitutions(const QString &user, const QDateTime &now = Clock::now());
 
 private:
     QString m_name;

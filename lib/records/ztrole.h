@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 // A role of the user in a study, as the permission reply names it.
 struct ZTrole

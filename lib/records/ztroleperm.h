@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/rangelist.h"
+#include "base/rangelist.h"
 
 struct ZTrole;
 

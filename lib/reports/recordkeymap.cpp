@@ -1,6 +1,6 @@
 #include "reports/recordkeymap.h"
 
-#include "editcheck/datetexttojulian.h"
+#include "base/datetexttojulian.h"
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"

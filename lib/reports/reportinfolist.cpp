@@ -16,3 +16,5 @@ Study *ReportInfoList::study() const
 {
     return m_study.data();
 }
+
+#include "moc_reportinfolist.cpp"

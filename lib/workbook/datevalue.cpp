@@ -1,6 +1,6 @@
 #include "workbook/datevalue.h"
 
-#include "editcheck/datetexttojulian.h"
+#include "base/datetexttojulian.h"
 #include "workbook/xlsxtext.h"
 
 #include <cmath>

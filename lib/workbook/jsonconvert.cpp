@@ -1,10 +1,11 @@
 #include "workbook/jsonconvert.h"
+
 #include "model/study.h"
 
 #include <QPointer>
 
+#include "base/textchecks.h"
 #include "records/sharedconstants.h"
-#include "records/textchecks.h"
 #include "workbook/excelexporter.h"
 #include "workbook/parserexception.h"
 #include "workbook/xlsxwriter.h"
@@ -345,3 +346,5 @@ void JsonConvert::setStudy(Study *study)
         return guarded ? guarded->getPropTagDescription(tag) : tag;
     };
 }
+
+#include "moc_jsonconvert.cpp"

@@ -3,7 +3,7 @@
 // password come from ZTSERVER, ZTUSER and ZTPASSWD, as for the console tools.
 #include "demosession.h"
 
-#include "records/processstate.h"
+#include "base/processstate.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

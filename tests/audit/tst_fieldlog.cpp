@@ -83,5 +83,5 @@ void tst_FieldLog::rowsShowOnlyWhatChanged()
     QCOMPARE(counter, 4);
 }
 
-QTEST_MAIN(tst_FieldLog)
+QTEST_GUILESS_MAIN(tst_FieldLog)
 #include "tst_fieldlog.moc"

@@ -126,5 +126,5 @@ void tst_RecordLogBase::normalizeNumberText()
     QCOMPARE(RecordLogBase::normalizeNumberText(text), normal);
 }
 
-QTEST_MAIN(tst_RecordLogBase)
+QTEST_GUILESS_MAIN(tst_RecordLogBase)
 #include "tst_recordlogbase.moc"

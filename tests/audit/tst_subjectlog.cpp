@@ -195,5 +195,5 @@ void tst_SubjectLog::auditTrailFillsTheDocument()
              qPrintable(text));
 }
 
-QTEST_MAIN(tst_SubjectLog)
+QTEST_GUILESS_MAIN(tst_SubjectLog)
 #include "tst_subjectlog.moc"

@@ -516,5 +516,5 @@ void TestBatchEdit::pageDataTypes()
     QVERIFY(pages->pageData(77)->fieldData(8) == nullptr);
 }
 
-QTEST_MAIN(TestBatchEdit)
+QTEST_GUILESS_MAIN(TestBatchEdit)
 #include "tst_batchedit.moc"

@@ -427,5 +427,5 @@ void TestBatchInfo::keysOfAnotherStudyForgotten()
     QCOMPARE(run.job.calls, QStringList{"keysinfo 1001,1,5"});
 }
 
-QTEST_MAIN(TestBatchInfo)
+QTEST_GUILESS_MAIN(TestBatchInfo)
 #include "tst_batchinfo.moc"

@@ -186,5 +186,5 @@ void TestBatchPrograms::run()
     QVERIFY(job.lockedNow.isEmpty());
 }
 
-QTEST_MAIN(TestBatchPrograms)
+QTEST_GUILESS_MAIN(TestBatchPrograms)
 #include "tst_batchprograms.moc"

@@ -448,5 +448,5 @@ void TestBatchQueries::missingPageTextsStayInTheirFields()
     QCOMPARE(lines.at(1).split(QLatin1Char('|')).at(1), QStringLiteral("7"));
 }
 
-QTEST_MAIN(TestBatchQueries)
+QTEST_GUILESS_MAIN(TestBatchQueries)
 #include "tst_batchqueries.moc"

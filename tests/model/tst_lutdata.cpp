@@ -1,6 +1,6 @@
+#include "base/splitsearchwords.h"
 #include "model/lutdata.h"
 #include "model/lutmap.h"
-#include "records/splitsearchwords.h"
 #include "testdata.h"
 #include "testlocale.h"
 

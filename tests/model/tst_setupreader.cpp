@@ -329,5 +329,5 @@ void tst_SetupReader::firstGroupDecides()
     QCOMPARE(permissions->roleNameFor(1001, 9, 1), QStringLiteral("Wide"));
 }
 
-QTEST_MAIN(tst_SetupReader)
+QTEST_GUILESS_MAIN(tst_SetupReader)
 #include "tst_setupreader.moc"

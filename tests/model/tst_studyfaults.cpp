@@ -245,5 +245,5 @@ void tst_StudyFaults::replyAfterTheStudyIsGoneIsDropped()
     QCOMPARE(db.pendingCount(), 0);
 }
 
-QTEST_MAIN(tst_StudyFaults)
+QTEST_GUILESS_MAIN(tst_StudyFaults)
 #include "tst_studyfaults.moc"

@@ -156,5 +156,5 @@ void tst_StudyLoad::permissionByUser()
     QVERIFY2(study.setupWarnings().isEmpty(), qPrintable(study.setupWarnings().join('\n')));
 }
 
-QTEST_MAIN(tst_StudyLoad)
+QTEST_GUILESS_MAIN(tst_StudyLoad)
 #include "tst_studyload.moc"

@@ -276,5 +276,5 @@ void tst_StudyServices::subjectAliasesAndLists()
     QVERIFY(error);
 }
 
-QTEST_MAIN(tst_StudyServices)
+QTEST_GUILESS_MAIN(tst_StudyServices)
 #include "tst_studyservices.moc"

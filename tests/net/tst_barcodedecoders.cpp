@@ -216,5 +216,5 @@ void TestBarcodeDecoders::tooFewRuns()
     QVERIFY(decodeCode39(0, nullptr, true).isNull());
 }
 
-QTEST_MAIN(TestBarcodeDecoders)
+QTEST_GUILESS_MAIN(TestBarcodeDecoders)
 #include "tst_barcodedecoders.moc"

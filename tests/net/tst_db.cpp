@@ -1,8 +1,8 @@
-#include "replycatcher.h"
-
+#include "base/processstate.h"
 #include "net/certificateasker.h"
 #include "net/requestpath.h"
-#include "records/processstate.h"
+#include "replycatcher.h"
+#include "scriptedasker.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -15,23 +15,6 @@ using Command = std::function<int(DB &, QObject *)>;
 Q_DECLARE_METATYPE(Command)
 using ReplyMaker = std::function<ScriptedReply()>;
 Q_DECLARE_METATYPE(ReplyMaker)
-
-namespace {
-
-// Answers certificate questions as told and keeps what it was shown.
-class ScriptedAsker : public CertificateAsker
-{
-public:
-    bool answer = false;
-    QStringList messages;
-    bool askToContinue(const QString &, const QString &message) override
-    {
-        messages.append(message);
-        return answer;
-    }
-};
-
-} // namespace
 
 // DB against the local study server over real HTTPS on loopback.
 class tst_DB : public QObject
@@ -588,5 +571,5 @@ void tst_DB::unattendedRunRefusesUntrustedCertificate()
     QVERIFY(asker.messages.isEmpty());
 }
 
-QTEST_MAIN(tst_DB)
+QTEST_GUILESS_MAIN(tst_DB)
 #include "tst_db.moc"

@@ -1,7 +1,7 @@
-#include "replycatcher.h"
-
+#include "base/versiontests.h"
 #include "net/requestpath.h"
-#include "records/versiontests.h"
+#include "movableclock.h"
+#include "replycatcher.h"
 
 #include <QtTest>
 
@@ -711,11 +711,10 @@ void tst_DBCommands::reportCommands_data()
 
 void tst_DBCommands::batchRunSendsTheCallTime()
 {
-    QDateTime now(QDate(2026, 3, 4), QTime(9, 5, 6));
-    db->setClock([&now] { return now; });
+    MovableClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 6)));
     server.script("runbatchec", ScriptedReply());
     roundTrip([](DB &d, QObject *r) { return d.runBatchEditChecks(r, "night ctl", "", "log.xsl", "", true, false); });
-    now = now.addSecs(61);
+    clock.advance(61);
     roundTrip([](DB &d, QObject *r) { return d.runBatchEditChecks(r, "c", "a,b", "", "o", false, true); });
     const QList<ReceivedRequest> log = server.requests("runbatchec");
     QCOMPARE(log.size(), 2);
@@ -810,5 +809,5 @@ void tst_DBCommands::versionTest()
     QTEST(isVersionBelow5_6(version), "below");
 }
 
-QTEST_MAIN(tst_DBCommands)
+QTEST_GUILESS_MAIN(tst_DBCommands)
 #include "tst_dbcommands.moc"

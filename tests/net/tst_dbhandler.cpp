@@ -1,9 +1,8 @@
 #include "replycatcher.h"
+#include "stackbusyindicator.h"
 
 #include "net/dbhandler.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QtTest>
 
@@ -54,7 +53,7 @@ private:
     StudyServerFixture server;
     DB *db = nullptr;
     DBhandler *handler = nullptr;
-    QList<Signalled> signalled;
+    QList<Signalled> signalled;    StackBusyIndicator cursors;
 };
 
 void tst_DBhandler::initTestCase()
@@ -78,8 +77,7 @@ void tst_DBhandler::cleanup()
 {
     delete handler;
     delete db;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    cursors.cursors.clear();
 }
 
 void tst_DBhandler::watch(DBhandler &h)
@@ -255,10 +253,10 @@ void tst_DBhandler::refusedRequestsSendNothing()
     QFETCH(int, kind);
     QFETCH(QString, first);
     QFETCH(QByteArray, body);
-    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    cursors.push(QStringLiteral("cross"));
     QVERIFY(!handler->request(DB_REQ(kind), first, QString(), body, 0));
     QVERIFY(!handler->errorString().isEmpty());
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QCOMPARE(cursors.top(), QStringLiteral("cross"));
     QCOMPARE(handler->pendingCount(), 0);
     QCOMPARE(db->pendingCount(), 0);
     // A caller that waits anyway is not left hanging.
@@ -372,31 +370,31 @@ void tst_DBhandler::otherEventsReachQtDuringTheWait()
 void tst_DBhandler::callersCursorSurvivesReplies()
 {
     server.script("studyusers", ScriptedReply::nimbrel("study-users", "").delayed(50));
-    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    cursors.push(QStringLiteral("cross"));
     QVERIFY(handler->request(REQ_GET_STUDY_USERS));
     QVERIFY(handler->request(REQ_GET_STUDY_USERS));
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCOMPARE(cursors.top(), QStringLiteral("wait"));
     // Replies handled without a wait (a window reacting to the signals).
     QTRY_COMPARE(signalled.size(), 2);
-    QVERIFY(QGuiApplication::overrideCursor());
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QVERIFY(!cursors.cursors.isEmpty());
+    QCOMPARE(cursors.top(), QStringLiteral("cross"));
 
     // And with a wait.
     QVERIFY(handler->request(REQ_GET_STUDY_USERS));
     QCOMPARE(handler->execEventLoop(), 200);
-    QVERIFY(QGuiApplication::overrideCursor());
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
-    QGuiApplication::restoreOverrideCursor();
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!cursors.cursors.isEmpty());
+    QCOMPARE(cursors.top(), QStringLiteral("cross"));
+    cursors.hideWait();
+    QVERIFY(cursors.cursors.isEmpty());
 }
 
 void tst_DBhandler::resetForgetsRequestsAndSession()
 {
     server.script("studyusers", ScriptedReply::nimbrel("study-users", "").delayed(100));
     QVERIFY(handler->request(REQ_GET_STUDY_USERS));
-    QVERIFY(QGuiApplication::overrideCursor());
+    QVERIFY(!cursors.cursors.isEmpty());
     handler->reset();
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(cursors.cursors.isEmpty());
     QCOMPARE(handler->pendingCount(), 0);
     QVERIFY(!handler->request(REQ_GET_STUDY_USERS));
     // The late reply is ignored.
@@ -418,9 +416,9 @@ void tst_DBhandler::destroyedHandlerGetsNoReply()
     delete handler;
     handler = nullptr;
     QCOMPARE(db->pendingCount(), 0);
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(cursors.cursors.isEmpty());
     QTest::qWait(200);
 }
 
-QTEST_MAIN(tst_DBhandler)
+QTEST_GUILESS_MAIN(tst_DBhandler)
 #include "tst_dbhandler.moc"

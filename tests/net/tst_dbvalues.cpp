@@ -1,7 +1,8 @@
+#include "base/datehelpers.h"
+#include "movableclock.h"
 #include "net/db.h"
-#include "widgets/datehelpers.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,8 +63,8 @@ void tst_DBValues::serverClock()
 {
     QFETCH(QDateTime, local);
     QFETCH(QString, server);
+    const MovableClock clock(local);
     DB db;
-    db.setClock([local] { return local; });
     db.setServerTime(server);
     QTEST(db.isServerClockValid(), "valid");
     QTEST(db.getServerTimeOffset(), "offset");
@@ -74,8 +75,8 @@ void tst_DBValues::serverClock()
 
 void tst_DBValues::serverDateAndTime()
 {
+    const MovableClock clock(at("2024/03/05 00:30:15"));
     DB db;
-    db.setClock([] { return at("2024/03/05 00:30:15"); });
     db.setServerTime(QStringLiteral("2024/03/04 23:00:15"));
     QCOMPARE(db.serverDate(QStringLiteral("YYYY/mm/DD")), QStringLiteral("2024/03/04"));
     QCOMPARE(db.serverDate(QStringLiteral("DD MMM YYYY")), QStringLiteral("04 Mar 2024"));
@@ -178,7 +179,7 @@ int main(int argc, char **argv)
 {
     // The zone texts are checked against a known local zone.
     qputenv("TZ", "UTC");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     tst_DBValues test;
     return QTest::qExec(&test, argc, argv);
 }

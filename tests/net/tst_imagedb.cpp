@@ -66,5 +66,5 @@ void TestImageDB::createExpectsANewFile()
     QVERIFY2(error.startsWith(QLatin1String("Error opening database: ")), qPrintable(error));
 }
 
-QTEST_MAIN(TestImageDB)
+QTEST_GUILESS_MAIN(TestImageDB)
 #include "tst_imagedb.moc"

@@ -141,5 +141,5 @@ void tst_JsonCommand::subjectAliasReply()
     QTEST(alias, "alias");
 }
 
-QTEST_MAIN(tst_JsonCommand)
+QTEST_GUILESS_MAIN(tst_JsonCommand)
 #include "tst_jsoncommand.moc"

@@ -137,5 +137,5 @@ void tst_RequestPath::eventKeepsRedactedPath()
     QVERIFY(event.buffer.isWritable() && event.buffer.isReadable());
 }
 
-QTEST_MAIN(tst_RequestPath)
+QTEST_GUILESS_MAIN(tst_RequestPath)
 #include "tst_requestpath.moc"

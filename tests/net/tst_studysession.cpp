@@ -104,5 +104,5 @@ void tst_StudySession::loginListSelectAndLoad()
     QCOMPARE(QJsonDocument::fromJson(again.body).array().size(), 0);
 }
 
-QTEST_MAIN(tst_StudySession)
+QTEST_GUILESS_MAIN(tst_StudySession)
 #include "tst_studysession.moc"

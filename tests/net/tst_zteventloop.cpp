@@ -1,73 +1,12 @@
-#include "replycatcher.h"
-
+#include "base/processstate.h"
 #include "net/waitprompt.h"
 #include "net/zteventloop.h"
-#include "records/processstate.h"
+#include "replycatcher.h"
+#include "scriptedwaitprompt.h"
+#include "stackbusyindicator.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-// Stands in for the confirmation dialog: records what it shows and lets the
-// test click its buttons. Showing it does not block.
-class FakePrompt : public WaitPrompt
-{
-public:
-    QStringList shownQuestions;
-    QString question;
-    QString informative;
-    QString title;
-    QString okText, exitText;
-    bool shown = false;
-    int closes = 0;
-    std::function<void(FakePrompt *)> onShow;
-    std::function<void(FakePrompt *)> onRefresh;
-
-    void setButtonTexts(const QString &ok, const QString &exit) override
-    {
-        okText = ok;
-        exitText = exit;
-    }
-    void setMessage(const QString &t, const QString &q, const QString &i) override
-    {
-        title = t;
-        question = q;
-        informative = i;
-        if (shown && onRefresh)
-            onRefresh(this);
-    }
-    void makeOkDefault() override {}
-    bool isShown() const override { return shown; }
-    void showModal() override
-    {
-        shown = true;
-        shownQuestions.append(question);
-        if (onShow)
-            onShow(this);
-    }
-    void closePrompt() override
-    {
-        ++closes;
-        clickOk();
-    }
-    void clickOk()
-    {
-        shown = false;
-        emit okChosen();
-    }
-    void clickExit()
-    {
-        shown = false;
-        emit exitChosen();
-    }
-};
-
-FakePrompt *lastPrompt = nullptr;
-
-} // namespace
 
 // The nested wait: its prompt, its endings and what it leaves behind.
 class tst_ZTeventLoop : public QObject
@@ -91,14 +30,14 @@ private slots:
 private:
     StudyServerFixture server;
     DB *db = nullptr;
-    ReplyCatcher *catcher = nullptr;
+    ReplyCatcher *catcher = nullptr;    StackBusyIndicator cursors;
 };
 
 void tst_ZTeventLoop::initTestCase()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     QCoreApplication::setApplicationName(QStringLiteral("ZTtest"));
-    WaitPrompt::setFactory([] { return lastPrompt = new FakePrompt; });
+    ScriptedWaitPrompt::install();
 }
 
 void tst_ZTeventLoop::init()
@@ -115,8 +54,7 @@ void tst_ZTeventLoop::cleanup()
     delete catcher;
     delete db;
     setHeadlessMode(false);
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    cursors.cursors.clear();
 }
 
 void tst_ZTeventLoop::promptCountsTheWaitAndClosesWithTheReply()
@@ -124,13 +62,13 @@ void tst_ZTeventLoop::promptCountsTheWaitAndClosesWithTheReply()
     ZTeventLoop loop(catcher);
     loop.setDB(db);
     loop.setTimeScale(1000);
-    auto *prompt = static_cast<FakePrompt *>(loop.waitPrompt());
+    auto *prompt = static_cast<ScriptedWaitPrompt *>(loop.waitPrompt());
     QCOMPARE(prompt->okText, QStringLiteral("&OK"));
     QCOMPARE(prompt->exitText, QStringLiteral("E&xit"));
     QStringList seen;
-    prompt->onShow = [&](FakePrompt *p) { seen.append(p->question); };
+    prompt->onShow = [&](ScriptedWaitPrompt *p) { seen.append(p->question); };
     // The reply comes while the prompt is up, after its first refresh.
-    prompt->onRefresh = [&](FakePrompt *p) {
+    prompt->onRefresh = [&](ScriptedWaitPrompt *p) {
         seen.append(p->question);
         QMetaObject::invokeMethod(&loop, "slotQuit", Qt::QueuedConnection, Q_ARG(int, 200));
     };
@@ -149,8 +87,8 @@ void tst_ZTeventLoop::okStartsAnotherFullInterval()
 {
     ZTeventLoop loop(catcher);
     loop.setTimeScale(1000);
-    auto *prompt = static_cast<FakePrompt *>(loop.waitPrompt());
-    prompt->onShow = [&](FakePrompt *p) {
+    auto *prompt = static_cast<ScriptedWaitPrompt *>(loop.waitPrompt());
+    prompt->onShow = [&](ScriptedWaitPrompt *p) {
         if (p->shownQuestions.size() == 1)
             QMetaObject::invokeMethod(p, [p] { p->clickOk(); }, Qt::QueuedConnection);
         else
@@ -171,7 +109,7 @@ void tst_ZTeventLoop::replyBeforePromptShowsNothing()
     QObject::connect(catcher, &ReplyCatcher::RequestProcessed, &loop, &ZTeventLoop::slotQuit);
     db->getSequence(catcher);
     QCOMPARE(loop.exec(), 200);
-    QVERIFY(static_cast<FakePrompt *>(loop.waitPrompt())->shownQuestions.isEmpty());
+    QVERIFY(static_cast<ScriptedWaitPrompt *>(loop.waitPrompt())->shownQuestions.isEmpty());
     QVERIFY(!loop.isWaiting());
 }
 
@@ -183,8 +121,8 @@ void tst_ZTeventLoop::exitCancelsEveryRequest()
     loop.setTimeScale(1000);
     db->getRecord(catcher, 1, 2, 3);
     db->getSequence(catcher);
-    auto *prompt = static_cast<FakePrompt *>(loop.waitPrompt());
-    prompt->onShow = [&](FakePrompt *p) {
+    auto *prompt = static_cast<ScriptedWaitPrompt *>(loop.waitPrompt());
+    prompt->onShow = [&](ScriptedWaitPrompt *p) {
         QMetaObject::invokeMethod(p, [p] { p->clickExit(); }, Qt::QueuedConnection);
         // Quitting the application does not end a test's own loops; end it here.
         QTimer::singleShot(100, &loop, [&loop] { loop.slotQuit(0); });
@@ -239,8 +177,8 @@ void tst_ZTeventLoop::headlessNeverPrompts()
     loop.setWaitCursor(true);
     QTimer::singleShot(300, &loop, [&loop] { loop.slotQuit(5); });
     QCOMPARE(loop.exec(), 5);
-    QVERIFY(static_cast<FakePrompt *>(loop.waitPrompt())->shownQuestions.isEmpty());
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(static_cast<ScriptedWaitPrompt *>(loop.waitPrompt())->shownQuestions.isEmpty());
+    QVERIFY(cursors.cursors.isEmpty());
 }
 
 void tst_ZTeventLoop::destroyedLoopCancelsItsRequests()
@@ -262,19 +200,19 @@ void tst_ZTeventLoop::destroyedLoopCancelsItsRequests()
 void tst_ZTeventLoop::callersWaitCursorStays()
 {
     ZTeventLoop loop(catcher);
-    QTimer::singleShot(10, &loop, [&loop] {
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTimer::singleShot(10, &loop, [this, &loop] {
+        QCOMPARE(cursors.top(), QStringLiteral("wait"));
         loop.slotQuit(1);
     });
     loop.exec();
-    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(cursors.cursors.isEmpty());
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    cursors.push(QStringLiteral("wait"));
     QTimer::singleShot(10, &loop, [&loop] { loop.slotQuit(1); });
     loop.exec();
-    QVERIFY(QGuiApplication::overrideCursor());
-    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QVERIFY(!cursors.cursors.isEmpty());
+    QCOMPARE(cursors.top(), QStringLiteral("wait"));
 }
 
-QTEST_MAIN(tst_ZTeventLoop)
+QTEST_GUILESS_MAIN(tst_ZTeventLoop)
 #include "tst_zteventloop.moc"

@@ -154,5 +154,5 @@ void tst_ZTidmap::aliasRule()
     QCOMPARE(isValidSubjectAlias(alias), valid);
 }
 
-QTEST_MAIN(tst_ZTidmap)
+QTEST_GUILESS_MAIN(tst_ZTidmap)
 #include "tst_ztidmap.moc"

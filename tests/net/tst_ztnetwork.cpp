@@ -142,5 +142,5 @@ void tst_ZTNetwork::numberingStartsWhereTold()
     network.cancel(0);
 }
 
-QTEST_MAIN(tst_ZTNetwork)
+QTEST_GUILESS_MAIN(tst_ZTNetwork)
 #include "tst_ztnetwork.moc"

@@ -1,7 +1,6 @@
+#include "base/rangelist.h"
 #include "records/clientconstants.h"
 #include "records/sharedconstants.h"
-
-#include "model/rangelist.h"
 
 #include <QtTest>
 
@@ -172,5 +171,5 @@ void TestConstants::embeddedImages()
     QVERIFY(QFile::exists(QLatin1String(ClientConstants::kStyleIconFolder) + QStringLiteral("/textbold.png")));
 }
 
-QTEST_MAIN(TestConstants)
+QTEST_GUILESS_MAIN(TestConstants)
 #include "tst_constants.moc"

@@ -1,4 +1,4 @@
-#include "records/textchecks.h"
+#include "base/textchecks.h"
 #include "records/flagbits.h"
 #include "records/substitutionnames.h"
 

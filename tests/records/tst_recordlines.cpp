@@ -1,7 +1,6 @@
 #include "../model/modelbuilder.h"
-
+#include "base/processstate.h"
 #include "records/lost_record.h"
-#include "records/processstate.h"
 #include "records/qc_record.h"
 #include "records/record.h"
 #include "records/rsn_record.h"

@@ -166,5 +166,5 @@ void tst_TaskViewEntries::accessTests()
         QVERIFY(!viewEntryMatchesUser(parseViewEntry(text), QString(), {}));
 }
 
-QTEST_MAIN(tst_TaskViewEntries)
+QTEST_GUILESS_MAIN(tst_TaskViewEntries)
 #include "tst_taskviewentries.moc"

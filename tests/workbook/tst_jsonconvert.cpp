@@ -1,3 +1,4 @@
+#include "failingdevice.h"
 #include "openpyxlreader.h"
 
 #include "workbook/jsonconvert.h"
@@ -194,8 +195,13 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         QCOMPARE(writeFileEnvelope("{\"format\":\"txt\",\"data\":\"hello\"}", &buffer), QString());
         QCOMPARE(buffer.data(), QByteArray("hello"));
+        // A full disk is an error, not a written file.
+        FailingDevice full(1);
+        full.open(QIODevice::WriteOnly);
+        QCOMPARE(writeFileEnvelope("{\"format\":\"txt\",\"data\":\"hello\"}", &full),
+                 QString("No space left on device"));
     }
 };
 
-QTEST_MAIN(TestJsonConvert)
+QTEST_GUILESS_MAIN(TestJsonConvert)
 #include "tst_jsonconvert.moc"

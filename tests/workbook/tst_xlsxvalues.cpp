@@ -1,4 +1,5 @@
-#include "editcheck/datetexttojulian.h"
+#include "base/datetexttojulian.h"
+#include "movableclock.h"
 #include "workbook/datevalue.h"
 #include "workbook/sharedstringtable.h"
 #include "workbook/xlsxsheet.h"
@@ -73,9 +74,8 @@ private slots:
         QCOMPARE(dateTextToJulian("1900/03/01", "YYYY/MM/DD", 0, 0), 2415079);
         QCOMPARE(dateTextToJulian("2020/13/01", "YYYY/MM/DD", 0, 0), -1);
         QCOMPARE(dateTextToJulian("39/01/01", "YY/MM/DD", 1950, 0), dateTextToJulian("2039/01/01", "YYYY/MM/DD", 0, 0));
-        setDateTextToday([] { return QDate(2020, 1, 15); });
+        const MovableClock clock(QDateTime(QDate(2020, 1, 15), QTime(12, 0)));
         QCOMPARE(dateTextToJulian("today", "YYYY/MM/DD", 0, 0), 2415018 + 43845);
-        setDateTextToday({});
     }
 
     void textFunctions()

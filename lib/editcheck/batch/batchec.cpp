@@ -1,5 +1,6 @@
 #include "editcheck/batch/batchec.h"
 
+#include "base/clock.h"
 #include "batch/batchbase.h"
 #include "batch/batchlog.h"
 #include "editcheck/batch/batchedit.h"
@@ -97,7 +98,7 @@ void BatchEC::setTrace(int level, QTextStream *stream)
 
 static QString stampNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return Clock::now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 void BatchEC::startTrace()
@@ -971,3 +972,10 @@ QString BatchEC::addReason(int position, const QString &text, const QString &def
         m_log->logReason(1, fieldAlias(position), stored, reasonFlag());
     return stored;
 }
+
+void BatchEC::setBatchLog(BatchLog *log)
+{
+    m_log = log;
+}
+
+#include "moc_batchec.cpp"

@@ -88,7 +88,7 @@ public:
     void setBatch(BatchBase *job);
     void setBatchEdit(BatchEdit *edit);
     void setTrace(int level, QTextStream *stream);
-    void setBatchLog(BatchLog *log) { m_log = log; }
+    void setBatchLog(BatchLog *log);
     void setRunOnly(const QStringList &names) { m_runOnly = names; }
     void setAlwaysPerform(bool on) { m_alwaysPerform = on; }
     void startTrace();

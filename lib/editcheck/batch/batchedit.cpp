@@ -454,3 +454,40 @@ bool BatchEdit::fireTrigger(TriggerData *request)
     rest += reasonLines(true, m_applySet & ApplyData, &written);
     return save(data + rest);
 }
+
+void BatchEdit::setBatchLog(BatchLog *log)
+{
+    m_log = log;
+}
+
+BatchTrigger *BatchEdit::triggerQueue() const
+{
+    return m_triggers.data();
+}
+
+PageDataMap *BatchEdit::pageDataMap() const
+{
+    return m_pages.data();
+}
+
+Record *BatchEdit::record() const
+{
+    return m_record.data();
+}
+
+Record *BatchEdit::workingCopy() const
+{
+    return m_working.data();
+}
+
+PageData *BatchEdit::pageData() const
+{
+    return m_page.data();
+}
+
+Study *BatchEdit::study() const
+{
+    return m_study.data();
+}
+
+#include "moc_batchedit.cpp"

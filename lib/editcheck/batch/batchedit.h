@@ -34,7 +34,7 @@ public:
     void setApplySet(int bits) { m_applySet = bits; }
     void setMoveLimit(int n) { m_moveLimit = n; }
     void setReasonText(const QString &text) { m_reasonText = text; }
-    void setBatchLog(BatchLog *log) { m_log = log; }
+    void setBatchLog(BatchLog *log);
     void setLevel(int n) { m_level = n; }
     void setLevelMode(int n) { m_levelMode = n; }
     void setCollectWritten(bool on) { m_collectWritten = on; }
@@ -43,12 +43,12 @@ public:
     int level() const { return m_level; }
     int levelMode() const { return m_levelMode; }
     QString reasonText() const { return m_reasonText; }
-    BatchTrigger *triggerQueue() const { return m_triggers.data(); }
-    PageDataMap *pageDataMap() const { return m_pages.data(); }
-    Record *record() const { return m_record.data(); }
-    Record *workingCopy() const { return m_working.data(); }
-    PageData *pageData() const { return m_page.data(); }
-    Study *study() const { return m_study.data(); }
+    BatchTrigger *triggerQueue() const;
+    PageDataMap *pageDataMap() const;
+    Record *record() const;
+    Record *workingCopy() const;
+    PageData *pageData() const;
+    Study *study() const;
     QString errorText() const { return m_errorText; }
 
     bool checkRecord(Record *record);

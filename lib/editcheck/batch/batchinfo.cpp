@@ -1,6 +1,7 @@
 // The batch host's answers to the lookup, sequence and information built-ins.
 #include "editcheck/batch/batchec.h"
 
+#include "base/utf8prefix.h"
 #include "batch/batchbase.h"
 #include "batch/batchlog.h"
 #include "model/field.h"
@@ -16,7 +17,6 @@
 #include "net/db.h"
 #include "records/edcuserperm.h"
 #include "records/record.h"
-#include "records/utf8prefix.h"
 
 #include <memory>
 

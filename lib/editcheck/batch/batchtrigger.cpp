@@ -212,3 +212,5 @@ bool BatchTrigger::fetchRecord(quint64 subject, int visit, int plate)
     m_errorText = m_job->errorText();
     return m_errorText.isEmpty();
 }
+
+#include "moc_batchtrigger.cpp"

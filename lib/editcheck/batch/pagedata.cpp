@@ -72,3 +72,10 @@ FieldData *PageData::fieldData(int fieldNumber) const
     }
     return nullptr;
 }
+
+Plate *PageData::plate() const
+{
+    return m_plate.data();
+}
+
+#include "moc_pagedata.cpp"

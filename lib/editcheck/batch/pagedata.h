@@ -24,7 +24,7 @@ public:
     FieldData *fieldData(int fieldNumber) const;
     const QList<FieldData *> &fields() const { return m_fields; }
     int plateNumber() const { return m_plateNumber; }
-    Plate *plate() const { return m_plate.data(); }
+    Plate *plate() const;
 
     static int fieldDataType(const Field *field);
 

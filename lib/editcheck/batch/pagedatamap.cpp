@@ -27,3 +27,5 @@ PageData *PageDataMap::pageData(int plateNumber)
     }
     return page;
 }
+
+#include "moc_pagedatamap.cpp"

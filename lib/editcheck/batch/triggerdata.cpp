@@ -43,3 +43,5 @@ void TriggerData::setEditCheckNames(const QString &text)
     static const QRegularExpression separators(QStringLiteral("[ ,]"));
     editCheckNames = trimmed.simplified().split(separators, Qt::SkipEmptyParts);
 }
+
+#include "moc_triggerdata.cpp"

@@ -1,0 +1,8 @@
+#include "scriptedasker.h"
+
+bool ScriptedAsker::askToContinue(const QString &title, const QString &message)
+{
+    titles.append(title);
+    messages.append(message);
+    return answer;
+}
