@@ -42,7 +42,8 @@ namespace {
 
 constexpr int kFields = 60;     // data fields, record positions 7 to 66
 constexpr int kFirst = 7;
-constexpr int kRecords = 10000;
+// ZT_BENCH_RECORDS=n: fewer records, for a profiler that runs slowly
+const int kRecords = qBound(1, qEnvironmentVariableIntValue("ZT_BENCH_RECORDS") ?: 10000, 10000);
 
 QString fieldName(int i) { return QStringLiteral("F%1").arg(i); }
 
@@ -242,7 +243,7 @@ QHash<QString, QStringList> messagesBySubject(const QByteArray &logText)
     QString subject;
     for (const QByteArray &line : logText.split('\n')) {
         if (line.startsWith("R|"))
-            subject = QString::fromUtf8(line.mid(2)).section(QLatin1Char('|'), 6, 6);
+            subject = QString::fromUtf8(line.mid(2)).section(QLatin1Char('|'), 0, 0);
         else if (line.startsWith("M|m|"))
             out[subject].append(QString::fromUtf8(line.mid(4)));
     }
@@ -334,6 +335,11 @@ int main(int argc, char **argv)
         }
         ecRates << kRecords / (timer.nsecsElapsed() / 1e9);
         log.setOutput(nullptr);
+        // ZT_BENCH_PROFILE=1: the batch side alone, for a profiler
+        if (qEnvironmentVariableIntValue("ZT_BENCH_PROFILE") == 1) {
+            std::printf("batch edit checks: %10.0f records/s\n", ecRates.last());
+            continue;
+        }
         if (round == 0) {
             const QHash<QString, QStringList> messages = messagesBySubject(logText);
             for (const QStringList &values : records)
@@ -370,6 +376,8 @@ int main(int argc, char **argv)
         luaRates << kRecords / (luaTimer.nsecsElapsed() / 1e9);
     }
     lua_close(L);
+    if (qEnvironmentVariableIntValue("ZT_BENCH_PROFILE") == 1)
+        return 0;
 
     int differing = 0;
     qsizetype total = 0;

@@ -7,18 +7,26 @@
 
 namespace {
 
-// Appends the text as one part of a line: line breaks and backslashes escaped.
+// Appends UTF-8 text as one part of a line: line breaks and backslashes escaped.
+void appendBytes(QByteArray &line, const char *data, qsizetype size)
+{
+    const char *end = data + size;
+    while (data < end) {
+        const char *special = data;
+        while (special < end && *special != '\\' && *special != '\n' && *special != '\r')
+            ++special;
+        line.append(data, special - data);
+        if (special == end)
+            return;
+        line += *special == '\\' ? "\\\\" : *special == '\n' ? "\\n" : "\\r";
+        data = special + 1;
+    }
+}
+
 void appendPart(QByteArray &line, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    for (const char c : bytes) {
-        switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        default: line += c; break;
-        }
-    }
+    appendBytes(line, bytes.constData(), bytes.size());
 }
 
 QString unescaped(const QByteArray &line)
@@ -71,7 +79,13 @@ void BatchLog::writeEnclosing()
 {
     if (m_record.open && !m_record.written) {
         m_record.written = true;
-        writeLine("R", {m_recordSource ? m_recordSource->toLine() : QString()});
+        const Record *record = m_recordSource;
+        if (record)
+            writeLine("R", {QString::number(record->subjectId()), QString::number(record->visitNumber()),
+                            QString::number(record->plateNumber()), QString::number(record->status()),
+                            QString::number(record->validationLevel()), record->imageId()});
+        else
+            writeLine("R", {});
     }
     if (m_field.open && !m_field.written) {
         m_field.written = true;
@@ -87,6 +101,17 @@ void BatchLog::writeEntry(const char *kind, std::initializer_list<QString> parts
 {
     writeEnclosing();
     writeLine(kind, parts);
+}
+
+void BatchLog::addMessage(const char *type, const QByteArray &utf8)
+{
+    writeEnclosing();
+    m_line = "M|";
+    m_line += type;
+    m_line += '|';
+    appendBytes(m_line, utf8.constData(), utf8.size());
+    m_line += '\n';
+    m_output->write(m_line);
 }
 
 void BatchLog::closeElement(Element &element, const char *kind)

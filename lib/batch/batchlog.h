@@ -15,6 +15,7 @@ class Record;
 // field by field and edit check by edit check. Each entry is one UTF-8 line,
 // its kind followed by "|"-joined parts, written straight to the log's output;
 // a line break or backslash inside a part is written as "\n", "\r" or "\\".
+// A record is named by its keys and attributes: "R|subject|visit|plate|status|level|image id".
 //
 // The record, field and edit-check lines that enclose entries are written only
 // when an entry follows inside them, unless the log is asked to write every
@@ -40,6 +41,8 @@ public:
     bool beginField(const FieldData *field);
     void endElement();
     void addMessage(const QString &type, const QString &text);
+    // The same for a message already in UTF-8, as the edit checks give it.
+    void addMessage(const char *type, const QByteArray &utf8);
     void addSourceMessage(const QString &mark1, const QString &mark2, const QString &text);
     void beginEditCheck(int eventKind, const QString &callText);
     void endEditCheck();

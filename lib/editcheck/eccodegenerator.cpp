@@ -102,6 +102,7 @@ int EcCodeGenerator::put(EcOp op, const EcNode *node, qint32 a, quint8 aux)
     instruction.aux = aux;
     instruction.count = quint16(m_pending.size());
     instruction.a = a;
+    instruction.b = 0;
     instruction.node = node ? m_program.nodeIndex(node) : -1;
     instruction.counted = qint32(m_code.countedNodes.size());
     m_code.countedNodes.insert(m_code.countedNodes.end(), m_pending.begin(), m_pending.end());
@@ -214,6 +215,7 @@ void EcCodeGenerator::emitRest(const EcNode *node, bool firstDone)
         emitNode(node->a);
         if (EcInstruction *address = fusable(EcOpAddress)) {
             address->op = EcOpStoreVariable;
+            address->b = m_program.definitions[size_t(address->a)]->slot;
             address->node = m_program.nodeIndex(node);
         } else if (EcInstruction *field = fusable(EcOpFieldAddress)) {
             field->op = EcOpStoreField;
@@ -261,9 +263,11 @@ void EcCodeGenerator::emitRest(const EcNode *node, bool firstDone)
         if (EcInstruction *address = fusable(EcOpAddress)) {
             const EcDefinition *definition = m_program.definitions[size_t(address->a)];
             address->op = (definition->flags & EcDefGlobal) ? EcOpLoadGlobal : EcOpLoadLocal;
+            address->b = definition->slot;
             address->node = m_program.nodeIndex(node);
         } else if (EcInstruction *field = fusable(EcOpFieldAddress)) {
             field->op = EcOpLoadField;
+            field->b = m_program.definitions[size_t(field->a)]->fieldNumber;
             field->node = m_program.nodeIndex(node);
         } else {
             put(EcOpFetch, node);
@@ -415,7 +419,7 @@ void EcCodeGenerator::emitWhile(const EcNode *node)
     }
     const int condition = label();
     emitNode(node->a);
-    const int leave = put(EcOpJumpIfFalse, node);
+    const int leave = jumpIfFalse(node);
     m_loops.push_back({{}, condition, m_openNodes, m_depth});
     emitList(node->c);
     put(EcOpJump, nullptr, condition);
@@ -432,10 +436,21 @@ void EcCodeGenerator::emitWhile(const EcNode *node)
     }
 }
 
+// The jump taken when the condition on top is false; a comparison just made
+// becomes the jump itself. Returns the instruction whose target is to be set.
+int EcCodeGenerator::jumpIfFalse(const EcNode *node)
+{
+    if (EcInstruction *compare = fusable(EcOpCompare)) {
+        compare->op = EcOpCompareJump;
+        return m_fusable;
+    }
+    return put(EcOpJumpIfFalse, node);
+}
+
 void EcCodeGenerator::emitIf(const EcNode *node)
 {
     emitNode(node->a);
-    const int toElse = put(EcOpJumpIfFalse, node);
+    const int toElse = jumpIfFalse(node);
     auto branch = [&](const EcNode *list, EcTraceText text) {
         if (m_traced) {
             put(EcOpTraceText, node, 0, text);

@@ -39,6 +39,7 @@ private:
     void emitSelector(const EcNode *selector);
     void emitWhile(const EcNode *node);
     void emitIf(const EcNode *node);
+    int jumpIfFalse(const EcNode *node);
     void emitLeave(const EcNode *node, bool isBreak);
     void emitCall(const EcNode *node);
     void emitBuiltin(const EcNode *node);

@@ -35,12 +35,36 @@ int EcInterpreter::countExceeded(const EcInstruction *instruction)
     return EcInstructionLimit;
 }
 
+namespace {
+
+// The operation of an integer comparison.
+inline bool compareIntegers(int kind, qint64 l, qint64 r)
+{
+    switch (kind) {
+    case EcKindGt: return l > r;
+    case EcKindGe: return l >= r;
+    case EcKindLt: return l < r;
+    case EcKindLe: return l <= r;
+    case EcKindEq: return l == r;
+    default: return l != r;
+    }
+}
+
+} // namespace
+
+// The instruction loop. The common cases of the common instructions (integers,
+// numbers in variables and fields, comparisons and jumps) are handled here in
+// place; everything else goes through the general operations, which follow the
+// language's rules for every kind of value. Entries above the stack pointer are
+// always void, so a push writes its entry without clearing it first.
 int EcInterpreter::execute(int entry, bool traced)
 {
     const EcCodeForm &code = traced ? m_program->traced : m_program->fast;
     m_code = &code;
     const EcInstruction *const base = code.instructions.data();
     const EcInstruction *next = base + entry;
+    const EcProgram &program = *m_program;
+    EcValue *const stack = m_stack.data();
     m_frames.clear();
     m_open.clear();
     m_callSlots.clear();
@@ -56,18 +80,25 @@ int EcInterpreter::execute(int entry, bool traced)
             }
             m_lastCounted = instruction;
         }
-        const EcNode *const node = instruction->node >= 0 ? m_program->nodes[size_t(instruction->node)] : nullptr;
+        auto node = [&] { return instruction->node >= 0 ? program.nodes[size_t(instruction->node)] : nullptr; };
         switch (instruction->op) {
         case EcOpCount:
             continue;
         case EcOpPushInteger:
-            status = pushInteger(m_program->integers[size_t(instruction->a)]);
+            if (m_sp < kEcStackSize) {
+                EcValue &pushed = stack[m_sp++];
+                pushed.kind = EcKindInteger;
+                pushed.type = EcInt;
+                pushed.integer = program.integers[size_t(instruction->a)];
+                continue;
+            }
+            status = pushInteger(program.integers[size_t(instruction->a)]);
             break;
         case EcOpPushReal:
-            status = pushReal(m_program->reals[size_t(instruction->a)]);
+            status = pushReal(program.reals[size_t(instruction->a)]);
             break;
         case EcOpPushText:
-            status = pushText(m_program->texts[size_t(instruction->a)]);
+            status = pushText(program.texts[size_t(instruction->a)]);
             break;
         case EcOpPushBlank:
             status = pushBlank(instruction->aux);
@@ -104,51 +135,87 @@ int EcInterpreter::execute(int entry, bool traced)
                              : EcInterpreterError;
             break;
         case EcOpResolveField:
-            status = resolveField(node, definitionAt(instruction->a));
+            status = resolveField(node(), definitionAt(instruction->a));
             break;
         case EcOpFieldWithKeys:
-            status = fieldWithKeys(node, definitionAt(instruction->a));
+            status = fieldWithKeys(node(), definitionAt(instruction->a));
             break;
         case EcOpFieldByNumber:
-            status = fieldByNumber(node);
+            status = fieldByNumber(node());
             break;
         case EcOpFieldAtKeys:
-            status = fieldAtKeys(node);
+            status = fieldAtKeys(node());
             break;
         case EcOpGroupElement:
-            status = groupElement(node, definitionAt(instruction->a));
+            status = groupElement(node(), definitionAt(instruction->a));
             break;
         case EcOpFetch:
-            status = fetch(node, traced);
+            status = fetch(node(), traced);
             break;
         case EcOpLoadLocal:
         case EcOpLoadGlobal: {
-            const EcDefinition *definition = definitionAt(instruction->a);
+            const int slot = instruction->op == EcOpLoadLocal ? m_fp + instruction->b : instruction->b;
+            if (m_sp < kEcStackSize && slot >= 0 && slot < m_sp) {
+                EcValue &pushed = stack[m_sp++];
+                pushed = stack[slot];
+                if (ecHoldsText(pushed))
+                    ecRetain(pushed.text);
+                continue;
+            }
             if (!room()) {
                 status = EcInterpreterError;
-            } else if (!slotValid(definition)) {
-                report(node, "Interpreter error: Wrong data type on stack");
-                status = EcInterpreterError;
             } else {
-                ecCopy(m_stack[size_t(m_sp)], variableSlot(definition));
-                ++m_sp;
+                report(node(), "Interpreter error: Wrong data type on stack");
+                status = EcInterpreterError;
             }
             break;
         }
-        case EcOpLoadField:
-            status = room(3) ? fetchCurrentField(node, definitionAt(instruction->a)) : EcInterpreterError;
+        case EcOpLoadField: {
+            // a value decoded before from the same record text, when there is one
+            const int position = instruction->b;
+            const EcDefinition *definition = program.definitions[size_t(instruction->a)];
+            if (m_sp + 3 <= kEcStackSize && definition->plate == m_context.plate
+                && m_context.record.constData() == m_decodedLine.constData()
+                && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
+                && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
+                && size_t(position) < m_decoded.size() && m_decoded[size_t(position)]
+                && m_values[size_t(position)].definition == definition) {
+                EcValue &pushed = stack[m_sp++];
+                pushed = m_values[size_t(position)].value;
+                if (ecHoldsText(pushed))
+                    ecRetain(pushed.text);
+                continue;
+            }
+            status = room(3) ? fetchCurrentField(node(), definition) : EcInterpreterError;
             break;
+        }
         case EcOpAssign: {
             if (top().kind != EcKindAddress) {
-                status = wrongType(node, top());
+                status = wrongType(node(), top());
                 break;
             }
             const EcValue address = top();
             pop(1);
-            status = assign(node, address.definition, address);
+            status = assign(node(), address.definition, address);
             break;
         }
         case EcOpStoreVariable: {
+            const EcDefinition *definition = program.definitions[size_t(instruction->a)];
+            const int slot = (definition->flags & EcDefGlobal) ? instruction->b : m_fp + instruction->b;
+            EcValue &value = stack[m_sp - 1];
+            // a number into a variable that is not a text: the slot takes it as it is
+            if (m_sp < kEcStackSize && (value.kind == EcKindInteger || value.kind == EcKindReal)
+                && definition->valueType != EcStringType && slot >= 0 && slot < m_sp - 1) {
+                EcValue &target = stack[slot];
+                ecClear(target);
+                target = value;
+                target.type = quint8(definition->valueType);
+                if (instruction->aux) {
+                    value.kind = EcKindVoidValue;
+                    --m_sp;
+                }
+                continue;
+            }
             // the address the tree pushes and pops needs its room
             if (!room()) {
                 status = EcInterpreterError;
@@ -158,8 +225,8 @@ int EcInterpreter::execute(int entry, bool traced)
             address.kind = EcKindAddress;
             address.integer = m_context.subjectKey;
             address.visit = m_context.visit;
-            address.definition = definitionAt(instruction->a);
-            status = assign(node, address.definition, address);
+            address.definition = definition;
+            status = assign(node(), definition, address);
             if (!status && instruction->aux)
                 pop(1);
             break;
@@ -174,22 +241,65 @@ int EcInterpreter::execute(int entry, bool traced)
             address.integer = m_context.subjectKey;
             address.visit = m_context.visit;
             address.definition = definitionAt(instruction->a);
-            status = assign(node, address.definition, address);
+            status = assign(node(), address.definition, address);
             if (!status && instruction->aux)
                 pop(1);
             break;
         }
-        case EcOpArithmetic:
-            status = arithmetic(node, instruction->aux);
+        case EcOpArithmetic: {
+            EcValue &l = stack[m_sp - 2];
+            EcValue &r = stack[m_sp - 1];
+            const int kind = instruction->aux;
+            if (l.kind == EcKindInteger && r.kind == EcKindInteger && kind <= EcKindMul) {
+                const int type = ecResultType(kind, l.type, r.type);
+                if (type != EcVoid) {
+                    const quint64 a = quint64(l.integer), b = quint64(r.integer);
+                    l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                    l.type = quint8(type);
+                    r.kind = EcKindVoidValue;
+                    --m_sp;
+                    continue;
+                }
+            }
+            status = arithmetic(node(), kind);
             break;
-        case EcOpCompare:
+        }
+        case EcOpCompare: {
+            EcValue &l = stack[m_sp - 2];
+            EcValue &r = stack[m_sp - 1];
+            if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
+                l.integer = compareIntegers(instruction->aux, l.integer, r.integer) ? 1 : 0;
+                l.type = EcInt;
+                r.kind = EcKindVoidValue;
+                --m_sp;
+                continue;
+            }
             status = comparison(instruction->aux);
             break;
+        }
+        case EcOpCompareJump: {
+            EcValue &l = stack[m_sp - 2];
+            EcValue &r = stack[m_sp - 1];
+            bool holds;
+            if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
+                holds = compareIntegers(instruction->aux, l.integer, r.integer);
+                l.kind = r.kind = EcKindVoidValue;
+                m_sp -= 2;
+            } else {
+                if ((status = comparison(instruction->aux)))
+                    break;
+                holds = top().integer != 0;
+                pop(1);
+            }
+            if (!holds)
+                next = base + instruction->a;
+            continue;
+        }
         case EcOpLogical:
             status = logical(instruction->aux);
             break;
         case EcOpNegate:
-            status = negate(node);
+            status = negate(node());
             break;
         case EcOpNot:
             status = convert(top(), EcKindTruth);
@@ -200,12 +310,25 @@ int EcInterpreter::execute(int entry, bool traced)
             status = power();
             break;
         case EcOpPop:
+            if (m_sp > m_globals && !ecHoldsText(stack[m_sp - 1])) {
+                stack[--m_sp].kind = EcKindVoidValue;
+                continue;
+            }
             pop(1);
             break;
         case EcOpJump:
             next = base + instruction->a;
-            break;
+            continue;
         case EcOpJumpIfFalse: {
+            EcValue &condition = stack[m_sp - 1];
+            if (condition.kind == EcKindInteger && m_sp > m_globals) {
+                const bool go = condition.integer != 0;
+                condition.kind = EcKindVoidValue;
+                --m_sp;
+                if (!go)
+                    next = base + instruction->a;
+                continue;
+            }
             status = convert(top(), EcKindTruth);
             if (status)
                 break;
@@ -217,7 +340,7 @@ int EcInterpreter::execute(int entry, bool traced)
         }
         case EcOpCallPrepare:
             if (m_sp > kCallLimit) {
-                report(node, "Interpreter Stack overflow");
+                report(node(), "Interpreter Stack overflow");
                 status = EcInterpreterError;
                 break;
             }
@@ -247,19 +370,22 @@ int EcInterpreter::execute(int entry, bool traced)
             status = instruction->aux;
             break;
         case EcOpBuiltin:
-            status = builtin(node, instruction->aux, instruction->a);
+            status = builtin(node(), instruction->aux, instruction->a);
             break;
         case EcOpRefuseFiles:
             // no host allows file built-ins, so they are refused before their arguments run
-            report(node, "File operations not supported");
+            report(node(), "File operations not supported");
             status = EcInterpreterError;
             break;
-        case EcOpUnknownNode:
-            std::printf("UNKNOWN NODE %d '%s' (line %d)\n", node->kind, node->name ? node->name : "", node->line);
+        case EcOpUnknownNode: {
+            const EcNode *unknown = node();
+            std::printf("UNKNOWN NODE %d '%s' (line %d)\n", unknown->kind, unknown->name ? unknown->name : "",
+                        unknown->line);
             status = EcInterpreterError;
             break;
+        }
         case EcOpStackExhausted:
-            report(node, "Interpreter Stack overflow");
+            report(node(), "Interpreter Stack overflow");
             status = EcInterpreterError;
             break;
         case EcOpEnter:
@@ -276,16 +402,18 @@ int EcInterpreter::execute(int entry, bool traced)
         case EcOpDepth:
             m_depth += instruction->a;
             break;
-        case EcOpTraceText:
+        case EcOpTraceText: {
             if (m_context.traceLevel < 5)
                 break;
+            const EcNode *at = node();
             switch (instruction->aux) {
-            case EcTraceBeginLoop: trace(node, "begin WHILE loop"); break;
-            case EcTraceIf: trace(node, "in IF statement"); break;
-            case EcTraceElse: trace(node, "in ELSE statement"); break;
-            default: traceAtLine(node, node->endLine, "end WHILE loop"); break;
+            case EcTraceBeginLoop: trace(at, "begin WHILE loop"); break;
+            case EcTraceIf: trace(at, "in IF statement"); break;
+            case EcTraceElse: trace(at, "in ELSE statement"); break;
+            default: traceAtLine(at, at->endLine, "end WHILE loop"); break;
             }
             break;
+        }
         default:
             status = EcInterpreterError;
             break;

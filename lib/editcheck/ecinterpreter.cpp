@@ -29,13 +29,8 @@ bool nameCharacter(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '@' || c == '_';
 }
 
-struct ParsedArgument
-{
-    QByteArray text;
-};
-
 // Parses "(1, -2.5, \"x\")"; returns 0 or the status 1 or 2.
-int parseArguments(const QByteArray &text, QList<ParsedArgument> *out)
+int parseArguments(const QByteArray &text, QList<QByteArray> *out)
 {
     if (text.isEmpty() || text == "(")
         return 0;
@@ -43,18 +38,18 @@ int parseArguments(const QByteArray &text, QList<ParsedArgument> *out)
         return EcBadReference;
     const int n = int(text.size());
     bool begun = false, afterComma = false;
-    ParsedArgument current;
+    QByteArray current;
     enum { None, Number, NumberBlanks, String } state = None;
     bool dot = false;
     for (int i = 1; i < n; ++i) {
         const char c = text[i];
         if (state == String) {
             if (c == '\\' && i + 1 < n)
-                current.text += text[++i];
+                current += text[++i];
             else if (c == '"')
                 state = NumberBlanks; // nothing but separators may follow
             else
-                current.text += c;
+                current += c;
             continue;
         }
         if (c == ',' || c == ')') {
@@ -90,7 +85,7 @@ int parseArguments(const QByteArray &text, QList<ParsedArgument> *out)
         if (c == '-' && state == None && !begun) {
             begun = true;
             state = Number;
-            current.text += c;
+            current += c;
             continue;
         }
         if ((c >= '0' && c <= '9') || c == '.') {
@@ -103,7 +98,7 @@ int parseArguments(const QByteArray &text, QList<ParsedArgument> *out)
             }
             begun = true;
             state = Number;
-            current.text += c;
+            current += c;
             continue;
         }
         return EcBadReference;
@@ -297,6 +292,36 @@ int EcInterpreter::runCallList(const QByteArray &calls)
     return 0;
 }
 
+// A call text's edit and arguments are worked out once and kept with the text:
+// hosts hand in the same call texts again and again. A kept text holds a
+// reference to its storage, so no other text can take that storage meanwhile;
+// texts over storage of their own only are kept.
+const EcInterpreter::PreparedCall &EcInterpreter::prepare(const QByteArray &call)
+{
+    const bool keepable = const_cast<QByteArray &>(call).data_ptr().isMutable();
+    if (keepable) {
+        const auto found = m_prepared.constFind(call.constData());
+        if (found != m_prepared.constEnd() && found->text.isSharedWith(call) && found->compile == m_program->compile)
+            return found.value();
+    }
+    PreparedCall prepared;
+    prepared.text = call;
+    prepared.compile = m_program->compile;
+    while (prepared.cut < call.size() && nameCharacter(call[prepared.cut]))
+        ++prepared.cut;
+    const QByteArray name = prepared.cut == call.size() ? call : call.left(prepared.cut);
+    prepared.function = m_program->edits.value(name, -1);
+    if (prepared.cut < call.size())
+        prepared.status = parseArguments(call.mid(prepared.cut), &prepared.arguments);
+    if (!keepable) {
+        m_unkept = prepared;
+        return m_unkept;
+    }
+    if (m_prepared.size() >= 4096)
+        m_prepared.clear();
+    return m_prepared.insert(call.constData(), prepared).value();
+}
+
 int EcInterpreter::runEdit(const QByteArray &call)
 {
     // A host service called from a built-in must not start another run on the one stack.
@@ -305,13 +330,9 @@ int EcInterpreter::runEdit(const QByteArray &call)
         return EcInterpreterError;
     }
     useCurrentProgram();
-    int cut = 0;
-    while (cut < call.size() && nameCharacter(call[cut]))
-        ++cut;
-    const QByteArray name = cut == call.size() ? call : call.left(cut);
-    const auto found = m_program->edits.constFind(name);
-    if (found == m_program->edits.constEnd()) {
-        report(nullptr, "Edit Check '%s' does not exist", name.constData());
+    const PreparedCall &prepared = prepare(call);
+    if (prepared.function < 0) {
+        report(nullptr, "Edit Check '%s' does not exist", call.left(prepared.cut).constData());
         return EcNoSuchEdit;
     }
     struct Running
@@ -324,33 +345,33 @@ int EcInterpreter::runEdit(const QByteArray &call)
         }
         ~Running() { flag = false; }
     } guard(m_running);
-    return runFunction(m_program->functions[size_t(found.value())], call, cut);
+    return runFunction(m_program->functions[size_t(prepared.function)], prepared);
 }
 
-int EcInterpreter::runFunction(const EcFunction &function, const QByteArray &call, int cut)
+int EcInterpreter::runFunction(const EcFunction &function, const PreparedCall &call)
 {
     if (m_context.traceLevel >= 1)
-        trace(nullptr, "starting '%s'", call.constData());
+        trace(nullptr, "starting '%s'", call.text.constData());
     m_depth = 0;
     m_instructions = 0;
     unwindToGlobals();
     m_bridge->autoReason(1);
-    QList<ParsedArgument> arguments;
-    int status = cut < call.size() ? parseArguments(call.mid(cut), &arguments) : 0;
+    int status = call.status;
     if (status) {
-        report(nullptr, "Edit check %s has a bad argument list", call.left(cut).constData());
+        report(nullptr, "Edit check %s has a bad argument list", call.text.left(call.cut).constData());
         return status;
     }
-    for (int k = int(arguments.size()) - 1; k >= 0 && !status; --k) {
+    const int count = int(call.arguments.size());
+    for (int k = count - 1; k >= 0 && !status; --k) {
         const int type = k < function.parameterCount && size_t(k) < function.parameterTypes.size()
                              ? function.parameterTypes[size_t(k)]
                              : -1;
-        status = pushArgument(arguments[k].text, type);
+        status = pushArgument(call.arguments[k], type);
     }
     if (!status) {
         m_fp = m_sp;
-        if (arguments.size() != function.parameterCount) {
-            report(nullptr, "Edit check %s has wrong number of arguments", call.left(cut).constData());
+        if (count != function.parameterCount) {
+            report(nullptr, "Edit check %s has wrong number of arguments", call.text.left(call.cut).constData());
             status = EcConversionError;
         } else {
             const bool traced = m_context.traceLevel >= 2;
@@ -359,7 +380,7 @@ int EcInterpreter::runFunction(const EcFunction &function, const QByteArray &cal
     }
     unwindToGlobals();
     if (m_context.traceLevel >= 1)
-        trace(nullptr, "finished '%s'", call.constData());
+        trace(nullptr, "finished '%s'", call.text.constData());
     return status;
 }
 

@@ -182,12 +182,23 @@ private:
         bool current = false;
     };
     using Builtin = int (EcInterpreter::*)(const EcNode *node, int kind, int count);
+    // A call text with its edit and arguments worked out.
+    struct PreparedCall
+    {
+        QByteArray text;
+        quint64 compile = 0;
+        int function = -1; // the edit, -1 when there is none of that name
+        int cut = 0;       // where the name ends
+        int status = 0;    // the argument text's: 0 read
+        QList<QByteArray> arguments;
+    };
 
     // ecinterpreter.cpp: runs, programs, globals.
     bool useCurrentProgram();
     void adoptProgram(std::shared_ptr<const EcProgram> program);
     int setUpGlobals(EcNode *globals);
-    int runFunction(const EcFunction &function, const QByteArray &call, int cut);
+    const PreparedCall &prepare(const QByteArray &call);
+    int runFunction(const EcFunction &function, const PreparedCall &call);
     int pushArgument(const QByteArray &text, int type);
     void unwindToGlobals();
     void resetStack();
@@ -304,6 +315,8 @@ private:
     std::vector<OpenNode> m_open;
     bool m_running = false;
     bool m_inGlobals = false;
+    QHash<const char *, PreparedCall> m_prepared;
+    PreparedCall m_unkept;
 
     OtherRecord m_otherRecord;
     QueryCache m_queryCache;

@@ -34,14 +34,15 @@ enum EcOp : quint8 {
     EcOpFieldAtKeys,
     EcOpGroupElement,     // a: group definition
     EcOpFetch,            // the address on top becomes its value
-    EcOpLoadLocal,        // a: definition; fetch of a local or parameter
-    EcOpLoadGlobal,       // a: definition
-    EcOpLoadField,        // a: definition; fetch of a study field of the current record
+    EcOpLoadLocal,        // a: definition, b: its slot; fetch of a local or parameter
+    EcOpLoadGlobal,       // a: definition, b: its slot
+    EcOpLoadField,        // a: definition, b: its record position; fetch of a study field of the current record
     EcOpAssign,           // the address on top takes the value below it
-    EcOpStoreVariable,    // a: definition; aux 1: the value is popped afterwards
+    EcOpStoreVariable,    // a: definition, b: its slot; aux 1: the value is popped afterwards
     EcOpStoreField,       // a: definition; aux 1: the value is popped afterwards
     EcOpArithmetic,       // aux: node kind
     EcOpCompare,          // aux: node kind
+    EcOpCompareJump,      // aux: node kind; a: target when the comparison is false
     EcOpLogical,          // aux: node kind
     EcOpNegate,
     EcOpNot,
@@ -75,6 +76,7 @@ struct EcInstruction
     quint8 aux;
     quint16 count; // node evaluations this instruction accounts for, counted before it runs
     qint32 a;
+    qint32 b;
     qint32 node;   // the node whose messages the instruction gives
     qint32 counted; // where the counted nodes' list begins
 };

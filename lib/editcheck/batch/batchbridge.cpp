@@ -55,34 +55,37 @@ int BatchBridge::compileStudy(const EcSchemaSource &study, const QByteArray &tok
     return m_interpreter.compileStudy(study, tokens);
 }
 
-// The interpreter works on its own run context; the host's is copied in
-// before the call and the record text, as stores left it, copied back.
+// The interpreter works on its own run context; the host's is copied in when it
+// changed, the record text (which stores change) before every call and back
+// after it.
 int BatchBridge::runCall(const QByteArray &call)
 {
     if (!m_host)
         return 0;
     BatchRunContext &batch = m_host->runContext();
     EcRunContext &run = m_interpreter.context();
-    run.subjectKey = qint64(batch.subject);
-    run.visit = batch.visit;
-    run.plate = batch.plate;
-    run.field = batch.field;
-    run.level = batch.level;
-    run.firstStorableField = batch.firstStorableField;
+    if (batch.serial != m_contextSerial) {
+        m_contextSerial = batch.serial;
+        run.subjectKey = qint64(batch.subject);
+        run.visit = batch.visit;
+        run.plate = batch.plate;
+        run.field = batch.field;
+        run.level = batch.level;
+        run.firstStorableField = batch.firstStorableField;
+        if (!run.entryRecord.isSharedWith(batch.startText))
+            run.entryRecord = batch.startText;
+        if (m_moduleName != batch.moduleName) {
+            m_moduleName = batch.moduleName;
+            run.moduleName = batch.moduleName.toUtf8();
+        }
+        run.moduleInstance = batch.moduleInstance;
+    }
     // The texts are mostly the same from call to call; sharing them again costs atomic counting.
     if (!run.record.isSharedWith(batch.recordText))
         run.record = batch.recordText;
-    if (!run.entryRecord.isSharedWith(batch.startText))
-        run.entryRecord = batch.startText;
     run.recordChanged = false;
     run.triggerKind = interpreterTrigger(batch.triggerKind);
     run.modeFlags = 0;
-    if (m_moduleName != batch.moduleName || !run.moduleName.isSharedWith(m_moduleBytes)) {
-        m_moduleName = batch.moduleName;
-        m_moduleBytes = batch.moduleName.toUtf8();
-        run.moduleName = m_moduleBytes;
-    }
-    run.moduleInstance = batch.moduleInstance;
     run.traceLevel = m_host->traceLevel();
     const int status = m_interpreter.runEdit(call);
     if (!batch.recordText.isSharedWith(run.record))
@@ -94,7 +97,7 @@ int BatchBridge::runCall(const QByteArray &call)
 int BatchBridge::message(int kind, const QByteArray &bytes)
 {
     if (m_host)
-        m_host->routeMessage(kind, text(bytes));
+        m_host->routeMessage(kind, bytes);
     return 0;
 }
 

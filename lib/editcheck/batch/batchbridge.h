@@ -91,7 +91,7 @@ private:
 
     QPointer<BatchEC> m_host;
     EcInterpreter m_interpreter;
-    // The module name last handed to the interpreter, as the host gave it and as sent.
+    // The host's context serial and module name last handed to the interpreter.
+    quint64 m_contextSerial = ~quint64(0);
     QString m_moduleName;
-    QByteArray m_moduleBytes;
 };

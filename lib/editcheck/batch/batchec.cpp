@@ -140,6 +140,18 @@ void BatchEC::routeMessage(int kind, const QString &text)
     }
 }
 
+void BatchEC::routeMessage(int kind, const QByteArray &utf8)
+{
+    if (!m_log)
+        return;
+    switch (kind) {
+    case Message: m_log->addMessage("m", utf8); break;
+    case Warning: m_log->addMessage("w", utf8); break;
+    case Error: m_log->addMessage("e", utf8); break;
+    default: routeMessage(kind, QString::fromUtf8(utf8)); break;
+    }
+}
+
 int BatchEC::runOpenStudy()
 {
     const QString name = QStringLiteral("ZTopen_study");
@@ -153,7 +165,9 @@ int BatchEC::runOpenStudy()
     m_moduleName.clear();
     m_fieldContextReady = false;
     m_eventKind = 0;
+    const quint64 serial = m_context.serial;
     m_context = BatchRunContext();
+    m_context.serial = serial + 1;
     m_context.triggerKind = OpenStudy;
     if (m_traceLevel > 0)
         traceLine(QStringLiteral("> ZTopen_study:"));
@@ -185,18 +199,34 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
     m_filter = filter;
     m_keyLinePending = true;
     m_workingTextValid = false;
+    m_keys = RecordKeys();
+    ++m_context.serial;
     if (!record || !page) {
         const int trace = m_traceLevel;
+        const quint64 serial = m_context.serial;
         m_context = BatchRunContext();
+        m_context.serial = serial;
         m_traceLevel = trace;
         m_startText.clear();
         return;
+    }
+    if (m_namesPage != page) {
+        m_moduleNames.clear();
+        m_namesPage = page;
     }
     if (m_study && hasCurrentRecord()) {
         Record *working = m_edit ? m_edit->workingCopy() : nullptr;
         m_startText = (working ? working : record)->toLine().toUtf8();
         m_context.startText = m_startText;
         m_plate = m_study->getPlate(int(record->plateNumber()));
+        if (m_plate) {
+            m_keys.usable = true;
+            m_keys.subject = record->subjectId();
+            m_keys.visit = int(record->visitNumber());
+            m_keys.plate = int(record->plateNumber());
+            m_keys.level = record->validationLevel();
+            m_keys.firstStorableField = m_plate->isSequenceCoded() ? 6 : 5;
+        }
     }
 }
 
@@ -208,7 +238,8 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
     m_moduleName.clear();
     m_fieldContextReady = false;
     m_savedLine.clear();
-    if (!field || !m_page || !m_study || !m_plate || !hasCurrentRecord())
+    ++m_context.serial;
+    if (!field || !m_page || !m_study || !m_keys.usable || !m_record)
         return;
     if (!m_workingTextValid) {
         Record *working = m_edit && m_edit->workingCopy() ? m_edit->workingCopy() : m_record.data();
@@ -216,17 +247,21 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
         m_workingTextValid = true;
     }
     m_workingText = m_joinedText;
-    if (field->field && field->field->getModule())
-        m_moduleName = field->field->getModule()->getName().left(255);
+    auto name = m_moduleNames.constFind(field);
+    if (name == m_moduleNames.constEnd()) {
+        const Module *module = field->field ? field->field->getModule() : nullptr;
+        name = m_moduleNames.insert(field, module ? module->getName().left(255) : QString());
+    }
+    m_moduleName = name.value();
     m_context.recordText = m_workingText;
     m_context.recordChanged = false;
-    m_context.subject = m_record->subjectId();
-    m_context.visit = int(m_record->visitNumber());
-    m_context.plate = int(m_record->plateNumber());
+    m_context.subject = m_keys.subject;
+    m_context.visit = m_keys.visit;
+    m_context.plate = m_keys.plate;
     m_context.field = field->number;
-    m_context.level = m_record->validationLevel();
+    m_context.level = m_keys.level;
     m_context.moduleName = m_moduleName;
-    m_context.firstStorableField = m_plate->isSequenceCoded() ? 6 : 5;
+    m_context.firstStorableField = m_keys.firstStorableField;
     m_fieldContextReady = true;
     m_savedLine = m_workingText;
 }

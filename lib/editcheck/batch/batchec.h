@@ -43,6 +43,9 @@ struct BatchRunContext
     int triggerKind = 0;
     QString moduleName;
     int moduleInstance = 0;
+    // Changes whenever the record or field context changes (the record text and
+    // trigger kind aside, which are read at every call).
+    quint64 serial = 0;
 };
 
 // The host of the edit-check language in runs without a window: answers the
@@ -106,6 +109,8 @@ public:
 
     // Messages.
     void routeMessage(int kind, const QString &text);
+    // The same for a text in UTF-8, as the edit checks give it.
+    void routeMessage(int kind, const QByteArray &utf8);
     void traceLine(const QString &text);
 
     // Values and records.
@@ -215,6 +220,19 @@ private:
     QMap<QString, QString> m_missingSource;
     QHash<QByteArray, QByteArray> m_missingLabels;
     QString m_moduleName;
+    // What setFieldContext needs of the record, worked out once per record.
+    struct RecordKeys
+    {
+        bool usable = false;
+        quint64 subject = 0;
+        int visit = 0;
+        int plate = 0;
+        int level = 0;
+        int firstStorableField = 5;
+    } m_keys;
+    // The module name of each field of the page, as the context gives it.
+    QHash<const FieldData *, QString> m_moduleNames;
+    QPointer<PageData> m_namesPage;
     bool m_alwaysPerform = false;
     bool m_compiled = false;
     bool m_fieldContextReady = false;

@@ -218,7 +218,8 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
             query->level = (own && m_levelMode != BatchLevel) ? own->level : m_level;
         if (!write)
             continue;
-        QC_record copy(query->toRecordLine(m_working, studyNumber, 0));
+        // The query as the line it is sent as: its keys those of the record, no site.
+        QC_record copy(*query);
         if (query == own)
             copy.modified = QStringLiteral("*");
         copy.markStampsForSave(own);
@@ -275,6 +276,7 @@ bool BatchEdit::save(const QByteArray &body)
 bool BatchEdit::checkRecord(Record *record)
 {
     m_errorText.clear();
+    m_stampValid = false;
     m_record = record;
     m_field = nullptr;
     m_request = nullptr;
@@ -392,6 +394,7 @@ void BatchEdit::writeKeyAtWidth(int position)
 
 bool BatchEdit::fireTrigger(TriggerData *request)
 {
+    m_stampValid = false;
     m_page = nullptr;
     m_field = nullptr;
     if (m_host)

@@ -105,4 +105,7 @@ private:
     QString m_reasonText;
     QPointer<BatchLog> m_log;
     QString m_errorText;
+    // The record's stamp, read from the clock at its first use for the record.
+    mutable QString m_stamp;
+    mutable bool m_stampValid = false;
 };

@@ -25,11 +25,17 @@ QString BatchEdit::cleanText(const QString &text)
     return out.left(500);
 }
 
+// The stamp of what the checks change in one record is read from the clock once
+// for the record: asking the clock costs a time-zone look-up each time.
 QString BatchEdit::now() const
 {
-    const QString user = m_job ? m_job->userName() : QString();
-    const QString time = m_study ? m_study->serverTimestamp() : QString();
-    return user.isEmpty() ? time : user + QLatin1Char(' ') + time;
+    if (!m_stampValid) {
+        const QString user = m_job ? m_job->userName() : QString();
+        const QString time = m_study ? m_study->serverTimestamp() : QString();
+        m_stamp = user.isEmpty() ? time : user + QLatin1Char(' ') + time;
+        m_stampValid = true;
+    }
+    return m_stamp;
 }
 
 static QString queriedValue(const QString &value)
