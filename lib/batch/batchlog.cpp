@@ -23,10 +23,44 @@ void appendBytes(QByteArray &line, const char *data, qsizetype size)
     }
 }
 
-void appendPart(QByteArray &line, const QString &text)
+// The same for a text: ASCII texts, the common case, are written without a conversion.
+void appendText(QByteArray &line, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    appendBytes(line, bytes.constData(), bytes.size());
+    const qsizetype size = text.size();
+    const qsizetype at = line.size();
+    line.resize(at + 2 * size);
+    char *out = line.data() + at;
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80) {
+            line.resize(out - line.constData());
+            const QByteArray rest = QStringView(text).mid(i).toUtf8();
+            appendBytes(line, rest.constData(), rest.size());
+            return;
+        }
+        if (c == '\\' || c == '\n' || c == '\r') {
+            *out++ = '\\';
+            *out++ = c == '\\' ? '\\' : c == '\n' ? 'n' : 'r';
+        } else {
+            *out++ = char(c);
+        }
+    }
+    line.resize(out - line.constData());
+}
+
+void appendNumber(QByteArray &line, quint64 value, bool negative)
+{
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    do {
+        *--p = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    if (negative)
+        *--p = '-';
+    line.append(p, end - p);
 }
 
 QString unescaped(const QByteArray &line)
@@ -55,22 +89,41 @@ BatchLog::BatchLog(QObject *parent)
     m_output = m_memory;
 }
 
-BatchLog::~BatchLog() = default;
+BatchLog::~BatchLog()
+{
+    flush();
+}
 
 void BatchLog::setOutput(QIODevice *device)
 {
+    flush();
     m_output = device ? device : m_memory;
 }
 
-void BatchLog::writeLine(const char *kind, std::initializer_list<QString> parts)
+void BatchLog::writeLine(const char *kind, std::initializer_list<Part> parts)
 {
-    m_line = kind;
-    for (const QString &part : parts) {
-        m_line += '|';
-        appendPart(m_line, part);
+    QByteArray &line = m_pending;
+    line += kind;
+    for (const Part &part : parts) {
+        line += '|';
+        if (part.text)
+            appendText(line, *part.text);
+        else if (part.isSigned && part.number < 0)
+            appendNumber(line, 0 - quint64(part.number), true);
+        else
+            appendNumber(line, quint64(part.number), false);
     }
-    m_line += '\n';
-    m_output->write(m_line);
+    line += '\n';
+    if (line.size() >= kFlushSize)
+        flush();
+}
+
+void BatchLog::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_output->write(m_pending);
+    m_pending.clear();
 }
 
 // Writes the record, field and edit-check lines an entry belongs to, those
@@ -81,23 +134,25 @@ void BatchLog::writeEnclosing()
         m_record.written = true;
         const Record *record = m_recordSource;
         if (record)
-            writeLine("R", {QString::number(record->subjectId()), QString::number(record->visitNumber()),
-                            QString::number(record->plateNumber()), QString::number(record->status()),
-                            QString::number(record->validationLevel()), record->imageId()});
+            writeLine("R", {record->subjectId(), record->visitNumber(), record->plateNumber(), record->status(),
+                            record->validationLevel(), record->imageId()});
         else
             writeLine("R", {});
     }
     if (m_field.open && !m_field.written) {
         m_field.written = true;
-        writeLine("F", {m_fieldKnown ? QString::number(m_fieldNumber) : QString()});
+        if (m_fieldKnown)
+            writeLine("F", {m_fieldNumber});
+        else
+            writeLine("F", {QString()});
     }
     if (m_editCheck.open && !m_editCheck.written) {
         m_editCheck.written = true;
-        writeLine("C", {QString::number(m_eventKind), m_callText});
+        writeLine("C", {m_eventKind, m_callText});
     }
 }
 
-void BatchLog::writeEntry(const char *kind, std::initializer_list<QString> parts)
+void BatchLog::writeEntry(const char *kind, std::initializer_list<Part> parts)
 {
     writeEnclosing();
     writeLine(kind, parts);
@@ -106,12 +161,13 @@ void BatchLog::writeEntry(const char *kind, std::initializer_list<QString> parts
 void BatchLog::addMessage(const char *type, const QByteArray &utf8)
 {
     writeEnclosing();
-    m_line = "M|";
-    m_line += type;
-    m_line += '|';
-    appendBytes(m_line, utf8.constData(), utf8.size());
-    m_line += '\n';
-    m_output->write(m_line);
+    m_pending += "M|";
+    m_pending += type;
+    m_pending += '|';
+    appendBytes(m_pending, utf8.constData(), utf8.size());
+    m_pending += '\n';
+    if (m_pending.size() >= kFlushSize)
+        flush();
 }
 
 void BatchLog::closeElement(Element &element, const char *kind)
@@ -189,45 +245,39 @@ void BatchLog::addSourceMessage(const QString &mark1, const QString &mark2, cons
 void BatchLog::logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
                            const QString &detail, const QString &note, bool flag)
 {
-    writeEntry("QA", {QString::number(problem), QString::number(usage), QString::number(refax),
-                      QString::number(status), QString::number(int(done)), alias, detail, note,
-                      QString::number(int(flag))});
+    writeEntry("QA", {problem, usage, refax, status, int(done), alias, detail, note, int(flag)});
 }
 
 void BatchLog::logQueryEdit(int problem, int usage, int refax, int status, bool done, const QString &alias,
                             const QString &detail, const QString &note, const QString &reply, bool flag)
 {
-    writeEntry("QE", {QString::number(problem), QString::number(usage), QString::number(refax),
-                      QString::number(status), QString::number(int(done)), alias, detail, note, reply,
-                      QString::number(int(flag))});
+    writeEntry("QE", {problem, usage, refax, status, int(done), alias, detail, note, reply, int(flag)});
 }
 
 void BatchLog::logReason(int kind, const QString &alias, const QString &text, bool flag)
 {
-    writeEntry("RS", {QString::number(kind), alias, text, QString::number(int(flag))});
+    writeEntry("RS", {kind, alias, text, int(flag)});
 }
 
 void BatchLog::logDataChange(int kind, const QString &alias, const QString &oldValue, const QString &newValue)
 {
-    writeEntry("D", {QString::number(kind), alias, oldValue, newValue});
+    writeEntry("D", {kind, alias, oldValue, newValue});
 }
 
 void BatchLog::logMissingPageQuery(int problem, int usage, int refax, int status, bool done, quint64 subject,
                                    int visit, int plate, const QString &detail, const QString &note)
 {
-    writeEntry("MQ", {QString::number(problem), QString::number(usage), QString::number(refax),
-                      QString::number(status), QString::number(done), QString::number(subject),
-                      QString::number(visit), QString::number(plate), detail, note});
+    writeEntry("MQ", {problem, usage, refax, status, int(done), subject, visit, plate, detail, note});
 }
 
 void BatchLog::logMissingPageQueryDelete(bool done, quint64 subject, int visit, int plate)
 {
-    writeEntry("MX", {QString::number(done), QString::number(subject), QString::number(visit),
-                      QString::number(plate)});
+    writeEntry("MX", {int(done), subject, visit, plate});
 }
 
 QStringList BatchLog::lines() const
 {
+    const_cast<BatchLog *>(this)->flush();
     QStringList out;
     for (const QByteArray &line : m_text.split('\n')) {
         if (!line.isEmpty())

@@ -30,8 +30,10 @@ public:
     ~BatchLog() override;
 
     // Where the lines go; not owned. Without one they are kept in memory and
-    // read back through lines().
+    // read back through lines(). Lines are handed to the output in blocks;
+    // flush hands over the last ones (so do a change of output and the end of the log).
     void setOutput(QIODevice *device);
+    void flush();
     void setWriteAll(bool on) { m_writeAll = on; }
     bool writesAll() const { return m_writeAll; }
 
@@ -71,15 +73,28 @@ private:
         bool written = false;
     };
 
-    void writeEntry(const char *kind, std::initializer_list<QString> parts);
+    // One part of a line: a number or a text.
+    struct Part
+    {
+        Part(int value) : number(value) {}
+        Part(uint value) : number(qint64(value)), isSigned(false) {}
+        Part(quint64 value) : number(qint64(value)), isSigned(false) {}
+        Part(const QString &value) : text(&value) {}
+        qint64 number = 0;
+        bool isSigned = true;
+        const QString *text = nullptr;
+    };
+    static constexpr qsizetype kFlushSize = 64 * 1024;
+
+    void writeEntry(const char *kind, std::initializer_list<Part> parts);
     void writeEnclosing();
-    void writeLine(const char *kind, std::initializer_list<QString> parts);
+    void writeLine(const char *kind, std::initializer_list<Part> parts);
     void closeElement(Element &element, const char *kind);
 
     QIODevice *m_output = nullptr;
     QBuffer *m_memory = nullptr;
     QByteArray m_text;
-    QByteArray m_line;
+    QByteArray m_pending;
     bool m_writeAll = false;
 
     Element m_record;

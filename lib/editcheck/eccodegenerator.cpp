@@ -32,6 +32,7 @@ int EcCodeGenerator::compileBody(const EcDefinition *definition, bool isEdit)
 {
     const int entry = int(m_code.instructions.size());
     m_fusable = -1;
+    m_region = entry;
     m_pending.clear();
     m_loops.clear();
     m_openNodes = 0;
@@ -52,6 +53,7 @@ int EcCodeGenerator::compileGlobals(const EcNode *globals)
 {
     const int entry = int(m_code.instructions.size());
     m_fusable = -1;
+    m_region = entry;
     m_pending.clear();
     m_loops.clear();
     m_openNodes = 0;
@@ -109,7 +111,63 @@ int EcCodeGenerator::put(EcOp op, const EcNode *node, qint32 a, quint8 aux)
     m_pending.clear();
     m_code.instructions.push_back(instruction);
     m_fusable = int(m_code.instructions.size()) - 1;
+    shortcut();
     return m_fusable;
+}
+
+// Marks the instructions just written as a shortcut when they form one. The
+// instructions stay as they are, so a shortcut that does not apply runs them
+// one by one; none spans a jump target.
+void EcCodeGenerator::shortcut()
+{
+    if (m_traced)
+        return;
+    auto &code = m_code.instructions;
+    const int last = int(code.size()) - 1;
+    auto at = [&](int back) -> EcInstruction * {
+        const int index = last - back;
+        return index >= m_region ? &code[size_t(index)] : nullptr;
+    };
+    auto isPush = [](const EcInstruction *i) {
+        return i && (i->op == EcOpPushInteger || i->op == EcOpArithmeticConstant || i->op == EcOpCompareConstant
+                     || i->op == EcOpCompareConstantJump);
+    };
+    EcInstruction *end = at(0);
+    EcInstruction *push = at(1);
+    if (!end || end->count != 0 || !isPush(push))
+        return;
+    switch (end->op) {
+    case EcOpArithmetic:
+        push->op = EcOpArithmeticConstant;
+        break;
+    case EcOpCompare:
+        push->op = EcOpCompareConstant;
+        break;
+    case EcOpCompareJump:
+        push->op = EcOpCompareConstantJump;
+        if (EcInstruction *field = at(2); field && field->op == EcOpLoadField)
+            field->op = EcOpFieldCompareJump;
+        break;
+    default:
+        break;
+    }
+}
+
+// A local variable's "x = x + c;" or "x = x - c;", once its store pops the value.
+void EcCodeGenerator::shortcutIncrement()
+{
+    auto &code = m_code.instructions;
+    const int last = int(code.size()) - 1;
+    if (m_traced || last - 3 < m_region)
+        return;
+    EcInstruction &load = code[size_t(last - 3)];
+    const EcInstruction &push = code[size_t(last - 2)];
+    const EcInstruction &arithmetic = code[size_t(last - 1)];
+    const EcInstruction &store = code[size_t(last)];
+    if (load.op == EcOpLoadLocal && push.op == EcOpArithmeticConstant && arithmetic.op == EcOpArithmetic
+        && (arithmetic.aux == EcKindAdd || arithmetic.aux == EcKindSub) && arithmetic.count == 0
+        && store.op == EcOpStoreVariable && store.aux == 1 && store.a == load.a)
+        load.op = EcOpIncrementLocal;
 }
 
 void EcCodeGenerator::flushCounts()
@@ -122,7 +180,8 @@ int EcCodeGenerator::label()
 {
     flushCounts();
     m_fusable = -1;
-    return int(m_code.instructions.size());
+    m_region = int(m_code.instructions.size());
+    return m_region;
 }
 
 void EcCodeGenerator::patch(int at, int target)
@@ -281,8 +340,10 @@ void EcCodeGenerator::emitRest(const EcNode *node, bool firstDone)
     case EcKindExpression:
         if (!firstDone)
             emitList(node->a);
-        if (EcInstruction *store = fusable(EcOpStoreVariable))
+        if (EcInstruction *store = fusable(EcOpStoreVariable)) {
             store->aux = 1;
+            shortcutIncrement();
+        }
         else if (EcInstruction *field = fusable(EcOpStoreField))
             field->aux = 1;
         else
@@ -442,6 +503,7 @@ int EcCodeGenerator::jumpIfFalse(const EcNode *node)
 {
     if (EcInstruction *compare = fusable(EcOpCompare)) {
         compare->op = EcOpCompareJump;
+        shortcut();
         return m_fusable;
     }
     return put(EcOpJumpIfFalse, node);

@@ -52,6 +52,8 @@ private:
     int label();
     void patch(int at, int target);
     void flushCounts();
+    void shortcut();
+    void shortcutIncrement();
     // The last instruction when the next one may be fused with it.
     EcInstruction *fusable(EcOp op);
     bool fusesFetch(EcInstruction *address, const EcNode *node, EcOp into);
@@ -61,6 +63,7 @@ private:
     bool m_traced;
     std::vector<qint32> m_pending;
     int m_fusable = -1;
+    int m_region = 0; // the first instruction after the last jump target
     std::vector<Loop> m_loops;
     int m_openNodes = 0;
     int m_depth = 0;

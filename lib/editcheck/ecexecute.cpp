@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kCallLimit = 974;
+// What step gives for the end of the run's own body.
+constexpr int kFinished = -1;
 
 } // namespace
 
@@ -54,9 +56,9 @@ inline bool compareIntegers(int kind, qint64 l, qint64 r)
 
 // The instruction loop. The common cases of the common instructions (integers,
 // numbers in variables and fields, comparisons and jumps) are handled here in
-// place; everything else goes through the general operations, which follow the
-// language's rules for every kind of value. Entries above the stack pointer are
-// always void, so a push writes its entry without clearing it first.
+// place, with the stack pointer kept in a register; everything else goes to
+// step. Entries above the stack pointer are always void, so a push writes its
+// entry without clearing it first.
 int EcInterpreter::execute(int entry, bool traced)
 {
     const EcCodeForm &code = traced ? m_program->traced : m_program->fast;
@@ -64,366 +66,605 @@ int EcInterpreter::execute(int entry, bool traced)
     const EcInstruction *const base = code.instructions.data();
     const EcInstruction *next = base + entry;
     const EcProgram &program = *m_program;
+    const qint64 *const integers = program.integers.data();
+    const EcDefinition *const *const definitions = program.definitions.data();
     EcValue *const stack = m_stack.data();
     m_frames.clear();
     m_open.clear();
     m_callSlots.clear();
     m_lastCounted = nullptr;
+    int sp = m_sp;
+    int counted = m_instructions;
     int status = 0;
     for (;;) {
         const EcInstruction *const instruction = next++;
         if (instruction->count) {
-            m_instructions += instruction->count;
-            if (m_instructions > kEcInstructionLimit) {
+            counted += instruction->count;
+            if (counted > kEcInstructionLimit) {
+                m_sp = sp;
+                m_instructions = counted;
                 status = countExceeded(instruction);
                 break;
             }
             m_lastCounted = instruction;
         }
-        auto node = [&] { return instruction->node >= 0 ? program.nodes[size_t(instruction->node)] : nullptr; };
         switch (instruction->op) {
         case EcOpCount:
             continue;
-        case EcOpPushInteger:
-            if (m_sp < kEcStackSize) {
-                EcValue &pushed = stack[m_sp++];
-                pushed.kind = EcKindInteger;
-                pushed.type = EcInt;
-                pushed.integer = program.integers[size_t(instruction->a)];
+        case EcOpArithmeticConstant: {
+            // an integer and an integer constant of type INT: the result is an INT
+            const EcInstruction *operation = instruction + 1;
+            EcValue &l = stack[sp - 1];
+            if (sp < kEcStackSize && l.kind == EcKindInteger && l.type == EcInt && operation->aux <= EcKindMul) {
+                const quint64 a = quint64(l.integer), b = quint64(integers[instruction->a]);
+                const int kind = operation->aux;
+                l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                next = operation + 1;
                 continue;
             }
-            status = pushInteger(program.integers[size_t(instruction->a)]);
+            goto pushInteger;
+        }
+        case EcOpCompareConstant: {
+            EcValue &l = stack[sp - 1];
+            if (sp < kEcStackSize && l.kind == EcKindInteger) {
+                l.integer = compareIntegers(instruction[1].aux, l.integer, integers[instruction->a]) ? 1 : 0;
+                l.type = EcInt;
+                next = instruction + 2;
+                continue;
+            }
+            goto pushInteger;
+        }
+        case EcOpCompareConstantJump: {
+            EcValue &l = stack[sp - 1];
+            if (sp < kEcStackSize && l.kind == EcKindInteger) {
+                const EcInstruction *jump = instruction + 1;
+                const bool holds = compareIntegers(jump->aux, l.integer, integers[instruction->a]);
+                l.kind = EcKindVoidValue;
+                --sp;
+                next = holds ? jump + 1 : base + jump->a;
+                continue;
+            }
+            goto pushInteger;
+        }
+        case EcOpPushInteger:
+        pushInteger:
+            if (sp < kEcStackSize) {
+                EcValue &pushed = stack[sp++];
+                pushed.kind = EcKindInteger;
+                pushed.type = EcInt;
+                pushed.integer = integers[instruction->a];
+                continue;
+            }
             break;
-        case EcOpPushReal:
-            status = pushReal(program.reals[size_t(instruction->a)]);
-            break;
-        case EcOpPushText:
-            status = pushText(program.texts[size_t(instruction->a)]);
-            break;
-        case EcOpPushBlank:
-            status = pushBlank(instruction->aux);
-            break;
-        case EcOpPushKey:
-            status = pushInteger(m_context.subjectKey);
-            break;
-        case EcOpPushPlate:
-            status = pushInteger(m_context.plate);
-            break;
-        case EcOpPushVisit:
-            status = pushInteger(m_context.visit);
-            break;
-        case EcOpPushField:
-            status = pushInteger(m_context.field + 1);
-            break;
-        case EcOpPushLevel:
-            status = pushInteger(m_context.level);
-            break;
-        case EcOpPushModule:
-            status = pushBytes(m_context.moduleName);
-            if (!status)
-                status = pushInteger(m_context.moduleInstance);
-            break;
-        case EcOpTopToInteger:
-            status = convert(top(), EcKindInteger);
-            break;
-        case EcOpAddress:
-            status = pushAddress(m_context.subjectKey, m_context.visit, definitionAt(instruction->a));
-            break;
-        case EcOpFieldAddress:
-            // as a module selector that names no module would push three entries
-            status = room(3) ? pushAddress(m_context.subjectKey, m_context.visit, definitionAt(instruction->a))
-                             : EcInterpreterError;
-            break;
-        case EcOpResolveField:
-            status = resolveField(node(), definitionAt(instruction->a));
-            break;
-        case EcOpFieldWithKeys:
-            status = fieldWithKeys(node(), definitionAt(instruction->a));
-            break;
-        case EcOpFieldByNumber:
-            status = fieldByNumber(node());
-            break;
-        case EcOpFieldAtKeys:
-            status = fieldAtKeys(node());
-            break;
-        case EcOpGroupElement:
-            status = groupElement(node(), definitionAt(instruction->a));
-            break;
-        case EcOpFetch:
-            status = fetch(node(), traced);
-            break;
+        case EcOpIncrementLocal: {
+            // x = x + c; with an integer of type INT in a local that is not a text
+            const int slot = m_fp + instruction->b;
+            const EcInstruction *push = instruction + 1;
+            const EcInstruction *store = instruction + 3;
+            const EcDefinition *definition = definitions[instruction->a];
+            const int extra = push->count + store->count;
+            if (sp + 2 <= kEcStackSize && slot >= 0 && slot < sp && counted + extra <= kEcInstructionLimit) {
+                EcValue &value = stack[slot];
+                if (value.kind == EcKindInteger && value.type == EcInt && definition->valueType != EcStringType) {
+                    counted += extra;
+                    if (store->count)
+                        m_lastCounted = store;
+                    else if (push->count)
+                        m_lastCounted = push;
+                    const quint64 a = quint64(value.integer), b = quint64(integers[push->a]);
+                    value.integer = qint64(instruction[2].aux == EcKindAdd ? a + b : a - b);
+                    value.type = quint8(definition->valueType);
+                    next = instruction + 4;
+                    continue;
+                }
+            }
+            goto loadVariable;
+        }
         case EcOpLoadLocal:
-        case EcOpLoadGlobal: {
-            const int slot = instruction->op == EcOpLoadLocal ? m_fp + instruction->b : instruction->b;
-            if (m_sp < kEcStackSize && slot >= 0 && slot < m_sp) {
-                EcValue &pushed = stack[m_sp++];
+        case EcOpLoadGlobal:
+        loadVariable: {
+            const int slot = instruction->op != EcOpLoadGlobal ? m_fp + instruction->b : instruction->b;
+            if (sp < kEcStackSize && slot >= 0 && slot < sp) {
+                EcValue &pushed = stack[sp++];
                 pushed = stack[slot];
                 if (ecHoldsText(pushed))
                     ecRetain(pushed.text);
                 continue;
             }
-            if (!room()) {
-                status = EcInterpreterError;
-            } else {
-                report(node(), "Interpreter error: Wrong data type on stack");
-                status = EcInterpreterError;
-            }
             break;
         }
+        case EcOpFieldCompareJump:
         case EcOpLoadField: {
             // a value decoded before from the same record text, when there is one
             const int position = instruction->b;
-            const EcDefinition *definition = program.definitions[size_t(instruction->a)];
-            if (m_sp + 3 <= kEcStackSize && definition->plate == m_context.plate
+            const EcDefinition *definition = definitions[instruction->a];
+            if (sp + 3 <= kEcStackSize && definition->plate == m_context.plate
                 && m_context.record.constData() == m_decodedLine.constData()
                 && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
                 && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
                 && size_t(position) < m_decoded.size() && m_decoded[size_t(position)]
                 && m_values[size_t(position)].definition == definition) {
-                EcValue &pushed = stack[m_sp++];
-                pushed = m_values[size_t(position)].value;
+                const EcValue &value = m_values[size_t(position)].value;
+                const EcInstruction *push = instruction + 1;
+                if (instruction->op == EcOpFieldCompareJump && value.kind == EcKindInteger
+                    && counted + push->count <= kEcInstructionLimit) {
+                    // the field compared with an integer constant, and the jump
+                    counted += push->count;
+                    if (push->count)
+                        m_lastCounted = push;
+                    const EcInstruction *jump = instruction + 2;
+                    next = compareIntegers(jump->aux, value.integer, integers[push->a]) ? jump + 1
+                                                                                          : base + jump->a;
+                    continue;
+                }
+                EcValue &pushed = stack[sp++];
+                pushed = value;
                 if (ecHoldsText(pushed))
                     ecRetain(pushed.text);
                 continue;
             }
-            status = room(3) ? fetchCurrentField(node(), definition) : EcInterpreterError;
-            break;
-        }
-        case EcOpAssign: {
-            if (top().kind != EcKindAddress) {
-                status = wrongType(node(), top());
-                break;
-            }
-            const EcValue address = top();
-            pop(1);
-            status = assign(node(), address.definition, address);
             break;
         }
         case EcOpStoreVariable: {
-            const EcDefinition *definition = program.definitions[size_t(instruction->a)];
-            const int slot = (definition->flags & EcDefGlobal) ? instruction->b : m_fp + instruction->b;
-            EcValue &value = stack[m_sp - 1];
             // a number into a variable that is not a text: the slot takes it as it is
-            if (m_sp < kEcStackSize && (value.kind == EcKindInteger || value.kind == EcKindReal)
-                && definition->valueType != EcStringType && slot >= 0 && slot < m_sp - 1) {
+            const EcDefinition *definition = definitions[instruction->a];
+            const int slot = (definition->flags & EcDefGlobal) ? instruction->b : m_fp + instruction->b;
+            EcValue &value = stack[sp - 1];
+            if (sp < kEcStackSize && (value.kind == EcKindInteger || value.kind == EcKindReal)
+                && definition->valueType != EcStringType && slot >= 0 && slot < sp - 1) {
                 EcValue &target = stack[slot];
                 ecClear(target);
                 target = value;
                 target.type = quint8(definition->valueType);
                 if (instruction->aux) {
                     value.kind = EcKindVoidValue;
-                    --m_sp;
+                    --sp;
                 }
                 continue;
             }
-            // the address the tree pushes and pops needs its room
-            if (!room()) {
-                status = EcInterpreterError;
-                break;
-            }
-            EcValue address;
-            address.kind = EcKindAddress;
-            address.integer = m_context.subjectKey;
-            address.visit = m_context.visit;
-            address.definition = definition;
-            status = assign(node(), definition, address);
-            if (!status && instruction->aux)
-                pop(1);
-            break;
-        }
-        case EcOpStoreField: {
-            if (!room(3)) {
-                status = EcInterpreterError;
-                break;
-            }
-            EcValue address;
-            address.kind = EcKindAddress;
-            address.integer = m_context.subjectKey;
-            address.visit = m_context.visit;
-            address.definition = definitionAt(instruction->a);
-            status = assign(node(), address.definition, address);
-            if (!status && instruction->aux)
-                pop(1);
             break;
         }
         case EcOpArithmetic: {
-            EcValue &l = stack[m_sp - 2];
-            EcValue &r = stack[m_sp - 1];
+            EcValue &l = stack[sp - 2];
+            EcValue &r = stack[sp - 1];
             const int kind = instruction->aux;
             if (l.kind == EcKindInteger && r.kind == EcKindInteger && kind <= EcKindMul) {
-                const int type = ecResultType(kind, l.type, r.type);
+                // numbers of type INT give INT; other types take the operator's table
+                const int type = l.type == EcInt && r.type == EcInt ? EcInt : ecResultType(kind, l.type, r.type);
                 if (type != EcVoid) {
                     const quint64 a = quint64(l.integer), b = quint64(r.integer);
                     l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
                     l.type = quint8(type);
                     r.kind = EcKindVoidValue;
-                    --m_sp;
+                    --sp;
                     continue;
                 }
             }
-            status = arithmetic(node(), kind);
             break;
         }
         case EcOpCompare: {
-            EcValue &l = stack[m_sp - 2];
-            EcValue &r = stack[m_sp - 1];
+            EcValue &l = stack[sp - 2];
+            EcValue &r = stack[sp - 1];
             if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
                 l.integer = compareIntegers(instruction->aux, l.integer, r.integer) ? 1 : 0;
                 l.type = EcInt;
                 r.kind = EcKindVoidValue;
-                --m_sp;
+                --sp;
                 continue;
             }
-            status = comparison(instruction->aux);
             break;
         }
         case EcOpCompareJump: {
-            EcValue &l = stack[m_sp - 2];
-            EcValue &r = stack[m_sp - 1];
-            bool holds;
+            EcValue &l = stack[sp - 2];
+            EcValue &r = stack[sp - 1];
             if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
-                holds = compareIntegers(instruction->aux, l.integer, r.integer);
+                const bool holds = compareIntegers(instruction->aux, l.integer, r.integer);
                 l.kind = r.kind = EcKindVoidValue;
-                m_sp -= 2;
-            } else {
-                if ((status = comparison(instruction->aux)))
-                    break;
-                holds = top().integer != 0;
-                pop(1);
-            }
-            if (!holds)
-                next = base + instruction->a;
-            continue;
-        }
-        case EcOpLogical:
-            status = logical(instruction->aux);
-            break;
-        case EcOpNegate:
-            status = negate(node());
-            break;
-        case EcOpNot:
-            status = convert(top(), EcKindTruth);
-            if (!status)
-                top().integer = top().integer ? 0 : 1;
-            break;
-        case EcOpPower:
-            status = power();
-            break;
-        case EcOpPop:
-            if (m_sp > m_globals && !ecHoldsText(stack[m_sp - 1])) {
-                stack[--m_sp].kind = EcKindVoidValue;
+                sp -= 2;
+                if (!holds)
+                    next = base + instruction->a;
                 continue;
             }
-            pop(1);
+            break;
+        }
+        case EcOpPop:
+            if (sp > m_globals && !ecHoldsText(stack[sp - 1])) {
+                stack[--sp].kind = EcKindVoidValue;
+                continue;
+            }
             break;
         case EcOpJump:
             next = base + instruction->a;
             continue;
         case EcOpJumpIfFalse: {
-            EcValue &condition = stack[m_sp - 1];
-            if (condition.kind == EcKindInteger && m_sp > m_globals) {
+            EcValue &condition = stack[sp - 1];
+            if (condition.kind == EcKindInteger && sp > m_globals) {
                 const bool go = condition.integer != 0;
                 condition.kind = EcKindVoidValue;
-                --m_sp;
+                --sp;
                 if (!go)
                     next = base + instruction->a;
                 continue;
             }
-            status = convert(top(), EcKindTruth);
-            if (status)
-                break;
-            const bool go = top().integer != 0;
-            pop(1);
-            if (!go)
-                next = base + instruction->a;
             break;
         }
-        case EcOpCallPrepare:
-            if (m_sp > kCallLimit) {
-                report(node(), "Interpreter Stack overflow");
-                status = EcInterpreterError;
-                break;
-            }
-            m_callSlots.push_back(m_sp);
-            status = pushInteger(0);
-            break;
-        case EcOpCall:
-            status = call(instruction, next, traced);
-            break;
-        case EcOpReturn:
-            if (m_frames.empty()) {
-                status = EcReturned;
-                break;
-            }
-            status = returnFromCall(next, traced);
-            break;
         case EcOpEnd:
-        case EcOpEndBody:
-            if (m_frames.empty())
+            if (m_frames.empty()) {
+                m_sp = sp;
+                m_instructions = counted;
                 return 0;
-            // a body that ends without "return" leaves nothing to return
-            m_depth = m_frames.back().depth;
-            report(nodeAt(m_frames.back().callNode), "Interpreter error: Wrong data type on stack");
-            status = EcInterpreterError;
-            break;
-        case EcOpStop:
-            status = instruction->aux;
-            break;
-        case EcOpBuiltin:
-            status = builtin(node(), instruction->aux, instruction->a);
-            break;
-        case EcOpRefuseFiles:
-            // no host allows file built-ins, so they are refused before their arguments run
-            report(node(), "File operations not supported");
-            status = EcInterpreterError;
-            break;
-        case EcOpUnknownNode: {
-            const EcNode *unknown = node();
-            std::printf("UNKNOWN NODE %d '%s' (line %d)\n", unknown->kind, unknown->name ? unknown->name : "",
-                        unknown->line);
-            status = EcInterpreterError;
-            break;
-        }
-        case EcOpStackExhausted:
-            report(node(), "Interpreter Stack overflow");
-            status = EcInterpreterError;
-            break;
-        case EcOpEnter:
-            m_open.push_back({instruction->node, m_depth});
-            break;
-        case EcOpExit:
-            m_open.pop_back();
-            if (m_context.traceLevel > 8)
-                traceNodeEnd(instruction->node, m_depth);
-            break;
-        case EcOpUnwind:
-            traceUnwind(m_open.size() - size_t(instruction->a));
-            break;
-        case EcOpDepth:
-            m_depth += instruction->a;
-            break;
-        case EcOpTraceText: {
-            if (m_context.traceLevel < 5)
-                break;
-            const EcNode *at = node();
-            switch (instruction->aux) {
-            case EcTraceBeginLoop: trace(at, "begin WHILE loop"); break;
-            case EcTraceIf: trace(at, "in IF statement"); break;
-            case EcTraceElse: trace(at, "in ELSE statement"); break;
-            default: traceAtLine(at, at->endLine, "end WHILE loop"); break;
             }
             break;
-        }
         default:
-            status = EcInterpreterError;
             break;
         }
+        m_sp = sp;
+        m_instructions = counted;
+        status = step(instruction, next, traced);
+        sp = m_sp;
+        counted = m_instructions;
+        if (status == kFinished)
+            return 0;
         if (status)
             break;
     }
     // the nodes left open by the end of the run end here, innermost first
     if (traced)
         traceUnwind(0);
+    return status;
+}
+
+// One instruction by the language's general rules, for every kind of value;
+// next is the instruction to run after it. Returns the status.
+int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&next, bool traced)
+{
+    const EcProgram &program = *m_program;
+    EcValue *const stack = m_stack.data();
+    const EcInstruction *const base = m_code->instructions.data();
+    auto node = [&] { return instruction->node >= 0 ? program.nodes[size_t(instruction->node)] : nullptr; };
+    int status = 0;
+    switch (instruction->op) {
+    case EcOpCount:
+        return 0;
+    case EcOpArithmeticConstant:
+    case EcOpCompareConstant:
+    case EcOpCompareConstantJump:
+    case EcOpPushInteger:
+        if (m_sp < kEcStackSize) {
+            EcValue &pushed = stack[m_sp++];
+            pushed.kind = EcKindInteger;
+            pushed.type = EcInt;
+            pushed.integer = program.integers[size_t(instruction->a)];
+            return 0;
+        }
+        status = pushInteger(program.integers[size_t(instruction->a)]);
+        break;
+    case EcOpPushReal:
+        status = pushReal(program.reals[size_t(instruction->a)]);
+        break;
+    case EcOpPushText:
+        status = pushText(program.texts[size_t(instruction->a)]);
+        break;
+    case EcOpPushBlank:
+        status = pushBlank(instruction->aux);
+        break;
+    case EcOpPushKey:
+        status = pushInteger(m_context.subjectKey);
+        break;
+    case EcOpPushPlate:
+        status = pushInteger(m_context.plate);
+        break;
+    case EcOpPushVisit:
+        status = pushInteger(m_context.visit);
+        break;
+    case EcOpPushField:
+        status = pushInteger(m_context.field + 1);
+        break;
+    case EcOpPushLevel:
+        status = pushInteger(m_context.level);
+        break;
+    case EcOpPushModule:
+        status = pushBytes(m_context.moduleName);
+        if (!status)
+            status = pushInteger(m_context.moduleInstance);
+        break;
+    case EcOpTopToInteger:
+        status = convert(top(), EcKindInteger);
+        break;
+    case EcOpAddress:
+        status = pushAddress(m_context.subjectKey, m_context.visit, definitionAt(instruction->a));
+        break;
+    case EcOpFieldAddress:
+        // as a module selector that names no module would push three entries
+        status = room(3) ? pushAddress(m_context.subjectKey, m_context.visit, definitionAt(instruction->a))
+                         : EcInterpreterError;
+        break;
+    case EcOpResolveField:
+        status = resolveField(node(), definitionAt(instruction->a));
+        break;
+    case EcOpFieldWithKeys:
+        status = fieldWithKeys(node(), definitionAt(instruction->a));
+        break;
+    case EcOpFieldByNumber:
+        status = fieldByNumber(node());
+        break;
+    case EcOpFieldAtKeys:
+        status = fieldAtKeys(node());
+        break;
+    case EcOpGroupElement:
+        status = groupElement(node(), definitionAt(instruction->a));
+        break;
+    case EcOpFetch:
+        status = fetch(node(), traced);
+        break;
+    case EcOpIncrementLocal:
+    case EcOpLoadLocal:
+    case EcOpLoadGlobal: {
+        const int slot = instruction->op != EcOpLoadGlobal ? m_fp + instruction->b : instruction->b;
+        if (m_sp < kEcStackSize && slot >= 0 && slot < m_sp) {
+            EcValue &pushed = stack[m_sp++];
+            pushed = stack[slot];
+            if (ecHoldsText(pushed))
+                ecRetain(pushed.text);
+            return 0;
+        }
+        if (!room()) {
+            status = EcInterpreterError;
+        } else {
+            report(node(), "Interpreter error: Wrong data type on stack");
+            status = EcInterpreterError;
+        }
+        break;
+    }
+    case EcOpFieldCompareJump:
+    case EcOpLoadField: {
+        // a value decoded before from the same record text, when there is one
+        const int position = instruction->b;
+        const EcDefinition *definition = program.definitions[size_t(instruction->a)];
+        if (m_sp + 3 <= kEcStackSize && definition->plate == m_context.plate
+            && m_context.record.constData() == m_decodedLine.constData()
+            && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
+            && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
+            && size_t(position) < m_decoded.size() && m_decoded[size_t(position)]
+            && m_values[size_t(position)].definition == definition) {
+            EcValue &pushed = stack[m_sp++];
+            pushed = m_values[size_t(position)].value;
+            if (ecHoldsText(pushed))
+                ecRetain(pushed.text);
+            return 0;
+        }
+        status = room(3) ? fetchCurrentField(node(), definition) : EcInterpreterError;
+        break;
+    }
+    case EcOpAssign: {
+        if (top().kind != EcKindAddress) {
+            status = wrongType(node(), top());
+            break;
+        }
+        const EcValue address = top();
+        pop(1);
+        status = assign(node(), address.definition, address);
+        break;
+    }
+    case EcOpStoreVariable: {
+        const EcDefinition *definition = program.definitions[size_t(instruction->a)];
+        const int slot = (definition->flags & EcDefGlobal) ? instruction->b : m_fp + instruction->b;
+        EcValue &value = stack[m_sp - 1];
+        // a number into a variable that is not a text: the slot takes it as it is
+        if (m_sp < kEcStackSize && (value.kind == EcKindInteger || value.kind == EcKindReal)
+            && definition->valueType != EcStringType && slot >= 0 && slot < m_sp - 1) {
+            EcValue &target = stack[slot];
+            ecClear(target);
+            target = value;
+            target.type = quint8(definition->valueType);
+            if (instruction->aux) {
+                value.kind = EcKindVoidValue;
+                --m_sp;
+            }
+            return 0;
+        }
+        // the address the tree pushes and pops needs its room
+        if (!room()) {
+            status = EcInterpreterError;
+            break;
+        }
+        EcValue address;
+        address.kind = EcKindAddress;
+        address.integer = m_context.subjectKey;
+        address.visit = m_context.visit;
+        address.definition = definition;
+        status = assign(node(), definition, address);
+        if (!status && instruction->aux)
+            pop(1);
+        break;
+    }
+    case EcOpStoreField: {
+        if (!room(3)) {
+            status = EcInterpreterError;
+            break;
+        }
+        EcValue address;
+        address.kind = EcKindAddress;
+        address.integer = m_context.subjectKey;
+        address.visit = m_context.visit;
+        address.definition = definitionAt(instruction->a);
+        status = assign(node(), address.definition, address);
+        if (!status && instruction->aux)
+            pop(1);
+        break;
+    }
+    case EcOpArithmetic: {
+        EcValue &l = stack[m_sp - 2];
+        EcValue &r = stack[m_sp - 1];
+        const int kind = instruction->aux;
+        if (l.kind == EcKindInteger && r.kind == EcKindInteger && kind <= EcKindMul) {
+            const int type = ecResultType(kind, l.type, r.type);
+            if (type != EcVoid) {
+                const quint64 a = quint64(l.integer), b = quint64(r.integer);
+                l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                l.type = quint8(type);
+                r.kind = EcKindVoidValue;
+                --m_sp;
+                return 0;
+            }
+        }
+        status = arithmetic(node(), kind);
+        break;
+    }
+    case EcOpCompare: {
+        EcValue &l = stack[m_sp - 2];
+        EcValue &r = stack[m_sp - 1];
+        if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
+            l.integer = compareIntegers(instruction->aux, l.integer, r.integer) ? 1 : 0;
+            l.type = EcInt;
+            r.kind = EcKindVoidValue;
+            --m_sp;
+            return 0;
+        }
+        status = comparison(instruction->aux);
+        break;
+    }
+    case EcOpCompareJump: {
+        EcValue &l = stack[m_sp - 2];
+        EcValue &r = stack[m_sp - 1];
+        bool holds;
+        if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
+            holds = compareIntegers(instruction->aux, l.integer, r.integer);
+            l.kind = r.kind = EcKindVoidValue;
+            m_sp -= 2;
+        } else {
+            if ((status = comparison(instruction->aux)))
+                break;
+            holds = top().integer != 0;
+            pop(1);
+        }
+        if (!holds)
+            next = base + instruction->a;
+        return 0;
+    }
+    case EcOpLogical:
+        status = logical(instruction->aux);
+        break;
+    case EcOpNegate:
+        status = negate(node());
+        break;
+    case EcOpNot:
+        status = convert(top(), EcKindTruth);
+        if (!status)
+            top().integer = top().integer ? 0 : 1;
+        break;
+    case EcOpPower:
+        status = power();
+        break;
+    case EcOpPop:
+        if (m_sp > m_globals && !ecHoldsText(stack[m_sp - 1])) {
+            stack[--m_sp].kind = EcKindVoidValue;
+            return 0;
+        }
+        pop(1);
+        break;
+    case EcOpJump:
+        next = base + instruction->a;
+        return 0;
+    case EcOpJumpIfFalse: {
+        EcValue &condition = stack[m_sp - 1];
+        if (condition.kind == EcKindInteger && m_sp > m_globals) {
+            const bool go = condition.integer != 0;
+            condition.kind = EcKindVoidValue;
+            --m_sp;
+            if (!go)
+                next = base + instruction->a;
+            return 0;
+        }
+        status = convert(top(), EcKindTruth);
+        if (status)
+            break;
+        const bool go = top().integer != 0;
+        pop(1);
+        if (!go)
+            next = base + instruction->a;
+        break;
+    }
+    case EcOpCallPrepare:
+        if (m_sp > kCallLimit) {
+            report(node(), "Interpreter Stack overflow");
+            status = EcInterpreterError;
+            break;
+        }
+        m_callSlots.push_back(m_sp);
+        status = pushInteger(0);
+        break;
+    case EcOpCall:
+        status = call(instruction, next, traced);
+        break;
+    case EcOpReturn:
+        if (m_frames.empty()) {
+            status = EcReturned;
+            break;
+        }
+        status = returnFromCall(next, traced);
+        break;
+    case EcOpEnd:
+    case EcOpEndBody:
+        if (m_frames.empty())
+            return kFinished;
+        // a body that ends without "return" leaves nothing to return
+        m_depth = m_frames.back().depth;
+        report(nodeAt(m_frames.back().callNode), "Interpreter error: Wrong data type on stack");
+        status = EcInterpreterError;
+        break;
+    case EcOpStop:
+        status = instruction->aux;
+        break;
+    case EcOpBuiltin:
+        status = builtin(node(), instruction->aux, instruction->a);
+        break;
+    case EcOpRefuseFiles:
+        // no host allows file built-ins, so they are refused before their arguments run
+        report(node(), "File operations not supported");
+        status = EcInterpreterError;
+        break;
+    case EcOpUnknownNode: {
+        const EcNode *unknown = node();
+        std::printf("UNKNOWN NODE %d '%s' (line %d)\n", unknown->kind, unknown->name ? unknown->name : "",
+                    unknown->line);
+        status = EcInterpreterError;
+        break;
+    }
+    case EcOpStackExhausted:
+        report(node(), "Interpreter Stack overflow");
+        status = EcInterpreterError;
+        break;
+    case EcOpEnter:
+        m_open.push_back({instruction->node, m_depth});
+        break;
+    case EcOpExit:
+        m_open.pop_back();
+        if (m_context.traceLevel > 8)
+            traceNodeEnd(instruction->node, m_depth);
+        break;
+    case EcOpUnwind:
+        traceUnwind(m_open.size() - size_t(instruction->a));
+        break;
+    case EcOpDepth:
+        m_depth += instruction->a;
+        break;
+    case EcOpTraceText: {
+        if (m_context.traceLevel < 5)
+            break;
+        const EcNode *at = node();
+        switch (instruction->aux) {
+        case EcTraceBeginLoop: trace(at, "begin WHILE loop"); break;
+        case EcTraceIf: trace(at, "in IF statement"); break;
+        case EcTraceElse: trace(at, "in ELSE statement"); break;
+        default: traceAtLine(at, at->endLine, "end WHILE loop"); break;
+        }
+        break;
+    }
+    default:
+        status = EcInterpreterError;
+        break;
+    }
     return status;
 }
 

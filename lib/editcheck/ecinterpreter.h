@@ -205,6 +205,7 @@ private:
 
     // ecexecute.cpp: the instruction loop and operators.
     int execute(int entry, bool traced);
+    int step(const EcInstruction *instruction, const EcInstruction *&next, bool traced);
     int countExceeded(const EcInstruction *instruction);
     const EcNode *currentNode() const;
     const EcNode *nodeAt(int index) const { return index >= 0 ? m_program->nodes[size_t(index)] : nullptr; }

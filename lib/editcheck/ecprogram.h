@@ -60,6 +60,14 @@ enum EcOp : quint8 {
     EcOpRefuseFiles,
     EcOpUnknownNode,
     EcOpStackExhausted,   // the compile of this body ran out of native stack
+    // Shortcuts of the fast form: each stands for the instructions that follow
+    // it as written, and runs them as one when its values allow, else it runs
+    // as the instruction it replaced (named first) and the others follow.
+    EcOpArithmeticConstant,  // PushInteger, Arithmetic
+    EcOpCompareConstant,     // PushInteger, Compare
+    EcOpCompareConstantJump, // PushInteger, CompareJump
+    EcOpIncrementLocal,      // LoadLocal, PushInteger, Arithmetic (+ or -), StoreVariable of the same local, popped
+    EcOpFieldCompareJump,    // LoadField, PushInteger, CompareJump
     // the traced form only
     EcOpEnter,            // a node begins
     EcOpExit,             // a node ends: its trace line at the highest level

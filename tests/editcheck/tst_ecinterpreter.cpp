@@ -265,6 +265,22 @@ void TestEcInterpreter::corpus_data()
     QTest::newRow("long argument list") << "limits.ec" << "long_list" << 1 << demo << "" << 4
                                         << "E:Interpreter Stack overflow" << "" << "";
 
+    // steps taken as one, and values they do not fit
+    QTest::newRow("real plus one") << "shortcuts.ec" << "real_step" << 1 << demo << "" << 0 << "3.500000" << "" << "";
+    QTest::newRow("blank plus one") << "shortcuts.ec" << "blank_step" << 1 << demo << "" << 0 << "[]" << "" << "";
+    QTest::newRow("date plus one") << "shortcuts.ec" << "date_step" << 1 << demo << "" << 0 << "02/01/2000" << ""
+                                   << "";
+    QTest::newRow("comparisons with constants") << "shortcuts.ec" << "compare_constants" << 1 << demo << "" << 0
+                                                << "real above\ntwice 84" << "" << "";
+    QTest::newRow("comparisons with a blank field")
+        << "shortcuts.ec" << "compare_constants" << 1 << withAge("") << "" << 0 << "real above\nage differs"
+        << "" << "";
+    // 6 nodes before the loop, 13 in each turn, 3 more for each message: the
+    // limit falls on the assignment of turn 76923
+    QTest::newRow("instruction limit in a counting loop")
+        << "shortcuts.ec" << "spin" << 1 << demo << "" << 7
+        << "76921\n76922\nE:Instruction count limit exceeded" << "" << "";
+
     // module and cross-plate references
     QTest::newRow("modules and other plates") << "references.ec" << "pressures" << 2 << vit
                                               << "recordLine(1001,0,1)=" + demo << 0 << "150/90 170 42 42" << ""

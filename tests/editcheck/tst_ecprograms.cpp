@@ -281,6 +281,8 @@ void TestEcPrograms::sameResults()
     QFETCH(QString, file);
     RecordingHost host;
     EcInterpreter interpreter(&host);
+    RecordingHost mirrorHost;
+    EcInterpreter mirror(&mirrorHost);
     interpreter.install();
     ecReleaseAll();
     const EcCompileResult compiled = ecCompileSource(ecReadTestFile(QStringLiteral("editcheck/") + file));
@@ -312,6 +314,21 @@ void TestEcPrograms::sameResults()
                 const int status = interpreter.runCallList(edit.call);
                 if (trace == 0)
                     untraced = status;
+                // A second interpreter runs everything in the traced form, where no
+                // step is taken as one: it must do just what the first one did.
+                EcRunContext &mirrorContext = mirror.context();
+                mirrorContext = interpreter.context();
+                mirrorContext.record = record.record;
+                mirrorContext.recordChanged = false;
+                mirrorContext.traceLevel = qMax(trace, 2);
+                mirrorHost.lines.clear();
+                QCOMPARE(mirror.runCallList(edit.call), status);
+                auto untracedLines = [](QStringList lines) {
+                    lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("  message 140 ")); });
+                    return lines;
+                };
+                QCOMPARE(untracedLines(mirrorHost.lines), untracedLines(out.mid(first)));
+                QCOMPARE(mirrorContext.record, interpreter.context().record);
                 if (out.size() - first > kKeptLines) {
                     // a long trace is kept as its first lines, its number of lines and a digest of all
                     QCryptographicHash digest(QCryptographicHash::Sha1);

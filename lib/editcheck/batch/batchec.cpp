@@ -179,11 +179,10 @@ int BatchEC::runOpenStudy()
 
 static QByteArray joinFields(const Record *record)
 {
-    QByteArray out;
-    for (const QString &value : record->values) {
-        out += value.toUtf8();
-        out += '|';
-    }
+    if (record->values.isEmpty())
+        return {};
+    QByteArray out = record->values.join(QLatin1Char('|')).toUtf8();
+    out += '|';
     return out;
 }
 
@@ -200,6 +199,7 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
     m_keyLinePending = true;
     m_workingTextValid = false;
     m_keys = RecordKeys();
+    m_rights.clear();
     ++m_context.serial;
     if (!record || !page) {
         const int trace = m_traceLevel;
@@ -216,7 +216,10 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
     }
     if (m_study && hasCurrentRecord()) {
         Record *working = m_edit ? m_edit->workingCopy() : nullptr;
-        m_startText = (working ? working : record)->toLine().toUtf8();
+        // the working text the checks start from is this line and a closing bar
+        m_joinedText = joinFields(working ? working : record);
+        m_workingTextValid = working != nullptr;
+        m_startText = m_joinedText.left(m_joinedText.size() - 1);
         m_context.startText = m_startText;
         m_plate = m_study->getPlate(int(record->plateNumber()));
         if (m_plate) {
@@ -353,12 +356,14 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     }
     // A shared copy: a call may make the host split another list meanwhile.
     const QList<PreparedCall> list = *cached;
+    const TriggerData *filter = m_filter.data();
+    const bool filtered = !m_runOnly.isEmpty() || (filter && !filter->allChecks);
     for (const PreparedCall &prepared : list) {
         const QString &call = prepared.text;
         const QString &name = prepared.name;
-        if (!m_runOnly.isEmpty() && !m_runOnly.contains(name))
+        if (filtered && !m_runOnly.isEmpty() && !m_runOnly.contains(name))
             continue;
-        if (m_filter && !m_filter->allChecks && !m_filter->editCheckNames.contains(name))
+        if (filtered && filter && !filter->allChecks && !filter->editCheckNames.contains(name))
             continue;
         if (prepared.opening)
             continue;
@@ -377,17 +382,18 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
                       + QLatin1Char(' ') + fieldLabel(m_field) + QLatin1Char(':'));
         }
         m_context.triggerKind = PlateEnterTrigger + qBound(0, eventKind, 3);
-        if (m_log)
-            m_log->beginEditCheck(eventKind, call);
-        m_currentCall = call;
+        BatchLog *log = m_log.data();
+        if (log)
+            log->beginEditCheck(eventKind, call);
+        m_currentCall = &call;
         if (m_preparedRunner)
             status = m_preparedRunner(call, prepared.utf8);
         else
             status = m_runner ? m_runner(call) : 0;
-        m_currentCall.clear();
+        m_currentCall = nullptr;
         m_autoReasonOff = false;
-        if (m_log)
-            m_log->endEditCheck();
+        if (log && log == m_log.data())
+            log->endEditCheck();
         if (status == 8)
             break;
     }
@@ -396,13 +402,24 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     return status;
 }
 
-void BatchEC::rebuildWorkingText()
+// After a store into the working copy at a position, its joined text: the one
+// part replaced when the text was in step with the copy, else joined anew.
+void BatchEC::rebuildWorkingText(int position)
 {
     Record *working = m_edit ? m_edit->workingCopy() : nullptr;
     if (!working)
         return;
-    m_workingText = joinFields(working);
-    m_joinedText = m_workingText;
+    int start = 0;
+    for (int i = 0; m_workingTextValid && i < position && start >= 0; ++i) {
+        start = m_joinedText.indexOf('|', start);
+        start = start < 0 ? -1 : start + 1;
+    }
+    const int end = start >= 0 ? m_joinedText.indexOf('|', start) : -1;
+    if (m_workingTextValid && end >= 0 && m_joinedText.count('|') == working->fieldCount())
+        m_joinedText.replace(start, end - start, working->field(position).toUtf8());
+    else
+        m_joinedText = joinFields(working);
+    m_workingText = m_joinedText;
     m_workingTextValid = true;
     m_context.recordText = m_workingText;
     m_savedLine = m_workingText;
@@ -451,7 +468,7 @@ void BatchEC::storeValue(int n)
     if (refused)
         toStore = oldValue;
     working->setField(n, toStore);
-    rebuildWorkingText();
+    rebuildWorkingText(n);
     if (refused || (toStore == oldValue && toStore != newValue)) {
         routeMessage(SystemMessage, tr("Ignoring attempt to store invalid value '%1' to field %2 %3")
                                         .arg(newValue).arg(n + 1).arg(fieldLabel(field)));
@@ -467,7 +484,7 @@ void BatchEC::storeValue(int n)
     const bool legal = !toStore.isEmpty() && !isMissing && field->isLegalValue(definition, toStore);
     m_edit->updateFieldQueries(field, m_record, true, toStore, legal || isMissing, isMissing);
     if (m_edit->reasonNeeded(n))
-        addReason(n, QString(), m_currentCall);
+        addReason(n, QString(), currentCall());
 }
 
 int BatchEC::markIllegal(int position)
@@ -702,9 +719,7 @@ int BatchEC::addQuery(int position, int problem, const QString &detail, int usag
     if (!m_study->multipleQC() && m_record->firstQuery(position))
         return 0;
     const int level = newItemLevel();
-    if (!permitted([level](EdcUserPerm *p, quint64 s, int v, int pl) {
-            return p->canCreateQuery(s, v, pl, level) || p->hasQueryRight7(s, v, pl, level);
-        })) {
+    if (!permitted(CreateQuery, 0, level)) {
         routeMessage(SystemMessage, tr("No permission to add query."));
         if (m_log)
             m_log->logQueryAdd(problem, usage, refax, 1, false, fieldAlias(position), detail, note, false);
@@ -713,7 +728,7 @@ int BatchEC::addQuery(int position, int problem, const QString &detail, int usag
     const QCProblemMap *codes = m_study->qcProblemMap();
     if (!codes || !codes->hasCode(problem)) {
         routeMessage(SystemMessage,
-                     tr("Invalid problem code '%1' specified in edit check: %2").arg(problem).arg(m_currentCall));
+                     tr("Invalid problem code '%1' specified in edit check: %2").arg(problem).arg(currentCall()));
         return 0;
     }
     if ((usage != 1 && usage != 2) || (refax != 1 && refax != 2))
@@ -756,11 +771,42 @@ int BatchEC::newItemLevel() const
 
 // Without the study's permissions nothing is allowed: a batch must not change
 // queries for a user whose rights are unknown.
-bool BatchEC::permitted(const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const
+bool BatchEC::permitted(Right right, int source, int target) const
 {
-    EdcUserPerm *permissions = m_study ? m_study->permissions() : nullptr;
-    return permissions
-           && check(permissions, m_record->subjectId(), int(m_record->visitNumber()), int(m_record->plateNumber()));
+    const quint64 key = (quint64(right) << 48) | (quint64(quint16(source)) << 16) | quint16(target);
+    const auto known = m_rights.constFind(key);
+    if (known != m_rights.constEnd())
+        return known.value();
+    EdcUserPerm *p = m_study ? m_study->permissions() : nullptr;
+    bool allowed = false;
+    if (p) {
+        const quint64 s = m_keys.usable ? m_keys.subject : m_record->subjectId();
+        const int v = m_keys.usable ? m_keys.visit : int(m_record->visitNumber());
+        const int pl = m_keys.usable ? m_keys.plate : int(m_record->plateNumber());
+        switch (right) {
+        case CreateQuery:
+            allowed = p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
+            break;
+        case DeleteQuery:
+            allowed = p->canDeleteQuery(s, v, pl, source, target)
+                      || p->canDeleteQueryByEditCheck(s, v, pl, source, target);
+            break;
+        case ModifyQuery:
+            allowed = p->canModifyQuery(s, v, pl, source, target) || p->hasQueryRight8(s, v, pl, source, target);
+            break;
+        case ReplyQuery:
+            allowed = p->hasQueryRight5(s, v, pl, source, target);
+            break;
+        case CreateReason:
+            allowed = p->canCreateReason(s, v, pl, target) || p->hasReasonRight6(s, v, pl, target);
+            break;
+        case ModifyReason:
+            allowed = p->canModifyReason(s, v, pl, source, target);
+            break;
+        }
+    }
+    m_rights.insert(key, allowed);
+    return allowed;
 }
 
 // A query entry: from the working copy's query when there is one, else from
@@ -816,7 +862,7 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
     const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
     const QCProblemMap *codes = m_study->qcProblemMap();
     auto refuse = [this](const QString &format, const QString &code) {
-        routeMessage(SystemMessage, format.arg(code, m_currentCall));
+        routeMessage(SystemMessage, format.arg(code, currentCall()));
         return 0;
     };
     auto cleaned = [](QString text) { return text.replace(QLatin1Char('|'), QLatin1Char('?')); };
@@ -863,12 +909,6 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
         }
     }
 
-    auto canDelete = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-        return p->canDeleteQuery(s, v, pl, source, target) || p->canDeleteQueryByEditCheck(s, v, pl, source, target);
-    };
-    auto canCreate = [target](EdcUserPerm *p, quint64 s, int v, int pl) {
-        return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
-    };
     // A refused right is told to the user and kept in the batch log as a query entry.
     auto refuseForRight = [&](const QString &message) {
         routeMessage(SystemMessage, message);
@@ -876,9 +916,9 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
         return 0;
     };
     if (status == 7) {
-        if (recordQuery && !permitted(canDelete))
+        if (recordQuery && !permitted(DeleteQuery, source, target))
             return refuseForRight(tr("No permission to delete query."));
-        if (!recordQuery && !permitted(canCreate))
+        if (!recordQuery && !permitted(CreateQuery, 0, target))
             return 0;
         int category = problem;
         if (!m_edit->deleteQuery(field, m_record, &category))
@@ -895,15 +935,12 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
     }
     if (problem > 0 && !multiple) {
         const QC_record *first = m_record->firstQuery(position);
-        if (first && first->category() != problem && !permitted(canDelete))
+        if (first && first->category() != problem && !permitted(DeleteQuery, source, target))
             return 0;
     }
-    auto canModify = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-        return p->canModifyQuery(s, v, pl, source, target) || p->hasQueryRight8(s, v, pl, source, target);
-    };
-    if (recordQuery && !permitted(canModify))
+    if (recordQuery && !permitted(ModifyQuery, source, target))
         return refuseForRight(tr("No permission to modify query."));
-    if (!recordQuery && !permitted(canCreate))
+    if (!recordQuery && !permitted(CreateQuery, 0, target))
         return 0;
     int category = problem;
     if (!m_edit->editQuery(field, m_record, &category, detail, usage, refax, note, status, reply, replyChanged))
@@ -936,17 +973,13 @@ int BatchEC::replyQuery(int position, int problem, const QString &text)
     const int target = targetLevel();
     const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
     if (recordQuery
-        && !permitted([source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-               return p->hasQueryRight5(s, v, pl, source, target);
-           })) {
+        && !permitted(ReplyQuery, source, target)) {
         routeMessage(SystemMessage, tr("No permission to reply query."));
         logQuery(nullptr, category, query->usage, query->refax, int(status), false, position, query->detail,
                  query->note, reply, true);
         return 0;
     }
-    if (!recordQuery && !permitted([target](EdcUserPerm *p, quint64 s, int v, int pl) {
-            return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
-        }))
+    if (!recordQuery && !permitted(CreateQuery, 0, target))
         return 0;
     if (!m_edit->editQuery(field, m_record, &category, query->detail, query->usage, query->refax, query->note,
                            int(status), reply, true))
@@ -969,13 +1002,7 @@ QString BatchEC::addReason(int position, const QString &text, const QString &def
     reason.replace(QLatin1Char('|'), QLatin1Char('?'));
     const int target = targetLevel();
     const int source = m_record->validationLevel();
-    const bool allowed = existing ? permitted([source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-                                        return p->canModifyReason(s, v, pl, source, target);
-                                    })
-                                  : permitted([target](EdcUserPerm *p, quint64 s, int v, int pl) {
-                                        return p->canCreateReason(s, v, pl, target)
-                                               || p->hasReasonRight6(s, v, pl, target);
-                                    });
+    const bool allowed = existing ? permitted(ModifyReason, source, target) : permitted(CreateReason, 0, target);
     if (!allowed) {
         routeMessage(SystemMessage,
                      existing ? tr("No permission to modify reason.") : tr("No permission to create reason."));

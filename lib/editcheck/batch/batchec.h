@@ -105,7 +105,7 @@ public:
     int moveToTarget() const { return m_moveTarget; }
     void setMoveTarget(int field) { m_moveTarget = field; }
     bool automaticReasonOff() const { return m_autoReasonOff; }
-    QString currentCall() const { return m_currentCall; }
+    QString currentCall() const { return m_currentCall ? *m_currentCall : QString(); }
 
     // Messages.
     void routeMessage(int kind, const QString &text);
@@ -183,10 +183,12 @@ private:
     bool hasCurrentRecord() const;
     int targetLevel() const;
     int newItemLevel() const;
-    bool permitted(const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const;
+    // The user's rights on the record under check, asked once per record and level.
+    enum Right { CreateQuery, DeleteQuery, ModifyQuery, ReplyQuery, CreateReason, ModifyReason };
+    bool permitted(Right right, int source, int target) const;
     void logQuery(const QC_record *query, int problem, int usage, int refax, int status, bool done, int position,
                   const QString &detail, const QString &note, const QString &reply, bool flag);
-    void rebuildWorkingText();
+    void rebuildWorkingText(int position);
     QString fieldOfText(const QByteArray &text, int position) const;
     QString fieldLabel(const FieldData *field) const;
     QString fieldAlias(int position) const;
@@ -232,6 +234,7 @@ private:
     } m_keys;
     // The module name of each field of the page, as the context gives it.
     QHash<const FieldData *, QString> m_moduleNames;
+    mutable QHash<quint64, bool> m_rights;
     QPointer<PageData> m_namesPage;
     bool m_alwaysPerform = false;
     bool m_compiled = false;
@@ -255,7 +258,8 @@ private:
     bool m_keyLinePending = false;
     QTextStream *m_trace = nullptr;
     int m_traceLevel = 0;
-    QString m_currentCall;
+    // The call text running, in the host's list of calls; none between calls.
+    const QString *m_currentCall = nullptr;
     BatchRunContext m_context;
     CallRunner m_runner;
     PreparedCallRunner m_preparedRunner;

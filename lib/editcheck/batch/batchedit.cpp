@@ -17,6 +17,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 BatchEdit::BatchEdit(BatchBase *job, QObject *parent)
     : QObject(parent)
     , m_job(job)
@@ -117,17 +119,17 @@ bool BatchEdit::runPass(int kind)
     if (!m_host || !m_page || !m_record || m_record->fieldCount() == 0)
         return true;
     const QList<FieldData *> fields = m_page->fields();
-    QSet<int> visited;
+    std::vector<bool> visited(size_t(fields.size()), false);
     int jumps = 0;
     int index = 0;
     while (index < fields.size()) {
-        if (visited.contains(index)) {
+        if (visited[size_t(index)]) {
             ++index;
             continue;
         }
         FieldData *field = fields.at(index);
         m_field = field;
-        visited.insert(index);
+        visited[size_t(index)] = true;
         const bool logged = m_log && m_log->beginField(field);
         if (kind == BatchEC::PlateEnter) {
             m_host->setMoveTarget(0);
@@ -158,7 +160,7 @@ bool BatchEdit::runPass(int kind)
         }
         int next = -1;
         for (int i = 0; i < fields.size(); ++i) {
-            if (!visited.contains(i) && fields.at(i)->number == target) {
+            if (!visited[size_t(i)] && fields.at(i)->number == target) {
                 next = i;
                 break;
             }
@@ -177,14 +179,28 @@ void BatchEdit::convertDataPositions()
         FieldData *field = m_page->fieldData(position);
         if (!field)
             continue;
-        int status = 0;
         const QString value = m_working->field(position);
         if (value.isEmpty() || field->isMissingCode(value))
             continue;
-        const QString stored = field->normalizeValue(value, status);
-        if (status == FieldData::Accepted || status == FieldData::Changed)
-            m_working->setField(position, stored);
+        const StoredForm &stored = storedForm(field, value);
+        if (stored.status == FieldData::Accepted || stored.status == FieldData::Changed)
+            m_working->setField(position, stored.value);
     }
+}
+
+// A field's stored form depends on its definition and the value alone, and most
+// values recur from record to record; each is worked out once for the run.
+const BatchEdit::StoredForm &BatchEdit::storedForm(const FieldData *field, const QString &value)
+{
+    const auto key = qMakePair(field, value);
+    auto found = m_storedForms.constFind(key);
+    if (found != m_storedForms.constEnd())
+        return found.value();
+    if (m_storedForms.size() >= 1 << 16)
+        m_storedForms.clear();
+    StoredForm stored;
+    stored.value = field->normalizeValue(value, stored.status);
+    return m_storedForms.insert(key, stored).value();
 }
 
 QByteArray BatchEdit::dataLine(bool markStamps) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -78,6 +80,12 @@ private:
     void runList(FieldData *field, int kind);
     QString listOf(FieldData *field, int kind) const;
     void convertDataPositions();
+    struct StoredForm
+    {
+        QString value;
+        int status = 0;
+    };
+    const StoredForm &storedForm(const FieldData *field, const QString &value);
     void writeKeyAtWidth(int position);
     QByteArray dataLine(bool markStamps) const;
     QByteArray queryLines(bool levelFromRequest, bool write, int *count) const;
@@ -108,4 +116,5 @@ private:
     // The record's stamp, read from the clock at its first use for the record.
     mutable QString m_stamp;
     mutable bool m_stampValid = false;
+    QHash<QPair<const FieldData *, QString>, StoredForm> m_storedForms;
 };
