@@ -148,7 +148,7 @@ void BatchLog::writeEnclosing()
     }
     if (m_editCheck.open && !m_editCheck.written) {
         m_editCheck.written = true;
-        writeLine("C", {m_eventKind, m_callText});
+        writeLine("C", {m_eventKind, m_callText ? *m_callText : QString()});
     }
 }
 
@@ -221,7 +221,7 @@ void BatchLog::beginEditCheck(int eventKind, const QString &callText)
 {
     closeElement(m_editCheck, "/C");
     m_eventKind = eventKind;
-    m_callText = callText;
+    m_callText = &callText;
     m_editCheck = Element{true, false};
     if (m_writeAll)
         writeEnclosing();
@@ -230,6 +230,7 @@ void BatchLog::beginEditCheck(int eventKind, const QString &callText)
 void BatchLog::endEditCheck()
 {
     closeElement(m_editCheck, "/C");
+    m_callText = nullptr;
 }
 
 void BatchLog::addMessage(const QString &type, const QString &text)

@@ -46,6 +46,7 @@ public:
     // The same for a message already in UTF-8, as the edit checks give it.
     void addMessage(const char *type, const QByteArray &utf8);
     void addSourceMessage(const QString &mark1, const QString &mark2, const QString &text);
+    // The call text must live until endEditCheck.
     void beginEditCheck(int eventKind, const QString &callText);
     void endEditCheck();
     void logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
@@ -104,5 +105,5 @@ private:
     int m_fieldNumber = -1;
     bool m_fieldKnown = false;
     int m_eventKind = 0;
-    QString m_callText;
+    const QString *m_callText = nullptr;
 };

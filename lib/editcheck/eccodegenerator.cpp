@@ -153,18 +153,24 @@ void EcCodeGenerator::shortcut()
     }
 }
 
-// A local variable's "x = x + c;" or "x = x - c;", once its store pops the value.
+// A variable's "x = y op z;" and a local's "x = x + c;" or "x = x - c;", once the
+// store pops the value.
 void EcCodeGenerator::shortcutIncrement()
 {
     auto &code = m_code.instructions;
     const int last = int(code.size()) - 1;
-    if (m_traced || last - 3 < m_region)
+    if (m_traced || last - 1 < m_region)
+        return;
+    EcInstruction &operation = code[size_t(last - 1)];
+    if (operation.op == EcOpArithmetic && code[size_t(last)].op == EcOpStoreVariable && code[size_t(last)].aux == 1)
+        operation.op = EcOpArithmeticStore;
+    if (last - 3 < m_region)
         return;
     EcInstruction &load = code[size_t(last - 3)];
     const EcInstruction &push = code[size_t(last - 2)];
     const EcInstruction &arithmetic = code[size_t(last - 1)];
     const EcInstruction &store = code[size_t(last)];
-    if (load.op == EcOpLoadLocal && push.op == EcOpArithmeticConstant && arithmetic.op == EcOpArithmetic
+    if (load.op == EcOpLoadLocal && push.op == EcOpArithmeticConstant && arithmetic.op == EcOpArithmeticStore
         && (arithmetic.aux == EcKindAdd || arithmetic.aux == EcKindSub) && arithmetic.count == 0
         && store.op == EcOpStoreVariable && store.aux == 1 && store.a == load.a)
         load.op = EcOpIncrementLocal;

@@ -224,7 +224,35 @@ int EcInterpreter::execute(int entry, bool traced)
             }
             break;
         }
-        case EcOpArithmetic: {
+        case EcOpArithmeticStore: {
+            // two integers of type INT into a variable that is not a text, popped at once
+            EcValue &l = stack[sp - 2];
+            EcValue &r = stack[sp - 1];
+            const int kind = instruction->aux;
+            const EcInstruction *store = instruction + 1;
+            const EcDefinition *definition = definitions[store->a];
+            const int slot = (definition->flags & EcDefGlobal) ? store->b : m_fp + store->b;
+            if (l.kind == EcKindInteger && r.kind == EcKindInteger && l.type == EcInt && r.type == EcInt
+                && kind <= EcKindMul && sp < kEcStackSize && definition->valueType != EcStringType && slot >= 0
+                && slot < sp - 2 && counted + store->count <= kEcInstructionLimit) {
+                counted += store->count;
+                if (store->count)
+                    m_lastCounted = store;
+                const quint64 a = quint64(l.integer), b = quint64(r.integer);
+                EcValue &target = stack[slot];
+                ecClear(target);
+                target.kind = EcKindInteger;
+                target.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                target.type = quint8(definition->valueType);
+                l.kind = r.kind = EcKindVoidValue;
+                sp -= 2;
+                next = store + 1;
+                continue;
+            }
+            goto arithmetic;
+        }
+        case EcOpArithmetic:
+        arithmetic: {
             EcValue &l = stack[sp - 2];
             EcValue &r = stack[sp - 1];
             const int kind = instruction->aux;
@@ -273,6 +301,41 @@ int EcInterpreter::execute(int entry, bool traced)
                 continue;
             }
             break;
+        case EcOpLogical: {
+            // two integers: their truth; the result keeps the left operand's type
+            EcValue &l = stack[sp - 2];
+            EcValue &r = stack[sp - 1];
+            if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
+                const bool result = instruction->aux == EcKindAnd ? (l.integer && r.integer) : (l.integer || r.integer);
+                l.integer = result ? 1 : 0;
+                r.kind = EcKindVoidValue;
+                --sp;
+                continue;
+            }
+            break;
+        }
+        case EcOpPushBlank:
+            if (sp < kEcStackSize) {
+                EcValue &pushed = stack[sp++];
+                pushed.kind = EcKindMissing;
+                pushed.coded = false;
+                pushed.type = instruction->aux;
+                continue;
+            }
+            break;
+        case EcOpBuiltin: {
+            // ztblank and ztmissing of a value that holds no text
+            const int kind = instruction->aux;
+            EcValue &v = stack[sp - 1];
+            if ((kind == EcBuiltinBlank || kind == EcBuiltinMissing) && !ecHoldsText(v) && sp > m_globals) {
+                const bool result = v.kind == EcKindMissing;
+                v.kind = EcKindInteger;
+                v.type = EcInt;
+                v.integer = result ? 1 : 0;
+                continue;
+            }
+            break;
+        }
         case EcOpJump:
             next = base + instruction->a;
             continue;
@@ -493,7 +556,8 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
             pop(1);
         break;
     }
-    case EcOpArithmetic: {
+    case EcOpArithmetic:
+    case EcOpArithmeticStore: {
         EcValue &l = stack[m_sp - 2];
         EcValue &r = stack[m_sp - 1];
         const int kind = instruction->aux;

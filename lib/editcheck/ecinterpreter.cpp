@@ -292,47 +292,37 @@ int EcInterpreter::runCallList(const QByteArray &calls)
     return 0;
 }
 
-// A call text's edit and arguments are worked out once and kept with the text:
-// hosts hand in the same call texts again and again. A kept text holds a
-// reference to its storage, so no other text can take that storage meanwhile;
-// texts over storage of their own only are kept.
-const EcInterpreter::PreparedCall &EcInterpreter::prepare(const QByteArray &call)
+// Reads a call's name and arguments against the checks compiled last.
+void EcInterpreter::prepare(const EcCall &call)
 {
-    const bool keepable = const_cast<QByteArray &>(call).data_ptr().isMutable();
-    if (keepable) {
-        const auto found = m_prepared.constFind(call.constData());
-        if (found != m_prepared.constEnd() && found->text.isSharedWith(call) && found->compile == m_program->compile)
-            return found.value();
-    }
-    PreparedCall prepared;
-    prepared.text = call;
-    prepared.compile = m_program->compile;
-    while (prepared.cut < call.size() && nameCharacter(call[prepared.cut]))
-        ++prepared.cut;
-    const QByteArray name = prepared.cut == call.size() ? call : call.left(prepared.cut);
-    prepared.function = m_program->edits.value(name, -1);
-    if (prepared.cut < call.size())
-        prepared.status = parseArguments(call.mid(prepared.cut), &prepared.arguments);
-    if (!keepable) {
-        m_unkept = prepared;
-        return m_unkept;
-    }
-    if (m_prepared.size() >= 4096)
-        m_prepared.clear();
-    return m_prepared.insert(call.constData(), prepared).value();
+    const QByteArray &text = call.m_text;
+    call.m_compile = m_program->compile;
+    call.m_cut = 0;
+    while (call.m_cut < text.size() && nameCharacter(text[call.m_cut]))
+        ++call.m_cut;
+    const QByteArray name = call.m_cut == text.size() ? text : text.left(call.m_cut);
+    call.m_function = m_program->edits.value(name, -1);
+    call.m_arguments.clear();
+    call.m_status = call.m_cut < text.size() ? parseArguments(text.mid(call.m_cut), &call.m_arguments) : 0;
 }
 
 int EcInterpreter::runEdit(const QByteArray &call)
 {
+    return runEdit(EcCall(call));
+}
+
+int EcInterpreter::runEdit(const EcCall &call)
+{
     // A host service called from a built-in must not start another run on the one stack.
     if (m_running || m_inGlobals) {
-        report(nullptr, "Edit check %s cannot run while another edit check runs", call.left(64).constData());
+        report(nullptr, "Edit check %s cannot run while another edit check runs", call.text().left(64).constData());
         return EcInterpreterError;
     }
     useCurrentProgram();
-    const PreparedCall &prepared = prepare(call);
-    if (prepared.function < 0) {
-        report(nullptr, "Edit Check '%s' does not exist", call.left(prepared.cut).constData());
+    if (call.m_compile != m_program->compile)
+        prepare(call);
+    if (call.m_function < 0) {
+        report(nullptr, "Edit Check '%s' does not exist", call.text().left(call.m_cut).constData());
         return EcNoSuchEdit;
     }
     struct Running
@@ -345,33 +335,34 @@ int EcInterpreter::runEdit(const QByteArray &call)
         }
         ~Running() { flag = false; }
     } guard(m_running);
-    return runFunction(m_program->functions[size_t(prepared.function)], prepared);
+    return runFunction(m_program->functions[size_t(call.m_function)], call);
 }
 
-int EcInterpreter::runFunction(const EcFunction &function, const PreparedCall &call)
+int EcInterpreter::runFunction(const EcFunction &function, const EcCall &call)
 {
+    const QByteArray &text = call.text();
     if (m_context.traceLevel >= 1)
-        trace(nullptr, "starting '%s'", call.text.constData());
+        trace(nullptr, "starting '%s'", text.constData());
     m_depth = 0;
     m_instructions = 0;
     unwindToGlobals();
     m_bridge->autoReason(1);
-    int status = call.status;
+    int status = call.m_status;
     if (status) {
-        report(nullptr, "Edit check %s has a bad argument list", call.text.left(call.cut).constData());
+        report(nullptr, "Edit check %s has a bad argument list", text.left(call.m_cut).constData());
         return status;
     }
-    const int count = int(call.arguments.size());
+    const int count = int(call.m_arguments.size());
     for (int k = count - 1; k >= 0 && !status; --k) {
         const int type = k < function.parameterCount && size_t(k) < function.parameterTypes.size()
                              ? function.parameterTypes[size_t(k)]
                              : -1;
-        status = pushArgument(call.arguments[k], type);
+        status = pushArgument(call.m_arguments[k], type);
     }
     if (!status) {
         m_fp = m_sp;
         if (count != function.parameterCount) {
-            report(nullptr, "Edit check %s has wrong number of arguments", call.text.left(call.cut).constData());
+            report(nullptr, "Edit check %s has wrong number of arguments", text.left(call.m_cut).constData());
             status = EcConversionError;
         } else {
             const bool traced = m_context.traceLevel >= 2;
@@ -380,7 +371,7 @@ int EcInterpreter::runFunction(const EcFunction &function, const PreparedCall &c
     }
     unwindToGlobals();
     if (m_context.traceLevel >= 1)
-        trace(nullptr, "finished '%s'", call.text.constData());
+        trace(nullptr, "finished '%s'", text.constData());
     return status;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editcheck/eccall.h"
 #include "editcheck/ecprogram.h"
 #include "editcheck/ecvalue.h"
 
@@ -118,6 +119,8 @@ public:
     int runCallList(const QByteArray &calls);
     // Runs one call (name with optional argument text).
     int runEdit(const QByteArray &call);
+    // The same for a call the host keeps: what is read of it is kept with it.
+    int runEdit(const EcCall &call);
     bool editExists(const QByteArray &name);
 
     // Stack pointer and globals count, for tests and diagnostics.
@@ -182,23 +185,12 @@ private:
         bool current = false;
     };
     using Builtin = int (EcInterpreter::*)(const EcNode *node, int kind, int count);
-    // A call text with its edit and arguments worked out.
-    struct PreparedCall
-    {
-        QByteArray text;
-        quint64 compile = 0;
-        int function = -1; // the edit, -1 when there is none of that name
-        int cut = 0;       // where the name ends
-        int status = 0;    // the argument text's: 0 read
-        QList<QByteArray> arguments;
-    };
-
     // ecinterpreter.cpp: runs, programs, globals.
     bool useCurrentProgram();
     void adoptProgram(std::shared_ptr<const EcProgram> program);
     int setUpGlobals(EcNode *globals);
-    const PreparedCall &prepare(const QByteArray &call);
-    int runFunction(const EcFunction &function, const PreparedCall &call);
+    void prepare(const EcCall &call);
+    int runFunction(const EcFunction &function, const EcCall &call);
     int pushArgument(const QByteArray &text, int type);
     void unwindToGlobals();
     void resetStack();
@@ -316,8 +308,6 @@ private:
     std::vector<OpenNode> m_open;
     bool m_running = false;
     bool m_inGlobals = false;
-    QHash<const char *, PreparedCall> m_prepared;
-    PreparedCall m_unkept;
 
     OtherRecord m_otherRecord;
     QueryCache m_queryCache;

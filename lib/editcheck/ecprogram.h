@@ -68,6 +68,7 @@ enum EcOp : quint8 {
     EcOpCompareConstantJump, // PushInteger, CompareJump
     EcOpIncrementLocal,      // LoadLocal, PushInteger, Arithmetic (+ or -), StoreVariable of the same local, popped
     EcOpFieldCompareJump,    // LoadField, PushInteger, CompareJump
+    EcOpArithmeticStore,     // Arithmetic, StoreVariable of a local or global, popped
     // the traced form only
     EcOpEnter,            // a node begins
     EcOpExit,             // a node ends: its trace line at the highest level

@@ -45,7 +45,7 @@ void BatchBridge::install()
 {
     if (m_host) {
         m_host->setCallRunner([this](const QString &call) { return runCall(call.toUtf8()); });
-        m_host->setPreparedCallRunner([this](const QString &, const QByteArray &utf8) { return runCall(utf8); });
+        m_host->setPreparedCallRunner([this](const QString &, const EcCall &call) { return runCall(call); });
         m_host->setEditExists([this](const QString &name) { return m_interpreter.editExists(name.toUtf8()); });
     }
 }
@@ -59,6 +59,11 @@ int BatchBridge::compileStudy(const EcSchemaSource &study, const QByteArray &tok
 // changed, the record text (which stores change) before every call and back
 // after it.
 int BatchBridge::runCall(const QByteArray &call)
+{
+    return runCall(EcCall(call));
+}
+
+int BatchBridge::runCall(const EcCall &call)
 {
     if (!m_host)
         return 0;

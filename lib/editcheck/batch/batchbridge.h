@@ -88,6 +88,7 @@ public:
 
 private:
     int runCall(const QByteArray &call);
+    int runCall(const EcCall &call);
 
     QPointer<BatchEC> m_host;
     EcInterpreter m_interpreter;

@@ -337,6 +337,30 @@ static QStringList splitCalls(const QString &text)
     return joined;
 }
 
+// A list of calls is split once. Lists handed in again are the same texts
+// (the page keeps them), so a list is found by its storage first and its text
+// is only compared when the storage is new.
+QList<BatchEC::PreparedCall> BatchEC::preparedCalls(const QString &calls)
+{
+    const auto byStorage = m_callListsByStorage.constFind(calls.constData());
+    if (byStorage != m_callListsByStorage.constEnd() && byStorage->text.isSharedWith(calls))
+        return byStorage->calls;
+    auto cached = m_callLists.constFind(calls);
+    if (cached == m_callLists.constEnd()) {
+        QList<PreparedCall> prepared;
+        for (const QString &call : splitCalls(calls))
+            prepared.append({call, callName(call), EcCall(call.toUtf8()),
+                             call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder")});
+        cached = m_callLists.insert(calls, prepared);
+    }
+    if (const_cast<QString &>(calls).data_ptr().isMutable()) {
+        if (m_callListsByStorage.size() >= 4096)
+            m_callListsByStorage.clear();
+        m_callListsByStorage.insert(calls.constData(), {calls, cached.value()});
+    }
+    return cached.value();
+}
+
 int BatchEC::runEditChecks(const QString &calls, int eventKind)
 {
     m_eventKind = eventKind;
@@ -346,16 +370,8 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     m_moveRequest = 0;
     m_moveTarget = 0;
     int status = 0;
-    auto cached = m_callLists.constFind(calls);
-    if (cached == m_callLists.constEnd()) {
-        QList<PreparedCall> prepared;
-        for (const QString &call : splitCalls(calls))
-            prepared.append({call, callName(call), call.toUtf8(),
-                             call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder")});
-        cached = m_callLists.insert(calls, prepared);
-    }
     // A shared copy: a call may make the host split another list meanwhile.
-    const QList<PreparedCall> list = *cached;
+    const QList<PreparedCall> list = preparedCalls(calls);
     const TriggerData *filter = m_filter.data();
     const bool filtered = !m_runOnly.isEmpty() || (filter && !filter->allChecks);
     for (const PreparedCall &prepared : list) {
@@ -387,7 +403,7 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
             log->beginEditCheck(eventKind, call);
         m_currentCall = &call;
         if (m_preparedRunner)
-            status = m_preparedRunner(call, prepared.utf8);
+            status = m_preparedRunner(call, prepared.call);
         else
             status = m_runner ? m_runner(call) : 0;
         m_currentCall = nullptr;

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "editcheck/eccall.h"
 #include "reports/recordkeymap.h"
 
 class BatchBase;
@@ -64,8 +65,8 @@ public:
     // Runs one edit-check call text and gives the interpreter's status; the
     // interpreter installs it. Without a runner nothing runs.
     using CallRunner = std::function<int(const QString &call)>;
-    // The same with the call text also given as UTF-8, made once per call list.
-    using PreparedCallRunner = std::function<int(const QString &call, const QByteArray &utf8)>;
+    // The same for a call the host keeps, made once per call list.
+    using PreparedCallRunner = std::function<int(const QString &call, const EcCall &prepared)>;
     // True when the compiled edit checks define an edit of that name.
     using EditExists = std::function<bool(const QString &name)>;
 
@@ -214,10 +215,18 @@ private:
     {
         QString text;
         QString name;
-        QByteArray utf8;
+        EcCall call;
         bool opening = false; // a study or binder opening, never run from a field event
     };
     QHash<QString, QList<PreparedCall>> m_callLists;
+    // The same lists by the storage of their texts, which each entry keeps.
+    struct StoredCallList
+    {
+        QString text;
+        QList<PreparedCall> calls;
+    };
+    QHash<const QChar *, StoredCallList> m_callListsByStorage;
+    QList<PreparedCall> preparedCalls(const QString &calls);
     // The study's missing-value labels as UTF-8, made again when the study's map changes.
     QMap<QString, QString> m_missingSource;
     QHash<QByteArray, QByteArray> m_missingLabels;

@@ -93,21 +93,9 @@ bool BatchEdit::prepareWorkingCopy(int plateNumber)
     return true;
 }
 
-QString BatchEdit::listOf(FieldData *field, int kind) const
+void BatchEdit::runList(int index, FieldData *field, int kind)
 {
-    if (!field || !field->field)
-        return {};
-    switch (kind) {
-    case BatchEC::PlateEnter: return field->field->getPlateEnter();
-    case BatchEC::FieldEnter: return field->field->getFieldEnter();
-    case BatchEC::FieldExit: return field->field->getFieldExit();
-    default: return field->field->getPlateExit();
-    }
-}
-
-void BatchEdit::runList(FieldData *field, int kind)
-{
-    const QString list = listOf(field, kind);
+    const QString &list = m_page->callList(index, kind);
     if (list.isEmpty() || !m_host)
         return;
     m_host->setFieldContext(field, kind);
@@ -133,13 +121,13 @@ bool BatchEdit::runPass(int kind)
         const bool logged = m_log && m_log->beginField(field);
         if (kind == BatchEC::PlateEnter) {
             m_host->setMoveTarget(0);
-            runList(field, BatchEC::PlateEnter);
+            runList(index, field, BatchEC::PlateEnter);
         } else if (kind == BatchEC::FieldExit) {
-            runList(field, BatchEC::FieldEnter);
+            runList(index, field, BatchEC::FieldEnter);
             m_host->setMoveTarget(0);
-            runList(field, BatchEC::FieldExit);
+            runList(index, field, BatchEC::FieldExit);
         } else {
-            runList(field, BatchEC::PlateExit);
+            runList(index, field, BatchEC::PlateExit);
         }
         if (logged)
             m_log->endElement();

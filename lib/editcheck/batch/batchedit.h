@@ -77,8 +77,7 @@ public:
 private:
     bool prepareWorkingCopy(int plateNumber);
     bool runPass(int kind);
-    void runList(FieldData *field, int kind);
-    QString listOf(FieldData *field, int kind) const;
+    void runList(int index, FieldData *field, int kind);
     void convertDataPositions();
     struct StoredForm
     {
@@ -101,7 +100,7 @@ private:
     QPointer<Record> m_working;
     QPointer<BatchTrigger> m_triggers;
     QPointer<TriggerData> m_request;
-    QPointer<FieldData> m_field;
+    FieldData *m_field = nullptr; // the page's, which live for the run
     QPointer<PageDataMap> m_pages;
     QPointer<PageData> m_page;
     int m_level = 1;
