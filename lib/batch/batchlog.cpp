@@ -5,39 +5,38 @@
 
 #include <QBuffer>
 
+#include <cstring>
+
 namespace {
 
-// Appends UTF-8 text as one part of a line: line breaks and backslashes escaped.
-void appendBytes(QByteArray &line, const char *data, qsizetype size)
+// Writes UTF-8 text as one part of a line: line breaks and backslashes escaped.
+// Takes at most twice the text's size.
+char *putBytes(char *out, const char *data, qsizetype size)
 {
     const char *end = data + size;
-    while (data < end) {
-        const char *special = data;
-        while (special < end && *special != '\\' && *special != '\n' && *special != '\r')
-            ++special;
-        line.append(data, special - data);
-        if (special == end)
-            return;
-        line += *special == '\\' ? "\\\\" : *special == '\n' ? "\\n" : "\\r";
-        data = special + 1;
+    for (; data < end; ++data) {
+        const char c = *data;
+        if (c == '\\' || c == '\n' || c == '\r') {
+            *out++ = '\\';
+            *out++ = c == '\\' ? '\\' : c == '\n' ? 'n' : 'r';
+        } else {
+            *out++ = c;
+        }
     }
+    return out;
 }
 
-// The same for a text: ASCII texts, the common case, are written without a conversion.
-void appendText(QByteArray &line, const QString &text)
+// The same for a text, at most three bytes a character: ASCII texts, the common
+// case, are written without a conversion.
+char *putText(char *out, const QString &text)
 {
     const qsizetype size = text.size();
-    const qsizetype at = line.size();
-    line.resize(at + 2 * size);
-    char *out = line.data() + at;
     const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = in[i];
         if (c >= 0x80) {
-            line.resize(out - line.constData());
             const QByteArray rest = QStringView(text).mid(i).toUtf8();
-            appendBytes(line, rest.constData(), rest.size());
-            return;
+            return putBytes(out, rest.constData(), rest.size());
         }
         if (c == '\\' || c == '\n' || c == '\r') {
             *out++ = '\\';
@@ -46,10 +45,10 @@ void appendText(QByteArray &line, const QString &text)
             *out++ = char(c);
         }
     }
-    line.resize(out - line.constData());
+    return out;
 }
 
-void appendNumber(QByteArray &line, quint64 value, bool negative)
+char *putNumber(char *out, quint64 value, bool negative)
 {
     char digits[24];
     char *end = digits + sizeof digits;
@@ -60,7 +59,16 @@ void appendNumber(QByteArray &line, quint64 value, bool negative)
     } while (value);
     if (negative)
         *--p = '-';
-    line.append(p, end - p);
+    const qsizetype size = end - p;
+    memcpy(out, p, size_t(size));
+    return out + size;
+}
+
+char *putLiteral(char *out, const char *text)
+{
+    while (*text)
+        *out++ = *text++;
+    return out;
 }
 
 QString unescaped(const QByteArray &line)
@@ -87,6 +95,7 @@ BatchLog::BatchLog(QObject *parent)
     m_memory = new QBuffer(&m_text, this);
     m_memory->open(QIODevice::WriteOnly);
     m_output = m_memory;
+    m_buffer.resize(size_t(kFlushSize));
 }
 
 BatchLog::~BatchLog()
@@ -100,30 +109,45 @@ void BatchLog::setOutput(QIODevice *device)
     m_output = device ? device : m_memory;
 }
 
+// Room for size bytes more in the buffer, written out when full.
+char *BatchLog::room(qsizetype size)
+{
+    if (m_used + size > qsizetype(m_buffer.size())) {
+        flush();
+        if (size > qsizetype(m_buffer.size()))
+            m_buffer.resize(size_t(size));
+    }
+    return m_buffer.data() + m_used;
+}
+
 void BatchLog::writeLine(const char *kind, std::initializer_list<Part> parts)
 {
-    QByteArray &line = m_pending;
-    line += kind;
+    qsizetype size = qsizetype(strlen(kind)) + 1;
+    for (const Part &part : parts)
+        size += part.text ? 3 * part.text->size() + 1 : 22;
+    char *const begin = room(size);
+    char *out = putLiteral(begin, kind);
     for (const Part &part : parts) {
-        line += '|';
+        *out++ = '|';
         if (part.text)
-            appendText(line, *part.text);
+            out = putText(out, *part.text);
         else if (part.isSigned && part.number < 0)
-            appendNumber(line, 0 - quint64(part.number), true);
+            out = putNumber(out, 0 - quint64(part.number), true);
         else
-            appendNumber(line, quint64(part.number), false);
+            out = putNumber(out, quint64(part.number), false);
     }
-    line += '\n';
-    if (line.size() >= kFlushSize)
+    *out++ = '\n';
+    m_used += out - begin;
+    if (m_used >= kFlushSize)
         flush();
 }
 
 void BatchLog::flush()
 {
-    if (m_pending.isEmpty())
+    if (!m_used)
         return;
-    m_output->write(m_pending);
-    m_pending.clear();
+    m_output->write(m_buffer.data(), m_used);
+    m_used = 0;
 }
 
 // Writes the record, field and edit-check lines an entry belongs to, those
@@ -161,12 +185,14 @@ void BatchLog::writeEntry(const char *kind, std::initializer_list<Part> parts)
 void BatchLog::addMessage(const char *type, const QByteArray &utf8)
 {
     writeEnclosing();
-    m_pending += "M|";
-    m_pending += type;
-    m_pending += '|';
-    appendBytes(m_pending, utf8.constData(), utf8.size());
-    m_pending += '\n';
-    if (m_pending.size() >= kFlushSize)
+    char *const begin = room(qsizetype(strlen(type)) + 2 * utf8.size() + 4);
+    char *out = putLiteral(begin, "M|");
+    out = putLiteral(out, type);
+    *out++ = '|';
+    out = putBytes(out, utf8.constData(), utf8.size());
+    *out++ = '\n';
+    m_used += out - begin;
+    if (m_used >= kFlushSize)
         flush();
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class FieldData;
 class QBuffer;
 class QIODevice;
@@ -90,12 +92,14 @@ private:
     void writeEntry(const char *kind, std::initializer_list<Part> parts);
     void writeEnclosing();
     void writeLine(const char *kind, std::initializer_list<Part> parts);
+    char *room(qsizetype size);
     void closeElement(Element &element, const char *kind);
 
     QIODevice *m_output = nullptr;
     QBuffer *m_memory = nullptr;
     QByteArray m_text;
-    QByteArray m_pending;
+    std::vector<char> m_buffer;
+    qsizetype m_used = 0;
     bool m_writeAll = false;
 
     Element m_record;

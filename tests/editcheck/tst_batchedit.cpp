@@ -13,6 +13,7 @@
 #include "records/qc_record.h"
 #include "records/record.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QtTest>
@@ -137,6 +138,7 @@ private Q_SLOTS:
     void compileReportHeader();
     void traceLevelAndKeyLine();
     void pageDataTypes();
+    void logLinesKeepTheirTexts();
 
 private:
     void setLists(const QList<QStringList> &lists);
@@ -514,6 +516,35 @@ void TestBatchEdit::pageDataTypes()
     QVERIFY(!page->fieldData(11));
     QVERIFY(pages->pageData(0)->fields().isEmpty());
     QVERIFY(pages->pageData(77)->fieldData(8) == nullptr);
+}
+
+// Escapes, characters beyond ASCII and a line longer than the log's buffer.
+void TestBatchEdit::logLinesKeepTheirTexts()
+{
+    QByteArray written;
+    QBuffer device(&written);
+    device.open(QIODevice::WriteOnly);
+    BatchLog log;
+    log.setOutput(&device);
+    const QString mixed = QStringLiteral("a\\b\nc\rd \u00e9 \U0001F600 end");
+    const QString tail = QString(100000, QLatin1Char('x')) + QStringLiteral("\u00fc");
+    log.beginRecord(nullptr);
+    log.addMessage(QStringLiteral("E"), mixed);
+    log.addMessage(QStringLiteral("W"), tail);
+    log.endRecord(QString());
+    log.setOutput(nullptr);
+    QCOMPARE(written.count('\n'), 4);
+    const QList<QByteArray> lines = written.split('\n');
+    QCOMPARE(lines.at(0), QByteArray("R"));
+    QCOMPARE(lines.at(1), QByteArray("M|E|a\\\\b\\nc\\rd \xc3\xa9 \xf0\x9f\x98\x80 end"));
+    QCOMPARE(lines.at(2), "M|W|" + tail.toUtf8());
+    QCOMPARE(lines.at(3), QByteArray("/R"));
+
+    BatchLog memory;
+    memory.beginRecord(nullptr);
+    memory.addMessage(QStringLiteral("E"), mixed);
+    memory.addMessage(QStringLiteral("W"), tail);
+    QCOMPARE(memory.messages(), QStringList({QStringLiteral("E|") + mixed, QStringLiteral("W|") + tail}));
 }
 
 QTEST_GUILESS_MAIN(TestBatchEdit)
