@@ -6,6 +6,7 @@
 #include "editcheck/batch/batchtrigger.h"
 #include "editcheck/batch/pagedata.h"
 #include "editcheck/batch/pagedatamap.h"
+#include "editcheck/batch/storedformcache.h"
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void traceLevelAndKeyLine();
     void pageDataTypes();
     void logLinesKeepTheirTexts();
+    void storedFormsAsTheFieldGivesThem();
 
 private:
     void setLists(const QList<QStringList> &lists);
@@ -545,6 +547,36 @@ void TestBatchEdit::logLinesKeepTheirTexts()
     memory.addMessage(QStringLiteral("E"), mixed);
     memory.addMessage(QStringLiteral("W"), tail);
     QCOMPARE(memory.messages(), QStringList({QStringLiteral("E|") + mixed, QStringLiteral("W|") + tail}));
+}
+
+// The cache answers as the field does, for short and long texts, texts beyond
+// Latin-1, and while it grows and starts again.
+void TestBatchEdit::storedFormsAsTheFieldGivesThem()
+{
+    FieldData number(FieldData::NumberType, 8, 0);
+    number.format = QStringLiteral("nnn.n");
+    number.storeWidth = 5;
+    FieldData text(FieldData::StringType, 9, 0);
+    text.format = QString();
+    text.storeWidth = 20;
+    QStringList values{QStringLiteral("1"), QStringLiteral("+12"), QStringLiteral("12.34"), QStringLiteral("-3"),
+                       QStringLiteral("abc"), QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcdefg"),
+                       QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u4e2d"), QString(40, QLatin1Char('x'))};
+    for (int i = 0; i < 300000; i += 7)
+        values << QString::number(i);
+    StoredFormCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &value : std::as_const(values)) {
+            for (const FieldData *field : {&number, &text}) {
+                int status = -1;
+                const QString expected = field->normalizeValue(value, status);
+                const StoredFormCache::Form &form = cache.find(field, value);
+                QCOMPARE(form.value, expected);
+                QCOMPARE(form.status, status);
+                QCOMPARE(form.same, expected == value);
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchEdit)

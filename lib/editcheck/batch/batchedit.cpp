@@ -170,25 +170,11 @@ void BatchEdit::convertDataPositions()
         const QString value = m_working->field(position);
         if (value.isEmpty() || field->isMissingCode(value))
             continue;
-        const StoredForm &stored = storedForm(field, value);
-        if (stored.status == FieldData::Accepted || stored.status == FieldData::Changed)
+        // A field's stored form depends on its definition and the value alone.
+        const StoredFormCache::Form &stored = m_storedForms.find(field, value);
+        if (!stored.same && (stored.status == FieldData::Accepted || stored.status == FieldData::Changed))
             m_working->setField(position, stored.value);
     }
-}
-
-// A field's stored form depends on its definition and the value alone, and most
-// values recur from record to record; each is worked out once for the run.
-const BatchEdit::StoredForm &BatchEdit::storedForm(const FieldData *field, const QString &value)
-{
-    const auto key = qMakePair(field, value);
-    auto found = m_storedForms.constFind(key);
-    if (found != m_storedForms.constEnd())
-        return found.value();
-    if (m_storedForms.size() >= 1 << 16)
-        m_storedForms.clear();
-    StoredForm stored;
-    stored.value = field->normalizeValue(value, stored.status);
-    return m_storedForms.insert(key, stored).value();
 }
 
 QByteArray BatchEdit::dataLine(bool markStamps) const

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
-#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "batch/batchbase.h"
+#include "editcheck/batch/storedformcache.h"
 
 class BatchEC;
 class BatchLog;
@@ -79,12 +78,6 @@ private:
     bool runPass(int kind);
     void runList(int index, FieldData *field, int kind);
     void convertDataPositions();
-    struct StoredForm
-    {
-        QString value;
-        int status = 0;
-    };
-    const StoredForm &storedForm(const FieldData *field, const QString &value);
     void writeKeyAtWidth(int position);
     QByteArray dataLine(bool markStamps) const;
     QByteArray queryLines(bool levelFromRequest, bool write, int *count) const;
@@ -115,5 +108,5 @@ private:
     // The record's stamp, read from the clock at its first use for the record.
     mutable QString m_stamp;
     mutable bool m_stampValid = false;
-    QHash<QPair<const FieldData *, QString>, StoredForm> m_storedForms;
+    StoredFormCache m_storedForms;
 };

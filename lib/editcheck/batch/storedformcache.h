@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class FieldData;
+
+// The stored forms of field values, each field's value worked out once: most
+// values recur from record to record. A short value is kept in the table
+// itself, so that finding it reads one entry and no text elsewhere.
+class StoredFormCache
+{
+public:
+    struct Form
+    {
+        QString value;
+        int status = 0;
+        bool same = false; // the stored form is the value as given
+    };
+
+    // Valid until the next call.
+    const Form &find(const FieldData *field, const QString &value);
+    void clear();
+
+private:
+    static constexpr qsizetype kInline = 16;
+    static constexpr size_t kFirstSize = size_t(1) << 10;
+    static constexpr size_t kLargestSize = size_t(1) << 17;
+
+    struct Entry
+    {
+        const FieldData *field = nullptr; // none: the entry is free
+        quint64 text[2] = {0, 0};         // Latin-1, zero-filled
+        qsizetype length = 0;
+        Form form;
+    };
+
+    size_t slotOf(const FieldData *field, const quint64 *text, qsizetype length) const;
+    void grow();
+
+    std::vector<Entry> m_entries;
+    size_t m_used = 0;
+    Form m_uncached;
+};
