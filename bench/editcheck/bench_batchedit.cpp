@@ -8,6 +8,7 @@
 #include "ecsourcecompiler.h"
 #include "editcheck/batch/batchbridge.h"
 #include "editcheck/batch/batchec.h"
+#include "editcheck/ecprogram.h"
 #include "editcheck/batch/batchedit.h"
 #include "editcheck/batch/batchtrigger.h"
 #include "editcheck/batch/pagedata.h"
@@ -285,6 +286,20 @@ int main(int argc, char **argv)
         return 1;
     }
     host.setCompiled(true);
+    if (qEnvironmentVariableIsSet("ZT_DUMP")) {
+        auto program = EcProgram::current();
+        const char *names[] = {"Count","PushInteger","PushReal","PushText","PushBlank","PushKey","PushPlate","PushVisit","PushField","PushLevel","PushModule","TopToInteger","Address","FieldAddress","ResolveField","FieldWithKeys","FieldByNumber","FieldAtKeys","GroupElement","Fetch","LoadLocal","LoadGlobal","LoadField","Assign","StoreVariable","StoreField","Arithmetic","Compare","CompareJump","Logical","Negate","Not","Power","Pop","Jump","JumpIfFalse","CallPrepare","Call","Return","EndBody","End","Stop","Builtin","RefuseFiles","UnknownNode","StackExhausted","ArithmeticConstant","CompareConstant","CompareConstantJump","IncrementLocal","FieldCompareJump","ArithmeticStore"};
+        for (const EcFunction &f : program->functions) {
+            if (!f.name.endsWith("F7")) continue;
+            std::printf("%s entry %d\n", f.name.constData(), f.entry);
+            for (size_t i = size_t(f.entry); i < program->fast.instructions.size(); ++i) {
+                const EcInstruction &in = program->fast.instructions[i];
+                std::printf("  %zu %s aux=%d count=%d a=%d b=%d\n", i, in.op < 52 ? names[in.op] : "?", in.aux, in.count, in.a, in.b);
+                if (in.op == EcOpEnd || in.op == EcOpEndBody) break;
+            }
+        }
+        return 0;
+    }
     BatchLog log;
     // ZT_BENCH_LOG_ALL=1: every record, field and edit check is logged, as a log set to "all" does.
     log.setWriteAll(qEnvironmentVariableIntValue("ZT_BENCH_LOG_ALL") == 1);

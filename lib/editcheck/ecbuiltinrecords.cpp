@@ -335,10 +335,11 @@ int EcInterpreter::fetchCurrentField(const EcNode *node, const EcDefinition *def
         m_decodedLine = record;
         ecPartStarts(record, &m_starts);
         m_recordStatus = ecRecordStatus(record);
-        for (RecordValue &value : m_values)
+        for (RecordValue &value : m_values) {
             ecClear(value.value);
+            value.definition = nullptr;
+        }
         m_values.resize(m_starts.size());
-        m_decoded.assign(m_starts.size(), false);
     }
     if (m_recordStatus == 1 || m_recordStatus == 2)
         return pushCoded(ecEmptyText(), def->valueType);
@@ -346,7 +347,7 @@ int EcInterpreter::fetchCurrentField(const EcNode *node, const EcDefinition *def
     if (position < 0 || position + 1 >= int(m_starts.size()))
         return pushBlank(def->valueType);
     RecordValue &kept = m_values[size_t(position)];
-    if (m_decoded[size_t(position)] && kept.definition == def)
+    if (kept.definition == def)
         return pushValue(kept.value);
     const int start = m_starts[size_t(position)];
     const int size = m_starts[size_t(position) + 1] - 1 - start;
@@ -355,7 +356,6 @@ int EcInterpreter::fetchCurrentField(const EcNode *node, const EcDefinition *def
         return status;
     kept.definition = def;
     ecCopy(kept.value, top());
-    m_decoded[size_t(position)] = true;
     return 0;
 }
 

@@ -182,7 +182,7 @@ int EcInterpreter::execute(int entry, bool traced)
                 && m_context.record.constData() == m_decodedLine.constData()
                 && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
                 && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
-                && size_t(position) < m_decoded.size() && m_decoded[size_t(position)]
+                && size_t(position) < m_values.size()
                 && m_values[size_t(position)].definition == definition) {
                 const EcValue &value = m_values[size_t(position)].value;
                 const EcInstruction *push = instruction + 1;
@@ -488,7 +488,7 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
             && m_context.record.constData() == m_decodedLine.constData()
             && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
             && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
-            && size_t(position) < m_decoded.size() && m_decoded[size_t(position)]
+            && size_t(position) < m_values.size()
             && m_values[size_t(position)].definition == definition) {
             EcValue &pushed = stack[m_sp++];
             pushed = m_values[size_t(position)].value;

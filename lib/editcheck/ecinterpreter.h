@@ -171,7 +171,6 @@ private:
     {
         const EcDefinition *definition = nullptr;
         EcValue value;
-        int failure = 0; // a message to give at each read instead of the value
     };
     // Arguments of a built-in, once all are on the stack.
     struct FieldArgument
@@ -316,7 +315,6 @@ private:
     QByteArray m_decodedLine;
     std::vector<int> m_starts;
     std::vector<RecordValue> m_values;
-    std::vector<bool> m_decoded;
     int m_recordStatus = 2;
     QByteArray m_fetched; // the last field text read, reused from read to read
 };

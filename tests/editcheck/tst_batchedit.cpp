@@ -141,6 +141,8 @@ private Q_SLOTS:
     void pageDataTypes();
     void logLinesKeepTheirTexts();
     void storedFormsAsTheFieldGivesThem();
+    void cleanTexts_data();
+    void cleanTexts();
 
 private:
     void setLists(const QList<QStringList> &lists);
@@ -577,6 +579,30 @@ void TestBatchEdit::storedFormsAsTheFieldGivesThem()
             }
         }
     }
+}
+
+void TestBatchEdit::cleanTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("clean") << QStringLiteral("High value") << QStringLiteral("High value");
+    QTest::newRow("spaces") << QStringLiteral("  High   value ") << QStringLiteral("High value");
+    QTest::newRow("one space") << QStringLiteral(" ") << QString();
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
+    QTest::newRow("line break") << QStringLiteral("a\nb\n") << QStringLiteral("a b");
+    QTest::newRow("bar") << QStringLiteral("a|b") << QStringLiteral("a?b");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << QStringLiteral("a b");
+    QTest::newRow("500") << QString(500, QLatin1Char('x')) << QString(500, QLatin1Char('x'));
+    QTest::newRow("501") << QString(501, QLatin1Char('x')) << QString(500, QLatin1Char('x'));
+}
+
+void TestBatchEdit::cleanTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(BatchEdit::cleanText(text), expected);
+    QCOMPARE(BatchEdit::cleanText(expected), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBatchEdit)

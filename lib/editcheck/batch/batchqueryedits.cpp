@@ -18,8 +18,32 @@
 #include "records/record.h"
 #include "records/rsn_record.h"
 
+namespace {
+
+// Already as cleaning leaves it: no "|", single spaces between words, nothing
+// longer than 500 characters.
+bool isClean(const QString &text)
+{
+    if (text.size() > 500)
+        return false;
+    bool afterSpace = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('|'))
+            return false;
+        const bool space = c.isSpace();
+        if (space && (afterSpace || c != QLatin1Char(' ')))
+            return false;
+        afterSpace = space;
+    }
+    return !afterSpace || text.isEmpty();
+}
+
+} // namespace
+
 QString BatchEdit::cleanText(const QString &text)
 {
+    if (isClean(text))
+        return text;
     QString out = text.simplified().left(500);
     out.replace(QLatin1Char('|'), QLatin1Char('?'));
     return out.left(500);
