@@ -74,8 +74,23 @@ int EcInterpreter::execute(int entry, bool traced)
     m_callSlots.clear();
     m_lastCounted = nullptr;
     int sp = m_sp;
+    int fp = m_fp;
     int counted = m_instructions;
     int status = 0;
+    // The current record's values decoded before, while its text is the one decoded.
+    const RecordValue *values = nullptr;
+    size_t valueCount = 0;
+    int plate = 0;
+    auto refresh = [&] {
+        fp = m_fp;
+        plate = m_context.plate;
+        const bool fresh = m_context.record.constData() == m_decodedLine.constData()
+                           && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
+                           && m_recordStatus != 1 && m_recordStatus != 2;
+        values = fresh ? m_values.data() : nullptr;
+        valueCount = fresh ? m_values.size() : 0;
+    };
+    refresh();
     for (;;) {
         const EcInstruction *const instruction = next++;
         if (instruction->count) {
@@ -138,12 +153,12 @@ int EcInterpreter::execute(int entry, bool traced)
             break;
         case EcOpIncrementLocal: {
             // x = x + c; with an integer of type INT in a local that is not a text
-            const int slot = m_fp + instruction->b;
+            const int slot = fp + instruction->b;
             const EcInstruction *push = instruction + 1;
             const EcInstruction *store = instruction + 3;
             const EcDefinition *definition = definitions[instruction->a];
             const int extra = push->count + store->count;
-            if (sp + 2 <= kEcStackSize && slot >= 0 && slot < sp && counted + extra <= kEcInstructionLimit) {
+            if (sp + 2 <= kEcStackSize && unsigned(slot) < unsigned(sp) && counted + extra <= kEcInstructionLimit) {
                 EcValue &value = stack[slot];
                 if (value.kind == EcKindInteger && value.type == EcInt && definition->valueType != EcStringType) {
                     counted += extra;
@@ -158,13 +173,23 @@ int EcInterpreter::execute(int entry, bool traced)
                     continue;
                 }
             }
-            goto loadVariable;
+            goto loadLocal;
         }
         case EcOpLoadLocal:
-        case EcOpLoadGlobal:
-        loadVariable: {
-            const int slot = instruction->op != EcOpLoadGlobal ? m_fp + instruction->b : instruction->b;
-            if (sp < kEcStackSize && slot >= 0 && slot < sp) {
+        loadLocal: {
+            const int slot = fp + instruction->b;
+            if (sp < kEcStackSize && unsigned(slot) < unsigned(sp)) {
+                EcValue &pushed = stack[sp++];
+                pushed = stack[slot];
+                if (ecHoldsText(pushed))
+                    ecRetain(pushed.text);
+                continue;
+            }
+            break;
+        }
+        case EcOpLoadGlobal: {
+            const int slot = instruction->b;
+            if (sp < kEcStackSize && unsigned(slot) < unsigned(sp)) {
                 EcValue &pushed = stack[sp++];
                 pushed = stack[slot];
                 if (ecHoldsText(pushed))
@@ -178,13 +203,9 @@ int EcInterpreter::execute(int entry, bool traced)
             // a value decoded before from the same record text, when there is one
             const int position = instruction->b;
             const EcDefinition *definition = definitions[instruction->a];
-            if (sp + 3 <= kEcStackSize && definition->plate == m_context.plate
-                && m_context.record.constData() == m_decodedLine.constData()
-                && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
-                && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
-                && size_t(position) < m_values.size()
-                && m_values[size_t(position)].definition == definition) {
-                const EcValue &value = m_values[size_t(position)].value;
+            if (size_t(position) < valueCount && values[position].definition == definition
+                && definition->plate == plate && sp + 3 <= kEcStackSize) {
+                const EcValue &value = values[position].value;
                 const EcInstruction *push = instruction + 1;
                 if (instruction->op == EcOpFieldCompareJump && value.kind == EcKindInteger
                     && counted + push->count <= kEcInstructionLimit) {
@@ -208,10 +229,10 @@ int EcInterpreter::execute(int entry, bool traced)
         case EcOpStoreVariable: {
             // a number into a variable that is not a text: the slot takes it as it is
             const EcDefinition *definition = definitions[instruction->a];
-            const int slot = (definition->flags & EcDefGlobal) ? instruction->b : m_fp + instruction->b;
+            const int slot = (definition->flags & EcDefGlobal) ? instruction->b : fp + instruction->b;
             EcValue &value = stack[sp - 1];
             if (sp < kEcStackSize && (value.kind == EcKindInteger || value.kind == EcKindReal)
-                && definition->valueType != EcStringType && slot >= 0 && slot < sp - 1) {
+                && definition->valueType != EcStringType && unsigned(slot) < unsigned(sp - 1)) {
                 EcValue &target = stack[slot];
                 ecClear(target);
                 target = value;
@@ -231,10 +252,10 @@ int EcInterpreter::execute(int entry, bool traced)
             const int kind = instruction->aux;
             const EcInstruction *store = instruction + 1;
             const EcDefinition *definition = definitions[store->a];
-            const int slot = (definition->flags & EcDefGlobal) ? store->b : m_fp + store->b;
+            const int slot = (definition->flags & EcDefGlobal) ? store->b : fp + store->b;
             if (l.kind == EcKindInteger && r.kind == EcKindInteger && l.type == EcInt && r.type == EcInt
-                && kind <= EcKindMul && sp < kEcStackSize && definition->valueType != EcStringType && slot >= 0
-                && slot < sp - 2 && counted + store->count <= kEcInstructionLimit) {
+                && kind <= EcKindMul && sp < kEcStackSize && definition->valueType != EcStringType
+                && unsigned(slot) < unsigned(sp - 2) && counted + store->count <= kEcInstructionLimit) {
                 counted += store->count;
                 if (store->count)
                     m_lastCounted = store;
@@ -366,6 +387,7 @@ int EcInterpreter::execute(int entry, bool traced)
         status = step(instruction, next, traced);
         sp = m_sp;
         counted = m_instructions;
+        refresh();
         if (status == kFinished)
             return 0;
         if (status)
