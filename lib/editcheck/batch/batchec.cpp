@@ -43,6 +43,7 @@ void BatchEC::resetBatch()
     m_record = nullptr;
     m_plate = nullptr;
     m_page = nullptr;
+    m_aliases.clear();
     m_field = nullptr;
     m_filter = nullptr;
     m_openingStudy = false;
@@ -159,6 +160,7 @@ int BatchEC::runOpenStudy()
         return 0;
     m_record = nullptr;
     m_page = nullptr;
+    m_aliases.clear();
     m_field = nullptr;
     m_filter = nullptr;
     m_workingText.clear();
@@ -188,7 +190,7 @@ static QByteArray joinFields(const Record *record)
 
 bool BatchEC::hasCurrentRecord() const
 {
-    return m_record && m_record->fieldCount() > 0 && !m_record->isMissed();
+    return m_recordCurrent && m_record;
 }
 
 void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
@@ -200,6 +202,11 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
     m_workingTextValid = false;
     m_keys = RecordKeys();
     m_rights.clear();
+    m_aliases.clear();
+    // what the checks ask of the record itself, which they do not change
+    m_recordCurrent = record && record->fieldCount() > 0 && !record->isMissed();
+    m_recordPending = record && record->isPending();
+    m_recordLevel = record ? record->validationLevel() : 0;
     ++m_context.serial;
     if (!record || !page) {
         const int trace = m_traceLevel;
@@ -289,8 +296,12 @@ QString BatchEC::fieldLabel(const FieldData *field) const
 
 QString BatchEC::fieldAlias(int position) const
 {
+    auto known = m_aliases.constFind(position);
+    if (known != m_aliases.constEnd())
+        return known.value();
     FieldData *field = m_page ? m_page->fieldData(position) : nullptr;
-    return field && field->field ? field->field->getExpandedAlias() : QString::number(position);
+    return m_aliases.insert(position, field && field->field ? field->field->getExpandedAlias() : QString::number(position))
+        .value();
 }
 
 static QString callName(const QString &call)
@@ -749,7 +760,7 @@ int BatchEC::addQuery(int position, int problem, const QString &detail, int usag
     }
     if ((usage != 1 && usage != 2) || (refax != 1 && refax != 2))
         return 0;
-    if (m_record->validationLevel() != 0 && QCProblemMap::isSystemCode(problem))
+    if (m_recordLevel != 0 && QCProblemMap::isSystemCode(problem))
         return 0;
     const QString cleanDetail = BatchEdit::cleanText(detail);
     const QString cleanNote = BatchEdit::cleanText(note);
@@ -776,13 +787,13 @@ int BatchEC::deleteQuery(int position, int problem)
 
 int BatchEC::targetLevel() const
 {
-    return m_edit->levelMode() == BatchEdit::KeepRecordLevel ? m_record->validationLevel() : m_edit->level();
+    return m_edit->levelMode() == BatchEdit::KeepRecordLevel ? m_recordLevel : m_edit->level();
 }
 
 // The level of a query or reason the record does not hold yet.
 int BatchEC::newItemLevel() const
 {
-    return m_record->isPending() && m_edit->levelMode() == BatchEdit::KeepRecordLevel ? 0 : m_edit->level();
+    return m_recordPending && m_edit->levelMode() == BatchEdit::KeepRecordLevel ? 0 : m_edit->level();
 }
 
 // Without the study's permissions nothing is allowed: a batch must not change
@@ -875,7 +886,7 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
     QString reply = query->replyText(true).isEmpty() ? QString() : query->reply;
     bool replyChanged = false;
     const int target = targetLevel();
-    const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
+    const int source = recordQuery ? m_recordLevel : newItemLevel();
     const QCProblemMap *codes = m_study->qcProblemMap();
     auto refuse = [this](const QString &format, const QString &code) {
         routeMessage(SystemMessage, format.arg(code, currentCall()));
@@ -987,7 +998,7 @@ int BatchEC::replyQuery(int position, int problem, const QString &text)
     const QString reply = BatchEdit::cleanText(text);
     const uint status = query->status == 1 || query->status == 2 || query->status == 6 ? 0 : query->status;
     const int target = targetLevel();
-    const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
+    const int source = recordQuery ? m_recordLevel : newItemLevel();
     if (recordQuery
         && !permitted(ReplyQuery, source, target)) {
         routeMessage(SystemMessage, tr("No permission to reply query."));
@@ -1017,7 +1028,7 @@ QString BatchEC::addReason(int position, const QString &text, const QString &def
     QString reason = text.simplified();
     reason.replace(QLatin1Char('|'), QLatin1Char('?'));
     const int target = targetLevel();
-    const int source = m_record->validationLevel();
+    const int source = m_recordLevel;
     const bool allowed = existing ? permitted(ModifyReason, source, target) : permitted(CreateReason, 0, target);
     if (!allowed) {
         routeMessage(SystemMessage,

@@ -244,6 +244,10 @@ private:
     // The module name of each field of the page, as the context gives it.
     QHash<const FieldData *, QString> m_moduleNames;
     mutable QHash<quint64, bool> m_rights;
+    mutable QHash<int, QString> m_aliases; // of the page's fields, by position
+    bool m_recordCurrent = false;
+    bool m_recordPending = false;
+    int m_recordLevel = 0;
     QPointer<PageData> m_namesPage;
     bool m_alwaysPerform = false;
     bool m_compiled = false;

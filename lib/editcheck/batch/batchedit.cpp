@@ -267,6 +267,7 @@ bool BatchEdit::checkRecord(Record *record)
 {
     m_errorText.clear();
     m_stampValid = false;
+    m_keys = RecordKeys();
     m_record = record;
     m_field = nullptr;
     m_request = nullptr;
@@ -385,6 +386,7 @@ void BatchEdit::writeKeyAtWidth(int position)
 bool BatchEdit::fireTrigger(TriggerData *request)
 {
     m_stampValid = false;
+    m_keys = RecordKeys();
     m_page = nullptr;
     m_field = nullptr;
     if (m_host)

@@ -108,5 +108,14 @@ private:
     // The record's stamp, read from the clock at its first use for the record.
     mutable QString m_stamp;
     mutable bool m_stampValid = false;
+    // The keys of the record the checks run for, read at their first use.
+    struct RecordKeys
+    {
+        const Record *record = nullptr;
+        quint64 subject = 0;
+        uint plate = 0;
+        uint visit = 0;
+    } m_keys;
+    const RecordKeys &keysOf(const Record *record);
     StoredFormCache m_storedForms;
 };

@@ -62,6 +62,18 @@ QString BatchEdit::now() const
     return m_stamp;
 }
 
+// The record's keys, read once for the record the checks run for.
+const BatchEdit::RecordKeys &BatchEdit::keysOf(const Record *record)
+{
+    if (m_keys.record != record) {
+        m_keys.record = record == m_record.data() ? record : nullptr;
+        m_keys.subject = record->subjectId();
+        m_keys.plate = record->plateNumber();
+        m_keys.visit = record->visitNumber();
+    }
+    return m_keys;
+}
+
 static QString queriedValue(const QString &value)
 {
     QString out = BatchEdit::cleanText(value).left(150);
@@ -80,9 +92,10 @@ bool BatchEdit::addQuery(FieldData *field, Record *record, int category, const Q
     if (!usable(field, record) || !m_working)
         return false;
     auto *query = new QC_record(field->number);
-    query->subjectId = record->subjectId();
-    query->plate = record->plateNumber();
-    query->visit = record->visitNumber();
+    const RecordKeys &keys = keysOf(record);
+    query->subjectId = keys.subject;
+    query->plate = keys.plate;
+    query->visit = keys.visit;
     query->status = 1;
     query->level = m_level;
     query->setCategory(category);
