@@ -107,7 +107,7 @@ bool BatchEdit::runPass(int kind)
     if (!m_host || !m_page || !m_record || m_record->fieldCount() == 0)
         return true;
     const QList<FieldData *> fields = m_page->fields();
-    std::vector<bool> visited(size_t(fields.size()), false);
+    std::vector<quint8> visited(size_t(fields.size()), 0);
     int jumps = 0;
     int index = 0;
     while (index < fields.size()) {
@@ -117,8 +117,22 @@ bool BatchEdit::runPass(int kind)
         }
         FieldData *field = fields.at(index);
         m_field = field;
-        visited[size_t(index)] = true;
-        const bool logged = m_log && m_log->beginField(field);
+        visited[size_t(index)] = 1;
+        // A field without calls in this pass runs nothing and logs nothing,
+        // unless the log shows every field.
+        const bool none = kind == BatchEC::FieldExit ? m_page->callList(index, BatchEC::FieldEnter).isEmpty()
+                                                           && m_page->callList(index, BatchEC::FieldExit).isEmpty()
+                                                     : m_page->callList(index, kind).isEmpty();
+        BatchLog *log = m_log.data();
+        if (none && !(log && log->writesAll())) {
+            if (kind != BatchEC::PlateExit) {
+                m_host->setMoveTarget(0);
+                jumps = 0;
+            }
+            ++index;
+            continue;
+        }
+        const bool logged = log && log->beginField(field);
         if (kind == BatchEC::PlateEnter) {
             m_host->setMoveTarget(0);
             runList(index, field, BatchEC::PlateEnter);
@@ -129,7 +143,7 @@ bool BatchEdit::runPass(int kind)
         } else {
             runList(index, field, BatchEC::PlateExit);
         }
-        if (logged)
+        if (logged && m_log)
             m_log->endElement();
         if (kind == BatchEC::PlateExit) {
             ++index;
