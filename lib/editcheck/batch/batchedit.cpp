@@ -207,6 +207,11 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
     QList<QC_record *> list;
     m_record->collectQueries(list);
     const int studyNumber = m_study ? m_study->studyNumber() : 0;
+    // the keys every line takes, read from the working copy once
+    const Record *working = m_working.data();
+    const uint plate = working ? working->plateNumber() : 0;
+    const uint visit = working ? working->visitNumber() : 0;
+    const quint64 subject = working ? working->subjectId() : 0;
     for (QC_record *query : std::as_const(list)) {
         QC_record *own = m_record->queries.find(query->field, query->category());
         const int category = query->category();
@@ -227,7 +232,12 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
         if (query == own)
             copy.modified = QStringLiteral("*");
         copy.markStampsForSave(own);
-        out += "q|" + copy.toRecordLine(m_working, studyNumber, 0).toUtf8() + "\r\n";
+        if (working) {
+            copy.plate = plate;
+            copy.visit = visit;
+            copy.subjectId = subject;
+        }
+        out += "q|" + copy.toRecordLine(nullptr, studyNumber, 0).toUtf8() + "\r\n";
         ++*count;
     }
     return out;
