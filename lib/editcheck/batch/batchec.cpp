@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cstring>
+
 BatchEC::BatchEC(QObject *parent)
     : QObject(parent)
 {
@@ -179,12 +181,31 @@ int BatchEC::runOpenStudy()
     return status;
 }
 
+// The record's values as one UTF-8 line, each closed by a bar. ASCII values,
+// the common case, are copied without a conversion.
 static QByteArray joinFields(const Record *record)
 {
     if (record->values.isEmpty())
         return {};
-    QByteArray out = record->values.join(QLatin1Char('|')).toUtf8();
-    out += '|';
+    qsizetype size = 0;
+    for (const QString &value : record->values)
+        size += 3 * value.size() + 1;
+    QByteArray out(size, Qt::Uninitialized);
+    char *p = out.data();
+    for (const QString &value : record->values) {
+        const char16_t *in = reinterpret_cast<const char16_t *>(value.constData());
+        const qsizetype n = value.size();
+        qsizetype i = 0;
+        while (i < n && in[i] < 0x80)
+            *p++ = char(in[i++]);
+        if (i < n) {
+            const QByteArray rest = QStringView(value).mid(i).toUtf8();
+            memcpy(p, rest.constData(), size_t(rest.size()));
+            p += rest.size();
+        }
+        *p++ = '|';
+    }
+    out.truncate(p - out.constData());
     return out;
 }
 
@@ -244,36 +265,42 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
 {
     m_field = field;
     m_eventKind = eventKind;
-    m_workingText.clear();
-    m_moduleName.clear();
     m_fieldContextReady = false;
-    m_savedLine.clear();
     ++m_context.serial;
-    if (!field || !m_page || !m_study || !m_keys.usable || !m_record)
+    if (!field || !m_page || !m_study || !m_keys.usable || !m_record) {
+        m_workingText.clear();
+        m_moduleName.clear();
+        m_savedLine.clear();
         return;
+    }
     if (!m_workingTextValid) {
         Record *working = m_edit && m_edit->workingCopy() ? m_edit->workingCopy() : m_record.data();
         m_joinedText = joinFields(working);
         m_workingTextValid = true;
     }
-    m_workingText = m_joinedText;
+    // The texts are mostly the same from field to field; sharing them again costs atomic counting.
+    auto share = [](auto &to, const auto &from) {
+        if (!to.isSharedWith(from))
+            to = from;
+    };
+    share(m_workingText, m_joinedText);
     auto name = m_moduleNames.constFind(field);
     if (name == m_moduleNames.constEnd()) {
         const Module *module = field->field ? field->field->getModule() : nullptr;
         name = m_moduleNames.insert(field, module ? module->getName().left(255) : QString());
     }
-    m_moduleName = name.value();
-    m_context.recordText = m_workingText;
+    share(m_moduleName, name.value());
+    share(m_context.recordText, m_workingText);
     m_context.recordChanged = false;
     m_context.subject = m_keys.subject;
     m_context.visit = m_keys.visit;
     m_context.plate = m_keys.plate;
     m_context.field = field->number;
     m_context.level = m_keys.level;
-    m_context.moduleName = m_moduleName;
+    share(m_context.moduleName, m_moduleName);
     m_context.firstStorableField = m_keys.firstStorableField;
     m_fieldContextReady = true;
-    m_savedLine = m_workingText;
+    share(m_savedLine, m_workingText);
 }
 
 QString BatchEC::fieldOfText(const QByteArray &text, int position) const
