@@ -196,13 +196,6 @@ void BatchLog::addMessage(const char *type, const QByteArray &utf8)
         flush();
 }
 
-void BatchLog::closeElement(Element &element, const char *kind)
-{
-    if (element.open && element.written)
-        writeLine(kind, {});
-    element = Element();
-}
-
 void BatchLog::beginRecord(const Record *record)
 {
     closeElement(m_editCheck, "/C");

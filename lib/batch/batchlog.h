@@ -93,7 +93,12 @@ private:
     void writeEnclosing();
     void writeLine(const char *kind, std::initializer_list<Part> parts);
     char *room(qsizetype size);
-    void closeElement(Element &element, const char *kind);
+    void closeElement(Element &element, const char *kind)
+    {
+        if (element.open && element.written)
+            writeLine(kind, {});
+        element = Element();
+    }
 
     QIODevice *m_output = nullptr;
     QBuffer *m_memory = nullptr;

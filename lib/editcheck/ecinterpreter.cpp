@@ -216,11 +216,10 @@ int EcInterpreter::setUpGlobals(EcNode *globals)
     return status;
 }
 
-void EcInterpreter::unwindToGlobals()
+void EcInterpreter::clearAboveGlobals()
 {
     while (m_sp > m_globals)
         ecClear(m_stack[size_t(--m_sp)]);
-    m_fp = m_globals;
 }
 
 int EcInterpreter::stackPointer()

@@ -191,7 +191,14 @@ private:
     void prepare(const EcCall &call);
     int runFunction(const EcFunction &function, const EcCall &call);
     int pushArgument(const QByteArray &text, int type);
-    void unwindToGlobals();
+    // Pops everything above the globals.
+    void unwindToGlobals()
+    {
+        if (m_sp > m_globals)
+            clearAboveGlobals();
+        m_fp = m_globals;
+    }
+    void clearAboveGlobals();
     void resetStack();
 
     // ecexecute.cpp: the instruction loop and operators.

@@ -65,9 +65,10 @@ int BatchBridge::runCall(const QByteArray &call)
 
 int BatchBridge::runCall(const EcCall &call)
 {
-    if (!m_host)
+    BatchEC *host = m_host.data();
+    if (!host)
         return 0;
-    BatchRunContext &batch = m_host->runContext();
+    BatchRunContext &batch = host->runContext();
     EcRunContext &run = m_interpreter.context();
     if (batch.serial != m_contextSerial) {
         m_contextSerial = batch.serial;
@@ -91,7 +92,7 @@ int BatchBridge::runCall(const EcCall &call)
     run.recordChanged = false;
     run.triggerKind = interpreterTrigger(batch.triggerKind);
     run.modeFlags = 0;
-    run.traceLevel = m_host->traceLevel();
+    run.traceLevel = host->traceLevel();
     const int status = m_interpreter.runEdit(call);
     if (!batch.recordText.isSharedWith(run.record))
         batch.recordText = run.record;
