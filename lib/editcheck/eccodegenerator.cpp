@@ -134,6 +134,10 @@ void EcCodeGenerator::shortcut()
     };
     EcInstruction *end = at(0);
     EcInstruction *push = at(1);
+    if (end && end->count == 0 && end->op == EcOpArithmetic && push && push->op == EcOpLoadLocal) {
+        push->op = EcOpArithmeticLocal;
+        return;
+    }
     if (!end || end->count != 0 || !isPush(push))
         return;
     switch (end->op) {
@@ -145,8 +149,10 @@ void EcCodeGenerator::shortcut()
         break;
     case EcOpCompareJump:
         push->op = EcOpCompareConstantJump;
-        if (EcInstruction *field = at(2); field && field->op == EcOpLoadField)
-            field->op = EcOpFieldCompareJump;
+        if (EcInstruction *load = at(2); load && load->op == EcOpLoadField)
+            load->op = EcOpFieldCompareJump;
+        else if (load && load->op == EcOpLoadLocal)
+            load->op = EcOpLocalCompareJump;
         break;
     default:
         break;

@@ -175,6 +175,40 @@ int EcInterpreter::execute(int entry, bool traced)
             }
             goto loadLocal;
         }
+        case EcOpArithmeticLocal: {
+            // a value and a local, both integers of type INT: the result is an INT
+            const EcInstruction *operation = instruction + 1;
+            const int slot = fp + instruction->b;
+            EcValue &l = stack[sp - 1];
+            if (unsigned(slot) < unsigned(sp) && l.kind == EcKindInteger && l.type == EcInt
+                && operation->aux <= EcKindMul) {
+                const EcValue &r = stack[slot];
+                if (r.kind == EcKindInteger && r.type == EcInt) {
+                    const quint64 a = quint64(l.integer), b = quint64(r.integer);
+                    const int kind = operation->aux;
+                    l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                    next = operation + 1;
+                    continue;
+                }
+            }
+            goto loadLocal;
+        }
+        case EcOpLocalCompareJump: {
+            // a local compared with an integer constant, and the jump
+            const int slot = fp + instruction->b;
+            const EcInstruction *push = instruction + 1;
+            if (unsigned(slot) < unsigned(sp) && stack[slot].kind == EcKindInteger
+                && counted + push->count <= kEcInstructionLimit) {
+                counted += push->count;
+                if (push->count)
+                    m_lastCounted = push;
+                const EcInstruction *jump = instruction + 2;
+                next = compareIntegers(jump->aux, stack[slot].integer, integers[push->a]) ? jump + 1
+                                                                                          : base + jump->a;
+                continue;
+            }
+            goto loadLocal;
+        }
         case EcOpLoadLocal:
         loadLocal: {
             const int slot = fp + instruction->b;
@@ -483,6 +517,8 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
         status = fetch(node(), traced);
         break;
     case EcOpIncrementLocal:
+    case EcOpArithmeticLocal:
+    case EcOpLocalCompareJump:
     case EcOpLoadLocal:
     case EcOpLoadGlobal: {
         const int slot = instruction->op != EcOpLoadGlobal ? m_fp + instruction->b : instruction->b;

@@ -69,6 +69,8 @@ enum EcOp : quint8 {
     EcOpIncrementLocal,      // LoadLocal, PushInteger, Arithmetic (+ or -), StoreVariable of the same local, popped
     EcOpFieldCompareJump,    // LoadField, PushInteger, CompareJump
     EcOpArithmeticStore,     // Arithmetic, StoreVariable of a local or global, popped
+    EcOpArithmeticLocal,     // LoadLocal, Arithmetic
+    EcOpLocalCompareJump,    // LoadLocal, PushInteger, CompareJump
     // the traced form only
     EcOpEnter,            // a node begins
     EcOpExit,             // a node ends: its trace line at the highest level

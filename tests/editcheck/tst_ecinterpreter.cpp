@@ -270,6 +270,11 @@ void TestEcInterpreter::corpus_data()
     QTest::newRow("blank plus one") << "shortcuts.ec" << "blank_step" << 1 << demo << "" << 0 << "[]" << "" << "";
     QTest::newRow("date plus one") << "shortcuts.ec" << "date_step" << 1 << demo << "" << 0 << "02/01/2000" << ""
                                    << "";
+    QTest::newRow("locals in arithmetic and loops") << "shortcuts.ec" << "local_steps" << 1 << demo << "" << 0
+                                                    << "30\n25.000000\n7.500000\n04/01/2000\n5.500000\n6 15" << ""
+                                                    << "";
+    QTest::newRow("blank local in arithmetic and a condition")
+        << "shortcuts.ec" << "blank_local_steps" << 1 << demo << "" << 0 << "[]\nnot below" << "" << "";
     QTest::newRow("comparisons with constants") << "shortcuts.ec" << "compare_constants" << 1 << demo << "" << 0
                                                 << "real above\ntwice 84" << "" << "";
     QTest::newRow("comparisons with a blank field")

@@ -46,3 +46,43 @@ edit spin()
             ztmessage(k);
     }
 }
+
+edit local_steps()
+{
+    number k;
+    number r;
+    number n;
+    date d;
+    k = 3;
+    r = 2.5;
+    n = 10 * k;
+    ztmessage(n);
+    n = 10 * r;
+    ztmessage(n);
+    n = r * k;
+    ztmessage(n);
+    d = ztstrtodate("01/01/2000", "DD/MM/YYYY", 1940, 0);
+    d = d + k;
+    ztmessage(ztdatetostr(d, "DD/MM/YYYY"));
+    while (r < 5)
+        r = r + 1;
+    ztmessage(r);
+    n = 0;
+    while (k < 6) {
+        k = k + 1;
+        n = n + k;
+    }
+    ztmessage(k, " ", n);
+}
+
+edit blank_local_steps()
+{
+    number k;
+    number n;
+    n = 2 * k;
+    ztmessage("[", n, "]");
+    if (k < 5)
+        ztmessage("below");
+    else
+        ztmessage("not below");
+}
