@@ -1,10 +1,12 @@
 #include "editcheck/ecbridge.h"
 
+#include "editcheck/ecinterpreter.h"
+
 #include <cstdio>
 
 int EcBridge::message(int kind, const QByteArray &text)
 {
-    if (kind != 140)
+    if (kind != EcMessageTrace)
         std::fprintf(stderr, "%s\n", text.constData());
     return 0;
 }
