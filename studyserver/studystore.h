@@ -65,6 +65,29 @@ public:
     bool checkPassword(const QString &name, const QString &password) const;
     bool findUser(const QString &name, User *user) const;
 
+    // ---- accounts (studystoreaccounts.cpp) ---------------------------------
+    // The contact details a user keeps in the profile.
+    struct Profile
+    {
+        QString affiliation;
+        QString streetAddress;
+        QString city;
+        QString state;
+        QString postalCode;
+        QString country;
+        QString phone;
+        QString fax;
+    };
+    // Everything of a known user but the password.
+    bool updateUser(const User &user);
+    // A new password, valid for passwordDays days (0: expired at once).
+    bool setPassword(const QString &name, const QString &password, int passwordDays);
+    // Logins of a user with two factors need a code sent to the user.
+    bool setTwoFactor(const QString &name, bool on);
+    bool hasTwoFactor(const QString &name) const;
+    Profile profile(const QString &name) const;
+    bool setProfile(const QString &name, const Profile &profile);
+
     // After `limit` failed logins in a row the name is locked out for five minutes; 0: never.
     // Names whose failures are older than that are forgotten, and the table holds at most
     // failedLoginCapacity() names (the longest quiet ones make way).
@@ -104,6 +127,7 @@ public:
 
     struct StoredRecord
     {
+        quint64 subject = 0; // filled by studyRecords()
         int visit = 0;
         int plate = 0;
         int status = 0;
@@ -117,6 +141,8 @@ public:
     bool putRecord(const RecordKey &key, const StoredRecord &record);
     // Every record of the subject, by visit and plate.
     QList<StoredRecord> subjectRecords(int study, quint64 subject) const;
+    // Every record of the study, by subject, visit and plate.
+    QList<StoredRecord> studyRecords(int study) const;
 
     // A lock conflicts with any lock of another session on the same record, on its
     // visit or subject, or inside the scope asked for. Locking again what one holds is granted.
@@ -130,13 +156,29 @@ public:
     // Counts up from 1 per name; 0 when the state file fails.
     qint64 nextSequenceValue(const QString &name);
 
+    // ---- server files of a study (batch control files, batch logs, retrieval files) ----
+    struct ServerFile
+    {
+        QString name;
+        QString timestamp;
+        QByteArray data;
+    };
+    bool putServerFile(int study, const QString &type, const QString &name, const QByteArray &data);
+    bool findServerFile(int study, const QString &type, const QString &name, ServerFile *file) const;
+    // The files of one type, by name.
+    QList<ServerFile> serverFiles(int study, const QString &type) const;
+
     // The study's access document (see StudyAccess); empty when the study has none.
     bool putStudyAccess(int study, const QByteArray &document);
     QByteArray studyAccess(int study) const;
 
 private:
+    // A record file of a study folder ("<subject>-<visit>-<plate>.rec"); a record
+    // saved since is kept. Other names are skipped.
+    bool seedRecord(int study, const QString &fileName, const QByteArray &lines);
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();
+    bool createAccountTables();
     bool addSessionUseColumn();
     bool makeOwnerOnly(const QString &path);
     qint64 nowSeconds() const;

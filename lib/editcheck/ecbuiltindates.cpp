@@ -2,8 +2,8 @@
 #include "editcheck/ecinterpreter.h"
 
 #include "base/clock.h"
+#include "base/ecdate.h"
 #include "editcheck/ecbuiltin.h"
-#include "editcheck/ecdate.h"
 #include "editcheck/ecnode.h"
 #include "editcheck/ecrecordtext.h"
 #include "editcheck/ecsymbol.h"

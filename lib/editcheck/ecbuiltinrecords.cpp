@@ -2,9 +2,9 @@
 // the current and other records, stores, and the built-ins about records.
 #include "editcheck/ecinterpreter.h"
 
+#include "base/ecdate.h"
 #include "editcheck/ecbridge.h"
 #include "editcheck/ecbuiltin.h"
-#include "editcheck/ecdate.h"
 #include "editcheck/ecmessages.h"
 #include "editcheck/ecnode.h"
 #include "editcheck/ecrecordtext.h"

@@ -157,6 +157,7 @@ int DB::connect(QObject *, const QString &hostName)
 {
     host = hostName;
     certificateErrors.clear();
+    certificateWarned = false;
     peerCertificate = QSslCertificate();
     firstReplyPending = true;
     if (network) {
@@ -382,6 +383,7 @@ void DB::slotCheckConnection()
 void DB::acceptCertificate(int id, QNetworkReply *reply, const QList<QSslError> &errors)
 {
     // Only these errors of this certificate are ignored; verification stays on.
+    certificateWarned = true;
     reply->ignoreSslErrors(errors);
     if (reply->isFinished())
         slotReqFinished(id, reply);
@@ -451,10 +453,14 @@ void DB::slotReqSslError(int id, QNetworkReply *reply, const QList<QSslError> &e
     CertificateAsker *asker = certificateAsker ? certificateAsker : CertificateAsker::defaultAsker();
     const bool unattended = isHeadlessMode() || isHeadlessBatchMode() || isConsoleMode();
     if (unattended || !asker) {
-        if (unattended && trustedHosts.contains(host))
+        if (unattended && trustedHosts.contains(host)) {
             acceptCertificate(id, reply, errors);
-        else
-            refuseCertificate(id, reply);
+            return;
+        }
+        // Kept so that the program can tell its user which check failed.
+        for (const QSslError &error : errors)
+            certificateErrors.append(error.errorString());
+        refuseCertificate(id, reply);
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "workbook/xlsxtext.h"
 
+#include <charconv>
+
 namespace {
 
 bool isDigit(char c)
@@ -33,6 +35,13 @@ void appendHexEscape(QByteArray &out, unsigned code)
     static const char hex[] = "0123456789ABCDEF";
     char buf[7] = {'_', 'x', hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '_'};
     out.append(buf, 7);
+}
+
+QByteArray realToText(double value, std::chars_format format, int precision)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return result.ec == std::errc() ? QByteArray(buffer, int(result.ptr - buffer)) : QByteArray();
 }
 
 } // namespace
@@ -111,6 +120,16 @@ QByteArray IntToText(int value)
     return QByteArray::number(value);
 }
 
+QByteArray FixedToText(double value, int decimals)
+{
+    return realToText(value, std::chars_format::fixed, decimals);
+}
+
+QByteArray SignificantToText(double value, int digits)
+{
+    return realToText(value, std::chars_format::general, digits);
+}
+
 QByteArray ToLower(const QByteArray &text)
 {
     QByteArray out = text;
@@ -149,6 +168,24 @@ void EscapeSlashes(QByteArray &text)
 QList<QByteArray> SplitAt(const QByteArray &text, char separator)
 {
     return text.split(separator);
+}
+
+QByteArray LeftUtf16Units(const QByteArray &utf8, qsizetype maxUnits)
+{
+    // Every character takes at least as many bytes as UTF-16 units.
+    if (utf8.size() <= maxUnits)
+        return utf8;
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        // Four-byte sequences lie outside the basic plane: a surrogate pair in UTF-16.
+        units += c >= 0xF0 ? 2 : 1;
+        if (units > maxUnits)
+            return utf8.left(i);
+    }
+    return utf8;
 }
 
 QByteArray EscapeCellText(const QByteArray &text)

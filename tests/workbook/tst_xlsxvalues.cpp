@@ -5,6 +5,8 @@
 #include "workbook/xlsxsheet.h"
 #include "workbook/xlsxtext.h"
 
+#include "testlocale.h"
+
 #include <QtTest>
 
 class TestXlsxValues : public QObject
@@ -12,6 +14,7 @@ class TestXlsxValues : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void isNumber_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -96,6 +99,27 @@ private slots:
         QCOMPARE(EscapeCellText("a\x01" "b"), QByteArray("a_x0001_b"));
         QCOMPARE(EscapeCellText("_x00e9_"), QByteArray("_x005F_x00e9_"));
         QCOMPARE(EscapeCellText("snake_case_x"), QByteArray("snake_case_x"));
+    }
+
+    void leftUtf16Units_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("short text") << QByteArray("abc") << 5 << QByteArray("abc");
+        QTest::newRow("ASCII") << QByteArray("abcdef") << 4 << QByteArray("abcd");
+        QTest::newRow("three-byte character kept whole") << QByteArray("ab\xE6\x97\xA5" "cd") << 3
+                                                          << QByteArray("ab\xE6\x97\xA5");
+        QTest::newRow("pair does not fit") << QByteArray("ab\xF0\x9F\x98\x80") << 3 << QByteArray("ab");
+        QTest::newRow("pair fits") << QByteArray("ab\xF0\x9F\x98\x80" "c") << 4 << QByteArray("ab\xF0\x9F\x98\x80");
+    }
+
+    void leftUtf16Units()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, units);
+        QFETCH(QByteArray, head);
+        QCOMPARE(LeftUtf16Units(text, units), head);
     }
 
     void sharedStrings()

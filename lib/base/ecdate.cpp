@@ -1,4 +1,4 @@
-#include "editcheck/ecdate.h"
+#include "base/ecdate.h"
 
 #include "base/clock.h"
 
