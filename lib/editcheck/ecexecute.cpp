@@ -39,6 +39,13 @@ int EcInterpreter::countExceeded(const EcInstruction *instruction)
 
 namespace {
 
+// +, - or * of two integers, wrapping around as the machine words do.
+inline qint64 wrapped(int kind, qint64 l, qint64 r)
+{
+    const quint64 a = quint64(l), b = quint64(r);
+    return qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+}
+
 // The operation of an integer comparison.
 inline bool compareIntegers(int kind, qint64 l, qint64 r)
 {
@@ -111,9 +118,7 @@ int EcInterpreter::execute(int entry, bool traced)
             const EcInstruction *operation = instruction + 1;
             EcValue &l = stack[sp - 1];
             if (sp < kEcStackSize && l.kind == EcKindInteger && l.type == EcInt && operation->aux <= EcKindMul) {
-                const quint64 a = quint64(l.integer), b = quint64(integers[instruction->a]);
-                const int kind = operation->aux;
-                l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                l.integer = wrapped(operation->aux, l.integer, integers[instruction->a]);
                 next = operation + 1;
                 continue;
             }
@@ -166,8 +171,7 @@ int EcInterpreter::execute(int entry, bool traced)
                         m_lastCounted = store;
                     else if (push->count)
                         m_lastCounted = push;
-                    const quint64 a = quint64(value.integer), b = quint64(integers[push->a]);
-                    value.integer = qint64(instruction[2].aux == EcKindAdd ? a + b : a - b);
+                    value.integer = wrapped(instruction[2].aux, value.integer, integers[push->a]);
                     value.type = quint8(definition->valueType);
                     next = instruction + 4;
                     continue;
@@ -184,9 +188,7 @@ int EcInterpreter::execute(int entry, bool traced)
                 && operation->aux <= EcKindMul) {
                 const EcValue &r = stack[slot];
                 if (r.kind == EcKindInteger && r.type == EcInt) {
-                    const quint64 a = quint64(l.integer), b = quint64(r.integer);
-                    const int kind = operation->aux;
-                    l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                    l.integer = wrapped(operation->aux, l.integer, r.integer);
                     next = operation + 1;
                     continue;
                 }
@@ -293,11 +295,10 @@ int EcInterpreter::execute(int entry, bool traced)
                 counted += store->count;
                 if (store->count)
                     m_lastCounted = store;
-                const quint64 a = quint64(l.integer), b = quint64(r.integer);
                 EcValue &target = stack[slot];
                 ecClear(target);
                 target.kind = EcKindInteger;
-                target.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                target.integer = wrapped(kind, l.integer, r.integer);
                 target.type = quint8(definition->valueType);
                 l.kind = r.kind = EcKindVoidValue;
                 sp -= 2;
@@ -315,8 +316,7 @@ int EcInterpreter::execute(int entry, bool traced)
                 // numbers of type INT give INT; other types take the operator's table
                 const int type = l.type == EcInt && r.type == EcInt ? EcInt : ecResultType(kind, l.type, r.type);
                 if (type != EcVoid) {
-                    const quint64 a = quint64(l.integer), b = quint64(r.integer);
-                    l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
+                    l.integer = wrapped(kind, l.integer, r.integer);
                     l.type = quint8(type);
                     r.kind = EcKindVoidValue;
                     --sp;
@@ -449,13 +449,6 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
     case EcOpCompareConstant:
     case EcOpCompareConstantJump:
     case EcOpPushInteger:
-        if (m_sp < kEcStackSize) {
-            EcValue &pushed = stack[m_sp++];
-            pushed.kind = EcKindInteger;
-            pushed.type = EcInt;
-            pushed.integer = program.integers[size_t(instruction->a)];
-            return 0;
-        }
         status = pushInteger(program.integers[size_t(instruction->a)]);
         break;
     case EcOpPushReal:
@@ -520,43 +513,16 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
     case EcOpArithmeticLocal:
     case EcOpLocalCompareJump:
     case EcOpLoadLocal:
-    case EcOpLoadGlobal: {
-        const int slot = instruction->op != EcOpLoadGlobal ? m_fp + instruction->b : instruction->b;
-        if (m_sp < kEcStackSize && slot >= 0 && slot < m_sp) {
-            EcValue &pushed = stack[m_sp++];
-            pushed = stack[slot];
-            if (ecHoldsText(pushed))
-                ecRetain(pushed.text);
-            return 0;
-        }
-        if (!room()) {
-            status = EcInterpreterError;
-        } else {
+    case EcOpLoadGlobal:
+        // the loop found no room or no such slot
+        if (room())
             report(node(), "Interpreter error: Wrong data type on stack");
-            status = EcInterpreterError;
-        }
+        status = EcInterpreterError;
         break;
-    }
     case EcOpFieldCompareJump:
-    case EcOpLoadField: {
-        // a value decoded before from the same record text, when there is one
-        const int position = instruction->b;
-        const EcDefinition *definition = program.definitions[size_t(instruction->a)];
-        if (m_sp + 3 <= kEcStackSize && definition->plate == m_context.plate
-            && m_context.record.constData() == m_decodedLine.constData()
-            && m_context.record.size() == m_decodedLine.size() && !m_decodedLine.isEmpty()
-            && m_recordStatus != 1 && m_recordStatus != 2 && position >= 0
-            && size_t(position) < m_values.size()
-            && m_values[size_t(position)].definition == definition) {
-            EcValue &pushed = stack[m_sp++];
-            pushed = m_values[size_t(position)].value;
-            if (ecHoldsText(pushed))
-                ecRetain(pushed.text);
-            return 0;
-        }
-        status = room(3) ? fetchCurrentField(node(), definition) : EcInterpreterError;
+    case EcOpLoadField:
+        status = room(3) ? fetchCurrentField(node(), definitionAt(instruction->a)) : EcInterpreterError;
         break;
-    }
     case EcOpAssign: {
         if (top().kind != EcKindAddress) {
             status = wrongType(node(), top());
@@ -569,21 +535,6 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
     }
     case EcOpStoreVariable: {
         const EcDefinition *definition = program.definitions[size_t(instruction->a)];
-        const int slot = (definition->flags & EcDefGlobal) ? instruction->b : m_fp + instruction->b;
-        EcValue &value = stack[m_sp - 1];
-        // a number into a variable that is not a text: the slot takes it as it is
-        if (m_sp < kEcStackSize && (value.kind == EcKindInteger || value.kind == EcKindReal)
-            && definition->valueType != EcStringType && slot >= 0 && slot < m_sp - 1) {
-            EcValue &target = stack[slot];
-            ecClear(target);
-            target = value;
-            target.type = quint8(definition->valueType);
-            if (instruction->aux) {
-                value.kind = EcKindVoidValue;
-                --m_sp;
-            }
-            return 0;
-        }
         // the address the tree pushes and pops needs its room
         if (!room()) {
             status = EcInterpreterError;
@@ -615,37 +566,12 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
         break;
     }
     case EcOpArithmetic:
-    case EcOpArithmeticStore: {
-        EcValue &l = stack[m_sp - 2];
-        EcValue &r = stack[m_sp - 1];
-        const int kind = instruction->aux;
-        if (l.kind == EcKindInteger && r.kind == EcKindInteger && kind <= EcKindMul) {
-            const int type = ecResultType(kind, l.type, r.type);
-            if (type != EcVoid) {
-                const quint64 a = quint64(l.integer), b = quint64(r.integer);
-                l.integer = qint64(kind == EcKindAdd ? a + b : kind == EcKindSub ? a - b : a * b);
-                l.type = quint8(type);
-                r.kind = EcKindVoidValue;
-                --m_sp;
-                return 0;
-            }
-        }
-        status = arithmetic(node(), kind);
+    case EcOpArithmeticStore:
+        status = arithmetic(node(), instruction->aux);
         break;
-    }
-    case EcOpCompare: {
-        EcValue &l = stack[m_sp - 2];
-        EcValue &r = stack[m_sp - 1];
-        if (l.kind == EcKindInteger && r.kind == EcKindInteger) {
-            l.integer = compareIntegers(instruction->aux, l.integer, r.integer) ? 1 : 0;
-            l.type = EcInt;
-            r.kind = EcKindVoidValue;
-            --m_sp;
-            return 0;
-        }
+    case EcOpCompare:
         status = comparison(instruction->aux);
         break;
-    }
     case EcOpCompareJump: {
         EcValue &l = stack[m_sp - 2];
         EcValue &r = stack[m_sp - 1];
@@ -679,10 +605,6 @@ int EcInterpreter::step(const EcInstruction *instruction, const EcInstruction *&
         status = power();
         break;
     case EcOpPop:
-        if (m_sp > m_globals && !ecHoldsText(stack[m_sp - 1])) {
-            stack[--m_sp].kind = EcKindVoidValue;
-            return 0;
-        }
         pop(1);
         break;
     case EcOpJump:
