@@ -14,6 +14,30 @@ struct NativeStackLow
 {
 };
 
+// Comparisons, arithmetic, "&&", "||" and "^": a left and a right operand.
+bool isBinaryOperator(int kind)
+{
+    switch (kind) {
+    case EcKindGt:
+    case EcKindGe:
+    case EcKindLt:
+    case EcKindLe:
+    case EcKindEq:
+    case EcKindNe:
+    case EcKindAdd:
+    case EcKindSub:
+    case EcKindMul:
+    case EcKindDiv:
+    case EcKindMod:
+    case EcKindAnd:
+    case EcKindOr:
+    case EcKindPower:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isStudyField(const EcDefinition *definition)
 {
     return definition && (definition->flags & EcDefStudyField);
@@ -222,20 +246,6 @@ const EcNode *EcCodeGenerator::spineChild(const EcNode *node, bool *isSpine) con
     case EcKindAssign:
         first = node->c;
         break;
-    case EcKindGt:
-    case EcKindGe:
-    case EcKindLt:
-    case EcKindLe:
-    case EcKindEq:
-    case EcKindNe:
-    case EcKindAdd:
-    case EcKindSub:
-    case EcKindMul:
-    case EcKindDiv:
-    case EcKindMod:
-    case EcKindAnd:
-    case EcKindOr:
-    case EcKindPower:
     case EcKindNegate:
     case EcKindNot:
     case EcKindRvalue:
@@ -244,7 +254,10 @@ const EcNode *EcCodeGenerator::spineChild(const EcNode *node, bool *isSpine) con
         first = node->a;
         break;
     default:
-        return nullptr;
+        if (!isBinaryOperator(node->kind))
+            return nullptr;
+        first = node->a;
+        break;
     }
     if (!first || first->next)
         return nullptr;
@@ -294,32 +307,6 @@ void EcCodeGenerator::emitRest(const EcNode *node, bool firstDone)
         } else {
             put(EcOpAssign, node);
         }
-        return;
-    }
-    case EcKindGt:
-    case EcKindGe:
-    case EcKindLt:
-    case EcKindLe:
-    case EcKindEq:
-    case EcKindNe:
-    case EcKindAdd:
-    case EcKindSub:
-    case EcKindMul:
-    case EcKindDiv:
-    case EcKindMod:
-    case EcKindAnd:
-    case EcKindOr:
-    case EcKindPower: {
-        if (!firstDone)
-            emitNode(node->a);
-        emitNode(node->c);
-        const bool compares = node->kind >= EcKindGt && node->kind <= EcKindNe;
-        const bool logical = node->kind == EcKindAnd || node->kind == EcKindOr;
-        const EcOp op = node->kind == EcKindPower ? EcOpPower
-                        : compares                ? EcOpCompare
-                        : logical                 ? EcOpLogical
-                                                  : EcOpArithmetic;
-        put(op, node, 0, quint8(node->kind));
         return;
     }
     case EcKindNegate:
@@ -434,9 +421,22 @@ void EcCodeGenerator::emitRest(const EcNode *node, bool firstDone)
         put(EcOpUnknownNode, node);
         return;
     default:
+        break;
+    }
+    if (!isBinaryOperator(node->kind)) {
         emitBuiltin(node);
         return;
     }
+    if (!firstDone)
+        emitNode(node->a);
+    emitNode(node->c);
+    const bool compares = node->kind >= EcKindGt && node->kind <= EcKindNe;
+    const bool logical = node->kind == EcKindAnd || node->kind == EcKindOr;
+    const EcOp op = node->kind == EcKindPower ? EcOpPower
+                    : compares                ? EcOpCompare
+                    : logical                 ? EcOpLogical
+                                              : EcOpArithmetic;
+    put(op, node, 0, quint8(node->kind));
 }
 
 void EcCodeGenerator::emitVariable(const EcNode *node)
