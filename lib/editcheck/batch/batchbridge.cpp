@@ -160,8 +160,8 @@ int BatchBridge::anyReason(qint64 key, int visit, int plate, int position)
 
 void BatchBridge::autoReason(int on)
 {
-    if (m_host)
-        m_host->setAutoReason(on);
+    if (BatchEC *host = m_host.data())
+        host->setAutoReason(on);
 }
 
 void BatchBridge::fieldStored(int position, QByteArray &record)

@@ -412,6 +412,7 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     const QList<PreparedCall> list = preparedCalls(calls);
     const TriggerData *filter = m_filter.data();
     const bool filtered = !m_runOnly.isEmpty() || (filter && !filter->allChecks);
+    const int trigger = PlateEnterTrigger + qBound(0, eventKind, 3);
     for (const PreparedCall &prepared : list) {
         const QString &call = prepared.text;
         const QString &name = prepared.name;
@@ -435,7 +436,7 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
             traceLine(QLatin1String(events[qBound(0, eventKind, 3)]) + QString::number(m_field->number + 1)
                       + QLatin1Char(' ') + fieldLabel(m_field) + QLatin1Char(':'));
         }
-        m_context.triggerKind = PlateEnterTrigger + qBound(0, eventKind, 3);
+        m_context.triggerKind = trigger;
         BatchLog *log = m_log.data();
         if (log)
             log->beginEditCheck(eventKind, call);

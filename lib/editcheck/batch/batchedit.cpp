@@ -96,10 +96,11 @@ bool BatchEdit::prepareWorkingCopy(int plateNumber)
 void BatchEdit::runList(int index, FieldData *field, int kind)
 {
     const QString &list = m_page->callList(index, kind);
-    if (list.isEmpty() || !m_host)
+    BatchEC *host = m_host.data();
+    if (list.isEmpty() || !host)
         return;
-    m_host->setFieldContext(field, kind);
-    m_host->runEditChecks(list, kind);
+    host->setFieldContext(field, kind);
+    host->runEditChecks(list, kind);
 }
 
 bool BatchEdit::runPass(int kind)
