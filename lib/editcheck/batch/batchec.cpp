@@ -218,6 +218,7 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
 {
     m_record = record;
     m_page = page;
+    m_field = nullptr;
     m_filter = filter;
     m_keyLinePending = true;
     m_workingTextValid = false;

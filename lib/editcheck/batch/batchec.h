@@ -261,7 +261,7 @@ private:
     QPointer<Record> m_record;
     QPointer<Plate> m_plate;
     QPointer<PageData> m_page;
-    QPointer<FieldData> m_field;
+    FieldData *m_field = nullptr; // the page's, set for each field's calls
     QPointer<TriggerData> m_filter;
     bool m_openingStudy = false;
     QStringList m_runOnly;
