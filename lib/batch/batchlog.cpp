@@ -236,22 +236,6 @@ void BatchLog::endElement()
     closeElement(m_field, "/");
 }
 
-void BatchLog::beginEditCheck(int eventKind, const QString &callText)
-{
-    closeElement(m_editCheck, "/C");
-    m_eventKind = eventKind;
-    m_callText = &callText;
-    m_editCheck = Element{true, false};
-    if (m_writeAll)
-        writeEnclosing();
-}
-
-void BatchLog::endEditCheck()
-{
-    closeElement(m_editCheck, "/C");
-    m_callText = nullptr;
-}
-
 void BatchLog::addMessage(const QString &type, const QString &text)
 {
     writeEntry("M", {type, text});

@@ -48,9 +48,22 @@ public:
     // The same for a message already in UTF-8, as the edit checks give it.
     void addMessage(const char *type, const QByteArray &utf8);
     void addSourceMessage(const QString &mark1, const QString &mark2, const QString &text);
-    // The call text must live until endEditCheck.
-    void beginEditCheck(int eventKind, const QString &callText);
-    void endEditCheck();
+    // The call text must live until endEditCheck. Both run for every call of a
+    // batch, so they are inline.
+    void beginEditCheck(int eventKind, const QString &callText)
+    {
+        closeElement(m_editCheck, "/C");
+        m_eventKind = eventKind;
+        m_callText = &callText;
+        m_editCheck = Element{true, false};
+        if (m_writeAll)
+            writeEnclosing();
+    }
+    void endEditCheck()
+    {
+        closeElement(m_editCheck, "/C");
+        m_callText = nullptr;
+    }
     void logQueryAdd(int problem, int usage, int refax, int status, bool done, const QString &alias,
                      const QString &detail, const QString &note, bool flag);
     void logQueryEdit(int problem, int usage, int refax, int status, bool done, const QString &alias,

@@ -287,8 +287,16 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
     share(m_workingText, m_joinedText);
     auto name = m_moduleNames.constFind(field);
     if (name == m_moduleNames.constEnd()) {
+        // the fields of one module share one text, so the context keeps it from field to field
         const Module *module = field->field ? field->field->getModule() : nullptr;
-        name = m_moduleNames.insert(field, module ? module->getName().left(255) : QString());
+        QString text = module ? module->getName().left(255) : QString();
+        for (const QString &known : std::as_const(m_moduleNames)) {
+            if (known == text) {
+                text = known;
+                break;
+            }
+        }
+        name = m_moduleNames.insert(field, text);
     }
     share(m_moduleName, name.value());
     share(m_context.recordText, m_workingText);
