@@ -84,12 +84,14 @@ bool BatchEdit::prepareWorkingCopy(int plateNumber)
     if (!m_working)
         return false;
     m_record->setWorkingCopy(m_working);
-    const int n = qMin(m_working->fieldCount(), m_record->fieldCount());
-    for (int i = 0; i < n; ++i)
-        m_working->setField(i, m_record->field(i));
+    const QStringList &from = m_record->values;
+    QStringList &to = m_working->values;
+    const qsizetype n = qMin(to.size(), from.size());
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = from.at(i);
     // A record line longer than the plate expects keeps its extra values.
-    for (int i = n; i < m_record->fieldCount(); ++i)
-        m_working->values.append(m_record->field(i));
+    for (qsizetype i = n; i < from.size(); ++i)
+        to.append(from.at(i));
     return true;
 }
 
