@@ -572,8 +572,8 @@ void TestBatchEdit::storedFormsAsTheFieldGivesThem()
             for (const FieldData *field : {&number, &text}) {
                 int status = -1;
                 const QString expected = field->normalizeValue(value, status);
-                const StoredFormCache::Form &form = cache.find(field, value);
-                QCOMPARE(form.value, expected);
+                const StoredFormCache::Form form = cache.find(field, value);
+                QCOMPARE(form.same ? value : *form.value, expected);
                 QCOMPARE(form.status, status);
                 QCOMPARE(form.same, expected == value);
             }

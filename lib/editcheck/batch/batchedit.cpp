@@ -188,9 +188,9 @@ void BatchEdit::convertDataPositions()
         if (value.isEmpty() || field->isMissingCode(value))
             continue;
         // A field's stored form depends on its definition and the value alone.
-        const StoredFormCache::Form &stored = m_storedForms.find(field, value);
+        const StoredFormCache::Form stored = m_storedForms.find(field, value);
         if (!stored.same && (stored.status == FieldData::Accepted || stored.status == FieldData::Changed))
-            m_working->setField(position, stored.value);
+            m_working->setField(position, *stored.value);
     }
 }
 
