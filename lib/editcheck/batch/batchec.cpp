@@ -240,7 +240,7 @@ void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
         return;
     }
     if (m_namesPage != page) {
-        m_moduleNames.clear();
+        m_fieldSlots.clear();
         m_namesPage = page;
     }
     if (m_study && hasCurrentRecord()) {
@@ -285,20 +285,11 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
             to = from;
     };
     share(m_workingText, m_joinedText);
-    auto name = m_moduleNames.constFind(field);
-    if (name == m_moduleNames.constEnd()) {
-        // the fields of one module share one text, so the context keeps it from field to field
-        const Module *module = field->field ? field->field->getModule() : nullptr;
-        QString text = module ? module->getName().left(255) : QString();
-        for (const QString &known : std::as_const(m_moduleNames)) {
-            if (known == text) {
-                text = known;
-                break;
-            }
-        }
-        name = m_moduleNames.insert(field, text);
-    }
-    share(m_moduleName, name.value());
+    FieldSlot *slot = fieldSlot(field);
+    if (slot)
+        share(m_moduleName, slot->moduleName);
+    else
+        m_moduleName = moduleNameOf(field);
     share(m_context.recordText, m_workingText);
     m_context.recordChanged = false;
     m_context.subject = m_keys.subject;
@@ -310,6 +301,37 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
     m_context.firstStorableField = m_keys.firstStorableField;
     m_fieldContextReady = true;
     share(m_savedLine, m_workingText);
+}
+
+// The slot of one of the page's fields, made at its first use; none for a field
+// of no usable position.
+BatchEC::FieldSlot *BatchEC::fieldSlot(const FieldData *field)
+{
+    const int position = field ? field->number : -1;
+    if (position < 0 || position > 4096)
+        return nullptr;
+    if (size_t(position) >= m_fieldSlots.size())
+        m_fieldSlots.resize(size_t(position) + 1);
+    FieldSlot &slot = m_fieldSlots[size_t(position)];
+    if (slot.field != field) {
+        slot = FieldSlot();
+        slot.field = field;
+        // the fields of one module share one text, so the context keeps it from field to field
+        slot.moduleName = moduleNameOf(field);
+        for (const FieldSlot &other : m_fieldSlots) {
+            if (&other != &slot && other.field && other.moduleName == slot.moduleName) {
+                slot.moduleName = other.moduleName;
+                break;
+            }
+        }
+    }
+    return &slot;
+}
+
+QString BatchEC::moduleNameOf(const FieldData *field)
+{
+    const Module *module = field && field->field ? field->field->getModule() : nullptr;
+    return module ? module->getName().left(255) : QString();
 }
 
 QString BatchEC::fieldOfText(const QByteArray &text, int position) const
@@ -408,6 +430,19 @@ QList<BatchEC::PreparedCall> BatchEC::preparedCalls(const QString &calls)
     return cached.value();
 }
 
+// The current field's list of an event, prepared once for the page.
+QList<BatchEC::PreparedCall> BatchEC::preparedCallsOfField(const QString &calls, int eventKind)
+{
+    FieldSlot *slot = eventKind >= 0 && eventKind < 4 ? fieldSlot(m_field) : nullptr;
+    if (!slot)
+        return preparedCalls(calls);
+    if (!slot->lists[eventKind].isSharedWith(calls)) {
+        slot->prepared[eventKind] = preparedCalls(calls);
+        slot->lists[eventKind] = calls;
+    }
+    return slot->prepared[eventKind];
+}
+
 int BatchEC::runEditChecks(const QString &calls, int eventKind)
 {
     m_eventKind = eventKind;
@@ -418,7 +453,7 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     m_moveTarget = 0;
     int status = 0;
     // A shared copy: a call may make the host split another list meanwhile.
-    const QList<PreparedCall> list = preparedCalls(calls);
+    const QList<PreparedCall> list = preparedCallsOfField(calls, eventKind);
     const TriggerData *filter = m_filter.data();
     const bool filtered = !m_runOnly.isEmpty() || (filter && !filter->allChecks);
     const int trigger = PlateEnterTrigger + qBound(0, eventKind, 3);

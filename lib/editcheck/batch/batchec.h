@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "editcheck/eccall.h"
 #include "reports/recordkeymap.h"
@@ -227,6 +228,8 @@ private:
     };
     QHash<const QChar *, StoredCallList> m_callListsByStorage;
     QList<PreparedCall> preparedCalls(const QString &calls);
+    QList<PreparedCall> preparedCallsOfField(const QString &calls, int eventKind);
+    static QString moduleNameOf(const FieldData *field);
     // The study's missing-value labels as UTF-8, made again when the study's map changes.
     QMap<QString, QString> m_missingSource;
     QHash<QByteArray, QByteArray> m_missingLabels;
@@ -242,7 +245,16 @@ private:
         int firstStorableField = 5;
     } m_keys;
     // The module name of each field of the page, as the context gives it.
-    QHash<const FieldData *, QString> m_moduleNames;
+    // by the field's record position, for the page m_namesPage
+    struct FieldSlot
+    {
+        const FieldData *field = nullptr;
+        QString moduleName;
+        QString lists[4];                   // the field's call lists by event, as last run
+        QList<PreparedCall> prepared[4];    // and as prepared
+    };
+    std::vector<FieldSlot> m_fieldSlots;
+    FieldSlot *fieldSlot(const FieldData *field);
     mutable QHash<quint64, bool> m_rights;
     mutable QHash<int, QString> m_aliases; // of the page's fields, by position
     bool m_recordCurrent = false;
