@@ -212,19 +212,9 @@ int EcInterpreter::execute(int entry, bool traced)
             goto loadLocal;
         }
         case EcOpLoadLocal:
-        loadLocal: {
-            const int slot = fp + instruction->b;
-            if (sp < kEcStackSize && unsigned(slot) < unsigned(sp)) {
-                EcValue &pushed = stack[sp++];
-                pushed = stack[slot];
-                if (ecHoldsText(pushed))
-                    ecRetain(pushed.text);
-                continue;
-            }
-            break;
-        }
+        loadLocal:
         case EcOpLoadGlobal: {
-            const int slot = instruction->b;
+            const int slot = instruction->op == EcOpLoadGlobal ? instruction->b : fp + instruction->b;
             if (sp < kEcStackSize && unsigned(slot) < unsigned(sp)) {
                 EcValue &pushed = stack[sp++];
                 pushed = stack[slot];
