@@ -274,3 +274,5 @@ bool ExportInfo::matchesPattern(QStringView line) const
 {
     return patternText.isEmpty() || line.contains(patternText, patternCase);
 }
+
+#include "moc_exportinfo.cpp"

@@ -60,3 +60,5 @@ bool ModEval::matches(const ExportRecord &row)
     });
     return evaluate(m_expression.toUtf8()) == 0 && result().isTrue();
 }
+
+#include "moc_modeval.cpp"

@@ -129,3 +129,5 @@ void ModField::buildInstance(Plate *plate, int moduleId, ModuleRef *instance)
     }
     addTail(int(moduleFields.size()));
 }
+
+#include "moc_modfield.cpp"

@@ -22,3 +22,5 @@ ModField *ModRefFieldMap::addInstance(int instance, ModField *layout)
         insert(instance, layout);
     return layout;
 }
+
+#include "moc_modreffieldmap.cpp"

@@ -63,3 +63,5 @@ bool PltEval::matches(const Record *record)
     row.read(record->toLine() + QLatin1Char('|'));
     return matches(row);
 }
+
+#include "moc_plteval.cpp"

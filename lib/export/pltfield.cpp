@@ -204,3 +204,5 @@ void PltField::buildStudyPlate()
         QT_TR_NOOP("Modification Date"));
     m_columns.last()->storeWidth = 18;
 }
+
+#include "moc_pltfield.cpp"

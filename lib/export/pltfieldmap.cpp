@@ -60,3 +60,5 @@ void PltFieldMap::deleteAll()
     qDeleteAll(*this);
     clear();
 }
+
+#include "moc_pltfieldmap.cpp"

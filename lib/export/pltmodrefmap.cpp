@@ -30,3 +30,5 @@ FieldData *PltModRefMap::column(int plate, int instance, int number) const
     const ModField *layout = instances ? instances->value(instance, nullptr) : nullptr;
     return layout ? layout->columnByNumber(number) : nullptr;
 }
+
+#include "moc_pltmodrefmap.cpp"

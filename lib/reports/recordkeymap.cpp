@@ -1,6 +1,7 @@
 #include "reports/recordkeymap.h"
 
 #include "base/datetexttojulian.h"
+#include "reports/imagelogmap.h"
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"
@@ -98,6 +99,46 @@ RecordEntry *RecordKeyMap::findOrCreate(qint64 subject, int visit, int plate)
 void RecordKeyMap::remove(qint64 subject, int visit, int plate)
 {
     m_records.remove(Key{subject, visit, plate});
+}
+
+QString RecordKeyMap::firstArrival(qint64 subject, int visit, int plate) const
+{
+    const RecordEntry *entry = find(subject, visit, plate);
+    return entry && !entry->arrivals.isEmpty() ? entry->arrivals.constFirst() : QString();
+}
+
+QString RecordKeyMap::lastArrival(qint64 subject, int visit, int plate) const
+{
+    const RecordEntry *entry = find(subject, visit, plate);
+    return entry && !entry->arrivals.isEmpty() ? entry->arrivals.constLast() : QString();
+}
+
+QString RecordKeyMap::imageFormat(qint64 subject, int visit, int plate, const QString &imageId) const
+{
+    const RecordEntry *entry = find(subject, visit, plate);
+    const RecordKeyItem *item = entry ? entry->image(imageId) : nullptr;
+    return item ? item->format : QString();
+}
+
+void RecordKeyMap::mergeImageLog(const ImageLogMap &log)
+{
+    if (m_records.isEmpty() || log.isEmpty())
+        return;
+    for (RecordEntry &entry : m_records) {
+        for (RecordKeyItem &item : entry.items) {
+            const ImageLogEntry *logged = log.entryOfImage(item.imageId);
+            if (!logged)
+                continue;
+            const QString arrival = logged->arrivalDateTime();
+            if (!arrival.isEmpty()) {
+                item.arrival = arrival;
+                entry.arrivals.append(arrival);
+                entry.arrivals.sort();
+            }
+            item.pages = logged->pages;
+            item.sender = logged->sender;
+        }
+    }
 }
 
 void RecordKeyMap::clear()

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class ImageLogMap;
 class Study;
 
 // Fields 3 to 14 of one key-info line: one page image of a record.
@@ -34,6 +36,8 @@ struct RecordEntry
     // Index into items of the last item read whose status is 3 or less; -1 none.
     int mainItem = -1;
     QList<RecordKeyItem> items;
+    // Arrival times "yyyy/MM/dd HH:mm:ss" the image log gave the items, sorted.
+    QStringList arrivals;
 
     const RecordKeyItem *primaryImage() const { return mainItem >= 0 ? &items.at(mainItem) : nullptr; }
     // The first item whose image id equals the text exactly; null when none.
@@ -57,6 +61,13 @@ public:
     const RecordEntry *find(qint64 subject, int visit, int plate) const;
     RecordEntry *findOrCreate(qint64 subject, int visit, int plate);
     void remove(qint64 subject, int visit, int plate);
+    // The earliest and latest arrival of the record's images; empty when none.
+    QString firstArrival(qint64 subject, int visit, int plate) const;
+    QString lastArrival(qint64 subject, int visit, int plate) const;
+    // The format of the record's image with exactly that id; empty when none.
+    QString imageFormat(qint64 subject, int visit, int plate, const QString &imageId) const;
+    // Gives every item the arrival, pages and sender of its image-log entry.
+    void mergeImageLog(const ImageLogMap &log);
     void clear();
 
     // The visit's day (Julian day number): the date plate's when known, else
