@@ -1,3 +1,18 @@
+# zt_folder_target(<folder> <variable>)
+#
+# Sets the variable to the library target of a lib/ folder (lib/CMakeLists.txt
+# keeps the table), or to nothing when the folder has none.
+function(zt_folder_target folder variable)
+    get_property(table GLOBAL PROPERTY ZT_FOLDER_TARGETS)
+    list(FIND table ${folder} index)
+    set(target "")
+    if(index GREATER_EQUAL 0)
+        math(EXPR index "${index} + 1")
+        list(GET table ${index} target)
+    endif()
+    set(${variable} ${target} PARENT_SCOPE)
+endfunction()
+
 # zt_add_qtest(<name> SOURCES <files...> [LIBS <targets...>] [LOCALE_RUN])
 #
 # Builds one Qt Test executable and registers it with CTest under the name of the

@@ -54,10 +54,16 @@ void HttpRequestReader::setLimits(int maxHeadBytes, qint64 maxBodyBytes)
     m_maxBodyBytes = maxBodyBytes;
 }
 
+void HttpRequestReader::setBodyLimit(std::function<qint64(const HttpRequest &)> limit)
+{
+    m_bodyLimit = std::move(limit);
+}
+
 void HttpRequestReader::feed(const QByteArray &bytes)
 {
     if (m_state == State::Failed)
         return;
+    m_sawBytes = m_sawBytes || !bytes.isEmpty();
     m_buffer.append(bytes);
     while (m_state == State::Reading && parseNext()) {
     }
@@ -91,6 +97,11 @@ QByteArray HttpRequestReader::errorReason() const
 qint64 HttpRequestReader::bufferedBytes() const
 {
     return m_buffer.size();
+}
+
+bool HttpRequestReader::isMidRequest() const
+{
+    return m_state == State::Reading && (m_haveHead || !m_buffer.isEmpty() || m_sawBytes);
 }
 
 void HttpRequestReader::fail(int status, const QByteArray &reason)
@@ -133,6 +144,7 @@ bool HttpRequestReader::parseNext()
     m_pending = HttpRequest();
     m_pendingLength = 0;
     m_haveHead = false;
+    m_sawBytes = !m_buffer.isEmpty();
     return true;
 }
 
@@ -207,7 +219,8 @@ bool HttpRequestReader::parseHead(const QByteArray &head, HttpRequest *request)
         length = value;
         haveLength = true;
     }
-    if (length > m_maxBodyBytes) {
+    const qint64 limit = m_bodyLimit ? qMin(m_bodyLimit(*request), m_maxBodyBytes) : m_maxBodyBytes;
+    if (length > limit) {
         fail(413, "Content Too Large");
         return false;
     }

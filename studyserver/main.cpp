@@ -70,8 +70,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZTstudyserver"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Serves study folders over HTTPS on a loopback port, as a local stand-in for the study server."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serves study folders over HTTPS on a loopback port, as a local stand-in for the study server. "
+                       "A session ends after %1 minutes without a request.")
+            .arg(ServerLimits().sessionIdleSeconds / 60));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("study-folder"),
                                  QStringLiteral("A study folder (study.json and one file per study file)."),
@@ -98,7 +100,8 @@ int main(int argc, char *argv[])
                                        QStringLiteral("Private key (PEM) of --certificate."),
                                        QStringLiteral("file"));
     const QCommandLineOption databaseOption(QStringLiteral("database"),
-                                            QStringLiteral("SQLite state file (default: a temporary one)."),
+                                            QStringLiteral("SQLite state file, made readable by its owner only; one that "
+                                                           "others may read is refused (default: a temporary one)."),
                                             QStringLiteral("file"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print each request."));
     parser.addOptions({portOption, portFileOption, usersOption, userOption, caDirOption, certificateOption,

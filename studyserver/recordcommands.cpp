@@ -1,5 +1,7 @@
 #include "recordcommands.h"
 
+#include "writerights.h"
+#include "studyaccess.h"
 #include "studyfolder.h"
 
 #include <QDateTime>
@@ -58,6 +60,24 @@ bool readKey(const ReceivedRequest &request, int study, bool needRecord, StudySt
         key->plate = int(number);
     }
     return true;
+}
+
+// The session user's rights in the study; a study without an access file grants all.
+WriteRights rightsOf(const CommandContext &context, int study)
+{
+    const QByteArray document = context.store.studyAccess(study);
+    if (document.isEmpty())
+        return WriteRights();
+    StudyAccess access;
+    access.parse(document); // stored only when valid; a document that no longer reads grants nothing
+    StudyStore::StudyFile sites;
+    context.store.findStudyFile(study, QStringLiteral("centers"), &sites);
+    return WriteRights(access, context.session.user, sites.data);
+}
+
+ScriptedReply refused(const QByteArray &reason)
+{
+    return failure(403, reason);
 }
 
 ScriptedReply badKeys()
@@ -253,9 +273,15 @@ ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
     RecordBody body(key, context.session.user);
     if (!body.read(context.request.decodedBody))
         return failure(400, body.error());
+    const StudyStore::StoredRecord record = body.stored();
+    StudyStore::StoredRecord stored;
+    const bool exists = context.store.findRecord(key, &stored);
+    const QByteArray refusal = rightsOf(context, study).refusalToSave(key, exists ? &stored : nullptr,
+                                                                       record.status, record.level);
+    if (!refusal.isEmpty())
+        return refused(refusal);
     if (!context.store.lockedByOther(context.sessionToken, key).isEmpty())
         return failure(409, lockRefused);
-    const StudyStore::StoredRecord record = body.stored();
     if (!context.store.putRecord(key, record))
         return failure(500, "Internal Server Error: the record was not saved");
     return ScriptedReply::nimbrel("recordsaved", record.lines);
@@ -283,6 +309,9 @@ ScriptedReply RecordCommands::lock(CommandContext &context, int study)
     StudyStore::RecordKey key;
     if (!readKey(context.request, study, false, &key))
         return badKeys();
+    const QByteArray refusal = rightsOf(context, study).refusalToLock(key);
+    if (!refusal.isEmpty())
+        return refused(refusal);
     switch (context.store.lock(context.sessionToken, context.session.user, key)) {
     case StudyStore::LockResult::Granted:
         return ScriptedReply::nimbrel("lock", {});
@@ -312,8 +341,11 @@ ScriptedReply RecordCommands::unlock(CommandContext &context, int study)
 
 // A new prefix for image numbers: two-digit year and week, "/", and four digits counted
 // up within the week; the client appends three digits of its own.
-ScriptedReply RecordCommands::sequence(CommandContext &context, int)
+ScriptedReply RecordCommands::sequence(CommandContext &context, int study)
 {
+    const QByteArray refusal = rightsOf(context, study).refusalToTakeSequence();
+    if (!refusal.isEmpty())
+        return refused(refusal);
     int year = 0;
     const int week = QDate::currentDate().weekNumber(&year);
     const QString name = QString::asprintf("%02d%02d", year % 100, week);

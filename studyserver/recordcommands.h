@@ -7,7 +7,8 @@
 
 // The stateful server's commands on data records: reading and saving records, record
 // lists, locks, lookup tables and sequence numbers. Every one needs a session with a
-// selected study.
+// selected study; saving, locking and taking a sequence number also need the user's
+// rights in the study's access file (WriteRights).
 class RecordCommands
 {
 public:

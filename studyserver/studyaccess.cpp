@@ -110,6 +110,15 @@ bool StudyAccess::hasAccess(const QString &name) const
     return !m_users.value(name).roles.isEmpty();
 }
 
+QString StudyAccess::roleValue(const QString &role, const QString &key) const
+{
+    for (const auto &entry : m_roles.value(role)) {
+        if (entry.first == key)
+            return entry.second;
+    }
+    return {};
+}
+
 QByteArray StudyAccess::permissionReply(const QString &userName, int study) const
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PERMISSIONS>\n";

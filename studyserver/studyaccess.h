@@ -32,6 +32,9 @@ public:
     UserAccess user(const QString &name) const;
     // True when the user has at least one role in the study.
     bool hasAccess(const QString &name) const;
+    // The role's text for a key of the permission reply ("SITES", "DATA", ...); empty when
+    // the role does not set it.
+    QString roleValue(const QString &role, const QString &key) const;
 
     // The body of the "setstudy" reply for this user and study. A user the access file
     // does not name is refused with an error element (code 403); a named user without

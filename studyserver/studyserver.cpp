@@ -1,29 +1,27 @@
 #include "studyserver.h"
 
+#include "compressedbody.h"
 #include "httpconnection.h"
+#include "loginthrottle.h"
 #include "programcommands.h"
 #include "recordcommands.h"
+#include "requestlog.h"
 #include "studycommands.h"
 #include "studyfolder.h"
 #include "studystore.h"
+#include "tlslistener.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QSet>
 #include <QSslConfiguration>
-#include <QSslServer>
 #include <QSslSocket>
 #include <QTimer>
 
 namespace {
 
 const QByteArray pathPrefix = "/ZAzid?";
-
-bool isSecretName(const QByteArray &rawName)
-{
-    const QByteArray name = QByteArray::fromPercentEncoding(rawName).toLower();
-    return name == "password" || name == "authcode" || name == "key";
-}
+const QString authorizeCommand = QStringLiteral("authorize");
 
 // Splits the query of a "/ZAzid?..." path into decoded name and value pairs.
 QList<QPair<QString, QString>> parseQuery(const QByteArray &query)
@@ -41,10 +39,21 @@ QList<QPair<QString, QString>> parseQuery(const QByteArray &query)
     return parameters;
 }
 
-QByteArray sessionToken(const ReceivedRequest &request)
+QString commandOf(const QByteArray &target)
+{
+    if (!target.startsWith(pathPrefix))
+        return {};
+    for (const auto &parameter : parseQuery(target.mid(pathPrefix.size()))) {
+        if (parameter.first == QLatin1String("cmd"))
+            return parameter.second;
+    }
+    return {};
+}
+
+QByteArray sessionToken(const QList<QPair<QByteArray, QByteArray>> &headers)
 {
     const QByteArray wanted = StudyCommands::sessionCookieName();
-    for (const auto &header : request.headers) {
+    for (const auto &header : headers) {
         if (header.first.compare("Cookie", Qt::CaseInsensitive) != 0)
             continue;
         for (const QByteArray &cookie : header.second.split(';')) {
@@ -68,33 +77,54 @@ bool isValidUserName(const QString &name)
     return true;
 }
 
+bool isCompressed(const ReceivedRequest &request)
+{
+    return request.hasParameter(QStringLiteral("compressed")) && !request.body.isEmpty();
+}
+
+HttpResponse serverBusy()
+{
+    HttpResponse response;
+    response.status = 503;
+    response.headers.append({QByteArray("Retry-After"), QByteArray("1")});
+    return response;
+}
+
 } // namespace
 
 class StudyServer::Private
 {
 public:
     StudyServer *q = nullptr;
-    QSslServer *tcp = nullptr;
+    TlsListener *tcp = nullptr;
     QSslConfiguration tls;
     bool haveCertificate = false;
+    ServerLimits limits;
     StudyStore store;
     StudyCommands commands;
     RecordCommands records;
     ProgramCommands programs;
+    LoginThrottle throttle;
     QList<User> users;
     QHash<QString, ScriptedReply> standing;
     QHash<QString, QList<ScriptedReply>> once;
-    QList<ReceivedRequest> log;
+    RequestLog log;
     QSet<HttpConnection *> connections;
     int nextConnection = 1;
     QHostAddress address;
     QString error;
     bool verbose = false;
 
-    void accept();
+    void applyLimits();
+    void accept(QSslSocket *socket);
+    qint64 bodyLimitFor(const HttpRequest &head);
     void answer(HttpConnection *connection, const HttpRequest &http);
-    ScriptedReply replyFor(const ReceivedRequest &request, bool compressedBodyBroken);
+    void respond(HttpConnection *connection, ReceivedRequest request);
+    ScriptedReply replyFor(ReceivedRequest &request, bool *scripted);
+    ScriptedReply statefulReply(ReceivedRequest &request, const QByteArray &token);
+    bool inflate(ReceivedRequest &request, ScriptedReply *refusal) const;
     void deliver(HttpConnection *connection, const ReceivedRequest &request, const ScriptedReply &reply);
+    bool hasScript(const QString &command) const;
     bool takeScripted(const QString &command, ScriptedReply *reply);
     void report(const ReceivedRequest &request, const QByteArray &outcome) const;
 };
@@ -108,6 +138,7 @@ StudyServer::StudyServer(QObject *parent)
     d->tls.setPeerVerifyMode(QSslSocket::VerifyNone);
     d->tls.setProtocol(QSsl::TlsV1_2OrLater);
     d->store.open(QStringLiteral(":memory:"));
+    d->applyLimits();
 }
 
 StudyServer::~StudyServer()
@@ -226,6 +257,22 @@ void StudyServer::setFailedLoginLimit(int limit)
     d->store.setFailedLoginLimit(limit);
 }
 
+void StudyServer::setLimits(const ServerLimits &limits)
+{
+    d->limits = limits;
+    d->applyLimits();
+}
+
+ServerLimits StudyServer::limits() const
+{
+    return d->limits;
+}
+
+void StudyServer::setClock(std::function<QDateTime()> now)
+{
+    d->store.setClock(std::move(now));
+}
+
 bool StudyServer::listen(const QHostAddress &address, quint16 port)
 {
     if (!address.isLoopback()) {
@@ -237,14 +284,15 @@ bool StudyServer::listen(const QHostAddress &address, quint16 port)
         return false;
     }
     close();
-    d->tcp = new QSslServer(this);
+    d->tcp = new TlsListener(this);
     d->tcp->setSslConfiguration(d->tls);
-    connect(d->tcp, &QSslServer::pendingConnectionAvailable, this, [this] { d->accept(); });
-    connect(d->tcp, &QSslServer::errorOccurred, this, [this](QSslSocket *, QAbstractSocket::SocketError) {
+    d->applyLimits();
+    connect(d->tcp, &TlsListener::connectionEncrypted, this, [this](QSslSocket *socket) { d->accept(socket); });
+    connect(d->tcp, &TlsListener::handshakeFailed, this, [this] {
         if (d->verbose)
             qInfo("studyserver: a connection failed before it was accepted");
     });
-    if (!d->tcp->listen(address, port)) {
+    if (!d->tcp->startListening(address, port)) {
         d->error = QStringLiteral("cannot listen on %1:%2: %3")
                        .arg(address.toString()).arg(port).arg(d->tcp->errorString());
         delete d->tcp;
@@ -260,8 +308,9 @@ void StudyServer::close()
     for (HttpConnection *connection : d->connections.values())
         connection->close();
     d->connections.clear();
+    d->throttle.clear();
     if (d->tcp) {
-        d->tcp->close();
+        d->tcp->stopListening();
         d->tcp->deleteLater();
         d->tcp = nullptr;
     }
@@ -301,9 +350,14 @@ void StudyServer::clearScripts()
     d->once.clear();
 }
 
+void StudyServer::setRequestLogLimits(int maxEntries, qint64 maxBytes)
+{
+    d->log.setLimits(maxEntries, maxBytes);
+}
+
 QList<ReceivedRequest> StudyServer::requestLog() const
 {
-    return d->log;
+    return d->log.entries();
 }
 
 void StudyServer::clearRequestLog()
@@ -328,31 +382,45 @@ QString StudyServer::errorString() const
 
 QByteArray StudyServer::redacted(const QByteArray &path)
 {
-    const qsizetype question = path.indexOf('?');
-    if (question < 0)
-        return path;
-    QList<QByteArray> pieces = path.mid(question + 1).split('&');
-    for (QByteArray &piece : pieces) {
-        const qsizetype equals = piece.indexOf('=');
-        if (equals >= 0 && isSecretName(piece.left(equals)))
-            piece = piece.left(equals) + "=***";
-    }
-    return path.left(question + 1) + pieces.join('&');
+    return RequestLog::redactedPath(path);
 }
 
-void StudyServer::Private::accept()
+void StudyServer::Private::applyLimits()
 {
-    while (tcp && tcp->hasPendingConnections()) {
-        auto *socket = qobject_cast<QSslSocket *>(tcp->nextPendingConnection());
-        if (!socket)
-            continue;
-        auto *connection = new HttpConnection(socket, nextConnection++, q);
-        connections.insert(connection);
-        QObject::connect(connection, &HttpConnection::closed, q,
-                         [this](HttpConnection *closed) { connections.remove(closed); });
-        QObject::connect(connection, &HttpConnection::requestReceived, q,
-                         [this](HttpConnection *c, const HttpRequest &http) { answer(c, http); });
+    store.setSessionIdleSeconds(limits.sessionIdleSeconds);
+    throttle.setAllowance(limits.failedLoginBurst, limits.failedLoginIntervalMs);
+    if (tcp) {
+        tcp->setHandshakeTimeout(limits.handshakeTimeoutMs);
+        // Room beyond the served connections for handshakes and for telling clients "503".
+        tcp->setMaxSockets(limits.maxConnections + limits.maxConnections / 4 + 16);
     }
+}
+
+void StudyServer::Private::accept(QSslSocket *socket)
+{
+    auto *connection = new HttpConnection(socket, nextConnection++, limits, q);
+    if (connections.size() >= limits.maxConnections) {
+        connection->refuse(serverBusy());
+        return;
+    }
+    connections.insert(connection);
+    connection->setBodyLimit([this](const HttpRequest &head) { return bodyLimitFor(head); });
+    QObject::connect(connection, &HttpConnection::closed, q,
+                     [this](HttpConnection *closed) { connections.remove(closed); });
+    QObject::connect(connection, &HttpConnection::requestReceived, q,
+                     [this](HttpConnection *c, const HttpRequest &http) { answer(c, http); });
+}
+
+// A body is read in full only for a request somebody will look at: one with a live
+// session, or one a script answers.
+qint64 StudyServer::Private::bodyLimitFor(const HttpRequest &head)
+{
+    if (hasScript(commandOf(head.target)))
+        return limits.maxBodyBytes;
+    const QByteArray token = sessionToken(head.headers);
+    if (!token.isEmpty() && store.session(token).valid)
+        return limits.maxBodyBytes;
+    return limits.maxAnonymousBodyBytes;
 }
 
 void StudyServer::Private::answer(HttpConnection *connection, const HttpRequest &http)
@@ -362,21 +430,36 @@ void StudyServer::Private::answer(HttpConnection *connection, const HttpRequest 
     request.path = http.target;
     request.headers = http.headers;
     request.body = http.body;
-    request.decodedBody = http.body;
     request.connection = connection->serial();
     if (http.target.startsWith(pathPrefix)) {
         request.parameters = parseQuery(http.target.mid(pathPrefix.size()));
         request.command = request.parameter(QStringLiteral("cmd"));
     }
-    bool compressedBodyBroken = false;
-    if (request.hasParameter(QStringLiteral("compressed"))) {
-        request.decodedBody = http.body.isEmpty() ? QByteArray() : qUncompress(http.body);
-        compressedBodyBroken = !http.body.isEmpty() && request.decodedBody.isEmpty();
-    }
-    log.append(request);
-    emit q->requestReceived(request);
+    if (!request.hasParameter(QStringLiteral("compressed")))
+        request.decodedBody = request.body;
 
-    const ScriptedReply reply = replyFor(request, compressedBodyBroken);
+    // A login the server checks itself waits its turn while its address has failed too often.
+    if (request.command != authorizeCommand || hasScript(authorizeCommand)) {
+        respond(connection, request);
+        return;
+    }
+    QPointer<HttpConnection> guard(connection);
+    throttle.attempt(connection->peerAddress().toString(), [this, guard, request] {
+        if (guard)
+            respond(guard, request);
+    });
+}
+
+void StudyServer::Private::respond(HttpConnection *connection, ReceivedRequest request)
+{
+    bool scripted = false;
+    const ScriptedReply reply = replyFor(request, &scripted);
+    const ReceivedRequest kept = scripted ? request : RequestLog::redacted(request);
+    log.append(kept);
+    emit q->requestReceived(kept);
+    if (!scripted && request.command == authorizeCommand && reply.status == 403)
+        throttle.recordFailure(connection->peerAddress().toString());
+
     if (reply.delayMs <= 0) {
         deliver(connection, request, reply);
         return;
@@ -386,6 +469,11 @@ void StudyServer::Private::answer(HttpConnection *connection, const HttpRequest 
         if (guard)
             deliver(guard, request, reply);
     });
+}
+
+bool StudyServer::Private::hasScript(const QString &command) const
+{
+    return standing.contains(command) || !once.value(command).isEmpty();
 }
 
 bool StudyServer::Private::takeScripted(const QString &command, ScriptedReply *reply)
@@ -402,37 +490,60 @@ bool StudyServer::Private::takeScripted(const QString &command, ScriptedReply *r
     return true;
 }
 
-ScriptedReply StudyServer::Private::replyFor(const ReceivedRequest &request, bool compressedBodyBroken)
+ScriptedReply StudyServer::Private::replyFor(ReceivedRequest &request, bool *scripted)
 {
     if (!request.path.startsWith(pathPrefix) || request.command.isEmpty())
         return ScriptedReply::error(404, "Not Found");
     if (request.method != "GET" && request.method != "POST")
         return ScriptedReply::error(405, "Method Not Allowed");
 
-    const QByteArray token = sessionToken(request);
-    ScriptedReply scripted;
-    if (takeScripted(request.command, &scripted)) {
-        if (scripted.endSession && !token.isEmpty())
-            store.endSession(token);
-        return scripted;
-    }
+    const QByteArray token = sessionToken(request.headers);
+    ScriptedReply reply;
+    if (!takeScripted(request.command, &reply))
+        return statefulReply(request, token);
+    *scripted = true;
+    if (reply.endSession && !token.isEmpty())
+        store.endSession(token);
+    // The test that scripted the reply may look at the body its client sent.
+    ScriptedReply ignored;
+    inflate(request, &ignored);
+    return reply;
+}
 
-    if (compressedBodyBroken)
-        return ScriptedReply::error(400, "Malformed compressed body");
-    if (records.has(request.command)) {
-        CommandContext recordContext{request, store, token, store.session(token)};
-        return records.run(request.command, recordContext);
-    }
-    if (programs.has(request.command)) {
-        CommandContext programContext{request, store, token, store.session(token)};
-        return programs.run(request.command, programContext);
-    }
-    if (!commands.has(request.command))
+// The command and the session are settled before a compressed body is undone.
+ScriptedReply StudyServer::Private::statefulReply(ReceivedRequest &request, const QByteArray &token)
+{
+    const QString &command = request.command;
+    if (!records.has(command) && !programs.has(command) && !commands.has(command))
         return ScriptedReply::error(404, "Unknown command");
     CommandContext context{request, store, token, store.session(token)};
-    if (commands.needsSession(request.command) && !context.session.valid)
+    if (commands.needsSession(command) && !context.session.valid)
         return ScriptedReply::sessionGone();
-    return commands.run(request.command, context);
+    ScriptedReply refusal;
+    if (!inflate(request, &refusal))
+        return refusal;
+    if (records.has(command))
+        return records.run(command, context);
+    if (programs.has(command))
+        return programs.run(command, context);
+    return commands.run(command, context);
+}
+
+bool StudyServer::Private::inflate(ReceivedRequest &request, ScriptedReply *refusal) const
+{
+    if (!isCompressed(request))
+        return true;
+    switch (CompressedBody::inflate(request.body, limits.maxInflatedBytes, &request.decodedBody)) {
+    case CompressedBody::Result::Ok:
+        return true;
+    case CompressedBody::Result::TooLarge:
+        *refusal = ScriptedReply::error(413, "Content Too Large");
+        return false;
+    case CompressedBody::Result::Malformed:
+        break;
+    }
+    *refusal = ScriptedReply::error(400, "Malformed compressed body");
+    return false;
 }
 
 void StudyServer::Private::deliver(HttpConnection *connection, const ReceivedRequest &request,
@@ -468,3 +579,5 @@ void StudyServer::Private::report(const ReceivedRequest &request, const QByteArr
                                   QString::fromLatin1(StudyServer::redacted(request.path)),
                                   QString::fromUtf8(outcome));
 }
+
+#include "moc_studyserver.cpp"

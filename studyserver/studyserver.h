@@ -2,6 +2,7 @@
 
 #include "receivedrequest.h"
 #include "scriptedreply.h"
+#include "serverlimits.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -11,9 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
-class QSslServer;
+class QDateTime;
 
 // The local study server: a small stand-in for the real study server, speaking the
 // "/ZAzid?cmd=..." protocol over HTTPS on loopback. It runs in the caller's thread and
@@ -22,6 +24,11 @@ class QSslServer;
 // Replies come from two places: scripted replies a test registers per command (they
 // win), and the stateful handlers that answer from an SQLite file seeded with study
 // folders (users, sessions, studies, study files, records, locks).
+//
+// A client that misbehaves must not stop it: handshakes, requests and idle connections
+// have time limits, connections and request bodies have size limits, a client that does
+// not read its replies is not read either, and failed logins are paced per address
+// (ServerLimits).
 class StudyServer : public QObject
 {
     Q_OBJECT
@@ -60,6 +67,13 @@ public:
     // 0 (the default) never locks anybody out.
     void setFailedLoginLimit(int limit);
 
+    // Times and sizes that protect the server; connections made later use them.
+    void setLimits(const ServerLimits &limits);
+    ServerLimits limits() const;
+
+    // Where sessions and lockouts read the time; the system clock by default.
+    void setClock(std::function<QDateTime()> now);
+
     bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
     void close();
     bool isListening() const;
@@ -72,6 +86,11 @@ public:
     void scriptOnce(const QString &command, const ScriptedReply &reply);
     void clearScripts();
 
+    // The log keeps nothing until it is given room (tests do, the server program never),
+    // then the latest requests that fit. Secret parameters ("password", "authcode", "key")
+    // are kept only in requests a script answered: there the script stands in for the
+    // server and the test checks what its client sent.
+    void setRequestLogLimits(int maxEntries, qint64 maxBytes);
     QList<ReceivedRequest> requestLog() const;
     void clearRequestLog();
 

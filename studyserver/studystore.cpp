@@ -2,15 +2,24 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <tuple>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int passwordIterations = 10000;
 constexpr qint64 lockoutSeconds = 5 * 60;
+constexpr int failedLoginNames = 4096;
 
 QByteArray randomBytes(int count)
 {
@@ -61,6 +70,8 @@ bool StudyStore::open(const QString &path)
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+    if (path != QLatin1String(":memory:") && !makeOwnerOnly(path))
+        return false;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -80,6 +91,39 @@ QString StudyStore::errorString() const
     return m_error;
 }
 
+void StudyStore::setClock(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+}
+
+qint64 StudyStore::nowSeconds() const
+{
+    return m_now ? m_now().toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
+}
+
+// A new state file is made readable by its owner only before SQLite opens it (its journal
+// takes the same permissions); an existing one that others may read or change is refused.
+bool StudyStore::makeOwnerOnly(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EEXIST) {
+        m_error = QStringLiteral("cannot create the state file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    if (QFile::permissions(path) & others) {
+        m_error = QStringLiteral("the state file %1 can be read or changed by others; "
+                                 "make it readable by its owner only (chmod 600)").arg(path);
+        return false;
+    }
+    return true;
+}
+
 bool StudyStore::createTables()
 {
     return run("PRAGMA foreign_keys = ON")
@@ -87,7 +131,8 @@ bool StudyStore::createTables()
                " hash BLOB NOT NULL, full_name TEXT, email TEXT, sys_admin INTEGER NOT NULL DEFAULT 0,"
                " study_admins TEXT, password_days INTEGER NOT NULL DEFAULT 90, last_login TEXT)")
         && run("CREATE TABLE IF NOT EXISTS sessions (token_hash BLOB PRIMARY KEY, user TEXT NOT NULL,"
-               " study INTEGER NOT NULL DEFAULT 0, created TEXT NOT NULL)")
+               " study INTEGER NOT NULL DEFAULT 0, created TEXT NOT NULL, last_used INTEGER NOT NULL DEFAULT 0)")
+        && addSessionUseColumn()
         && run("CREATE TABLE IF NOT EXISTS studies (number INTEGER PRIMARY KEY, name TEXT NOT NULL,"
                " status TEXT NOT NULL DEFAULT '')")
         && run("CREATE TABLE IF NOT EXISTS study_files (study INTEGER NOT NULL, name TEXT NOT NULL,"
@@ -100,6 +145,16 @@ bool StudyStore::createTables()
         && run("CREATE TABLE IF NOT EXISTS locks (study INTEGER NOT NULL, subject INTEGER NOT NULL,"
                " visit INTEGER NOT NULL, plate INTEGER NOT NULL, session BLOB NOT NULL,"
                " user TEXT NOT NULL, PRIMARY KEY (study, subject, visit, plate))");
+}
+
+// State files written before sessions expired lack the time of last use; their sessions
+// count as unused since long.
+bool StudyStore::addSessionUseColumn()
+{
+    QList<QVariantList> rows;
+    if (!run("SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'last_used'", {}, &rows))
+        return false;
+    return !rows.isEmpty() || run("ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0");
 }
 
 bool StudyStore::run(const char *sql, const QVariantList &values, QList<QVariantList> *rows) const
@@ -208,7 +263,7 @@ bool StudyStore::findUser(const QString &name, User *user) const
 
 bool StudyStore::isLockedOut(const QString &name) const
 {
-    return m_failedLogins.value(name).lockedUntil > QDateTime::currentSecsSinceEpoch();
+    return m_failedLogins.value(name).lockedUntil > nowSeconds();
 }
 
 void StudyStore::setFailedLoginLimit(int limit)
@@ -220,16 +275,63 @@ void StudyStore::recordFailedLogin(const QString &name)
 {
     if (m_failedLoginLimit <= 0)
         return;
+    if (!m_failedLogins.contains(name) && m_failedLogins.size() >= failedLoginNames)
+        forgetOldFailedLogins();
+    const qint64 now = nowSeconds();
     FailedLogins &failed = m_failedLogins[name];
+    failed.lastFailure = now;
     if (++failed.count >= m_failedLoginLimit) {
         failed.count = 0;
-        failed.lockedUntil = QDateTime::currentSecsSinceEpoch() + lockoutSeconds;
+        failed.lockedUntil = now + lockoutSeconds;
     }
 }
 
 void StudyStore::clearFailedLogins(const QString &name)
 {
     m_failedLogins.remove(name);
+}
+
+int StudyStore::failedLoginEntries() const
+{
+    return int(m_failedLogins.size());
+}
+
+int StudyStore::failedLoginCapacity()
+{
+    return failedLoginNames;
+}
+
+// Failures a lockout's length ago no longer count. When the table is still full, the
+// names that failed longest ago make way for a quarter of it; a running lockout goes
+// last, so a flood of new names cannot lift it.
+void StudyStore::forgetOldFailedLogins()
+{
+    const qint64 now = nowSeconds();
+    for (auto it = m_failedLogins.begin(); it != m_failedLogins.end();) {
+        if (it->lockedUntil <= now && it->lastFailure + lockoutSeconds <= now)
+            it = m_failedLogins.erase(it);
+        else
+            ++it;
+    }
+    if (m_failedLogins.size() < failedLoginNames)
+        return;
+    struct Entry
+    {
+        bool locked;
+        qint64 lastFailure;
+        QString name;
+        bool operator<(const Entry &other) const
+        {
+            return std::tie(locked, lastFailure) < std::tie(other.locked, other.lastFailure);
+        }
+    };
+    QList<Entry> entries;
+    for (auto it = m_failedLogins.cbegin(); it != m_failedLogins.cend(); ++it)
+        entries.append({it->lockedUntil > now, it->lastFailure, it.key()});
+    const qsizetype dropped = entries.size() - failedLoginNames * 3 / 4;
+    std::nth_element(entries.begin(), entries.begin() + dropped, entries.end());
+    for (qsizetype i = 0; i < dropped; ++i)
+        m_failedLogins.remove(entries[i].name);
 }
 
 QString StudyStore::recordLogin(const QString &name)
@@ -241,25 +343,51 @@ QString StudyStore::recordLogin(const QString &name)
     return rows.isEmpty() ? QString() : rows[0][0].toString();
 }
 
+void StudyStore::setSessionIdleSeconds(int seconds)
+{
+    m_sessionIdleSeconds = qMax(0, seconds);
+}
+
 QByteArray StudyStore::createSession(const QString &user)
 {
+    endIdleSessions();
     const QByteArray token = randomBytes(32).toBase64(QByteArray::Base64UrlEncoding
                                                       | QByteArray::OmitTrailingEquals);
-    if (!run("INSERT INTO sessions (token_hash, user, study, created) VALUES (?, ?, 0, ?)",
-             {tokenHash(token), user, nowText()}))
+    if (!run("INSERT INTO sessions (token_hash, user, study, created, last_used) VALUES (?, ?, 0, ?, ?)",
+             {tokenHash(token), user, nowText(), nowSeconds()}))
         return {};
     return token;
 }
 
-StudyStore::Session StudyStore::session(const QByteArray &token) const
+// Expired sessions are dropped with their locks whenever a new one begins, so the table
+// does not keep every session ever opened.
+void StudyStore::endIdleSessions()
+{
+    if (m_sessionIdleSeconds <= 0)
+        return;
+    const qint64 unusedSince = nowSeconds() - m_sessionIdleSeconds;
+    run("DELETE FROM locks WHERE session IN (SELECT token_hash FROM sessions WHERE last_used <= ?)", {unusedSince});
+    run("DELETE FROM sessions WHERE last_used <= ?", {unusedSince});
+}
+
+StudyStore::Session StudyStore::session(const QByteArray &token)
 {
     Session result;
     if (token.isEmpty())
         return result;
     QList<QVariantList> rows;
-    if (!run("SELECT user, study FROM sessions WHERE token_hash = ?", {tokenHash(token)}, &rows)
+    const QByteArray hash = tokenHash(token);
+    if (!run("SELECT user, study, last_used FROM sessions WHERE token_hash = ?", {hash}, &rows)
         || rows.isEmpty())
         return result;
+    const qint64 now = nowSeconds();
+    const qint64 lastUsed = rows[0][2].toLongLong();
+    if (m_sessionIdleSeconds > 0 && now - lastUsed >= m_sessionIdleSeconds) {
+        endSession(token);
+        return result;
+    }
+    if (now != lastUsed)
+        run("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, hash});
     result.valid = true;
     result.user = rows[0][0].toString();
     result.study = int(rows[0][1].toLongLong());

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 struct sqlite3;
 
 // The study server's state in one SQLite file: users (salted password hashes), sessions
 // (hashed tokens), studies with their study files, and the tables for records and locks.
+// The file holds credentials' hashes: it is made readable by its owner only, and one that
+// others may read is refused.
 class StudyStore
 {
 public:
@@ -53,19 +58,29 @@ public:
     bool open(const QString &path); // ":memory:" for a store without a file
     QString errorString() const;
 
+    // Where the store reads the time (sessions, lockouts); the system clock by default.
+    void setClock(std::function<QDateTime()> now);
+
     bool addUser(const User &user, const QString &password);
     bool checkPassword(const QString &name, const QString &password) const;
     bool findUser(const QString &name, User *user) const;
 
     // After `limit` failed logins in a row the name is locked out for five minutes; 0: never.
+    // Names whose failures are older than that are forgotten, and the table holds at most
+    // failedLoginCapacity() names (the longest quiet ones make way).
     void setFailedLoginLimit(int limit);
     bool isLockedOut(const QString &name) const;
     void recordFailedLogin(const QString &name);
     void clearFailedLogins(const QString &name);
+    int failedLoginEntries() const;
+    static int failedLoginCapacity();
     QString recordLogin(const QString &name); // returns the time of the login before
 
+    // A session unused for this long has ended; 0 keeps sessions until they are ended.
+    void setSessionIdleSeconds(int seconds);
     QByteArray createSession(const QString &user); // returns the token for the cookie
-    Session session(const QByteArray &token) const;
+    // Counts as a use of the session; an expired one is ended here.
+    Session session(const QByteArray &token);
     bool setSessionStudy(const QByteArray &token, int study);
     void endSession(const QByteArray &token);
     void endAllSessions();
@@ -122,14 +137,22 @@ public:
 private:
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();
+    bool addSessionUseColumn();
+    bool makeOwnerOnly(const QString &path);
+    qint64 nowSeconds() const;
+    void endIdleSessions();
+    void forgetOldFailedLogins();
 
     struct FailedLogins
     {
         int count = 0;
         qint64 lockedUntil = 0; // seconds since the epoch
+        qint64 lastFailure = 0;
     };
     QHash<QString, FailedLogins> m_failedLogins;
     int m_failedLoginLimit = 0;
+    int m_sessionIdleSeconds = 0;
+    std::function<QDateTime()> m_now;
     sqlite3 *m_db = nullptr;
     mutable QString m_error;
 };

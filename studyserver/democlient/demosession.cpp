@@ -209,3 +209,5 @@ void DemoSession::logout()
     await(m_db->get(this, QStringLiteral("/ZAzid?cmd=releasestudy")));
     m_out << "Study released." << Qt::endl;
 }
+
+#include "moc_demosession.cpp"

@@ -15,6 +15,9 @@ private slots:
     void refusedHeads();
     void headAtTheSizeLimit();
     void bodyOverTheLimit();
+    void bodyLimitDecidedByTheHead_data();
+    void bodyLimitDecidedByTheHead();
+    void midRequestFromTheFirstByte();
 };
 
 void tst_HttpRequestReader::requestArrivingByteByByte()
@@ -143,6 +146,54 @@ void tst_HttpRequestReader::bodyOverTheLimit()
     reader.takeRequest();
     reader.feed("POST / HTTP/1.1\r\nContent-Length: 11\r\n\r\n");
     QCOMPARE(reader.errorStatus(), 413);
+}
+
+void tst_HttpRequestReader::bodyLimitDecidedByTheHead_data()
+{
+    QTest::addColumn<QByteArray>("cookie");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("with a session, large") << QByteArray("Cookie: s=1\r\n") << 100 << true;
+    QTest::newRow("without a session, small") << QByteArray() << 10 << true;
+    QTest::newRow("without a session, large") << QByteArray() << 11 << false;
+    QTest::newRow("over the reader's own limit") << QByteArray("Cookie: s=1\r\n") << 1001 << false;
+}
+
+void tst_HttpRequestReader::bodyLimitDecidedByTheHead()
+{
+    QFETCH(QByteArray, cookie);
+    QFETCH(int, length);
+    QFETCH(bool, accepted);
+    HttpRequestReader reader;
+    reader.setLimits(1024, 1000);
+    reader.setBodyLimit([](const HttpRequest &head) { return head.header("Cookie").isEmpty() ? 10 : 500000; });
+    // The refusal comes with the head: the body is never waited for.
+    reader.feed("POST / HTTP/1.1\r\n" + cookie + "Content-Length: " + QByteArray::number(length) + "\r\n\r\n");
+    QCOMPARE(reader.state() == HttpRequestReader::State::Reading, accepted);
+    if (!accepted) {
+        QCOMPARE(reader.errorStatus(), 413);
+        return;
+    }
+    reader.feed(QByteArray(length, 'b'));
+    QVERIFY(reader.hasRequest());
+    QCOMPARE(reader.takeRequest().body.size(), length);
+}
+
+void tst_HttpRequestReader::midRequestFromTheFirstByte()
+{
+    HttpRequestReader reader;
+    QVERIFY(!reader.isMidRequest());
+    reader.feed("\r\n"); // even blank lines before a request start its time
+    QVERIFY(reader.isMidRequest());
+    reader.feed("GET / HTTP/1.1\r\n");
+    QVERIFY(reader.isMidRequest());
+    reader.feed("\r\n");
+    QVERIFY(reader.hasRequest());
+    QVERIFY(!reader.isMidRequest());
+    reader.feed("POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\nab");
+    QVERIFY(reader.isMidRequest());
+    reader.feed("cd");
+    QVERIFY(!reader.isMidRequest());
 }
 
 QTEST_GUILESS_MAIN(tst_HttpRequestReader)

@@ -1,6 +1,9 @@
 #include "rawhttpsclient.h"
+#include "sqlitecli.h"
 #include "studyserverfixture.h"
+#include "studystore.h"
 #include "testdata.h"
+#include "unixmode.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,6 +80,13 @@ private slots:
     void studyFolderErrors();
     void untrustedCertificate();
     void stateLivesInTheSqliteFile();
+    void stateFileIsOwnerOnly();
+    void sessionsEndWhenIdle();
+    void failedLoginTableStaysBounded();
+    void requestLogKeepsTheLatest();
+    void serverProgramKeepsNoRequests();
+    void requestLogRedactsCheckedSecrets_data();
+    void requestLogRedactsCheckedSecrets();
 
 private:
     // Logs the fixture's user in on the client's connection; returns the session cookie.
@@ -708,6 +718,171 @@ void tst_StudyServer::stateLivesInTheSqliteFile()
     QVERIFY(stored.contains("anna"));
     QVERIFY(!stored.contains(password.toUtf8()));
     QVERIFY(!stored.contains(cookie.mid(cookie.indexOf('=') + 1)));
+}
+
+void tst_StudyServer::stateFileIsOwnerOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.sqlite"));
+    {
+        StudyServer server;
+        QVERIFY2(server.setDatabasePath(path), qPrintable(server.errorString()));
+        QVERIFY(server.addUser(QStringLiteral("anna"), QStringLiteral("Kept4Later")));
+    }
+    QCOMPARE(unixMode(path), 0600);
+    for (const QString &entry : QDir(dir.path()).entryList(QDir::Files))
+        QVERIFY2((unixMode(dir.filePath(entry)) & 077) == 0, qPrintable(entry));
+
+    // A state file others may read is refused, as the users file is.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    StudyServer server;
+    QVERIFY(!server.setDatabasePath(path));
+    QVERIFY2(server.errorString().contains(QLatin1String("chmod 600")), qPrintable(server.errorString()));
+}
+
+void tst_StudyServer::sessionsEndWhenIdle()
+{
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-01T09:00:00Z"), Qt::ISODate);
+    StudyServerFixture fixture;
+    fixture.server()->setClock([&now] { return now; });
+    ServerLimits limits;
+    limits.sessionIdleSeconds = 600;
+    fixture.server()->setLimits(limits);
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray cookie = login(client, fixture);
+    QVERIFY(!cookie.isEmpty());
+    RawHttpsClient::Response response;
+
+    // Each use keeps the session alive for the idle time again.
+    for (int i = 0; i < 3; ++i) {
+        now = now.addSecs(limits.sessionIdleSeconds - 1);
+        QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookie), &response));
+        QCOMPARE(response.status, 200);
+    }
+    now = now.addSecs(limits.sessionIdleSeconds);
+    QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=heartbeat", cookie), &response));
+    QCOMPARE(response.status, 401);
+
+    // Sessions nobody ends are not kept for ever: a new login clears the expired ones.
+    RawHttpsClient other(fixture.caCertificate());
+    QVERIFY(other.connectTo(fixture.port()));
+    QVERIFY(!login(other, fixture).isEmpty());
+    now = now.addSecs(limits.sessionIdleSeconds);
+    QVERIFY(!login(other, fixture).isEmpty());
+    bool ok = false;
+    QCOMPARE(SqliteCli::query(fixture.databasePath(), QStringLiteral("SELECT count(*) FROM sessions"), &ok),
+             QStringList{QStringLiteral("1")});
+    QVERIFY(ok);
+}
+
+void tst_StudyServer::failedLoginTableStaysBounded()
+{
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-01T09:00:00Z"), Qt::ISODate);
+    StudyStore store;
+    QVERIFY(store.open(QStringLiteral(":memory:")));
+    store.setClock([&now] { return now; });
+    store.setFailedLoginLimit(3);
+    const int capacity = StudyStore::failedLoginCapacity();
+    for (int i = 0; i < capacity * 2; ++i) {
+        store.recordFailedLogin(QStringLiteral("name%1").arg(i));
+        QVERIFY(store.failedLoginEntries() <= capacity);
+        if (i % 64 == 0)
+            now = now.addSecs(1);
+    }
+    // A name locked out now stays locked out while the table makes room.
+    for (int i = 0; i < 3; ++i)
+        store.recordFailedLogin(QStringLiteral("target"));
+    QVERIFY(store.isLockedOut(QStringLiteral("target")));
+    for (int i = 0; i < capacity; ++i)
+        store.recordFailedLogin(QStringLiteral("zflood%1").arg(i)); // after "target" in name order
+    QVERIFY(store.isLockedOut(QStringLiteral("target")));
+
+    // Once the lockout time has passed, old failures are forgotten.
+    now = now.addSecs(5 * 60 + 1);
+    QVERIFY(!store.isLockedOut(QStringLiteral("target")));
+    for (int i = 0; i < capacity; ++i)
+        store.recordFailedLogin(QStringLiteral("late%1").arg(i));
+    QVERIFY(store.failedLoginEntries() <= capacity);
+}
+
+void tst_StudyServer::requestLogKeepsTheLatest()
+{
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    fixture.script(QStringLiteral("probe"), ScriptedReply());
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    RawHttpsClient::Response response;
+
+    fixture.server()->setRequestLogLimits(3, 1024 * 1024);
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(client.exchange(RawHttpsClient::get("/ZAzid?cmd=probe&n=" + QByteArray::number(i)), &response));
+    QStringList kept;
+    for (const ReceivedRequest &request : fixture.requests())
+        kept << request.parameter(QStringLiteral("n"));
+    QCOMPARE(kept, (QStringList{"3", "4", "5"}));
+
+    // Room is counted in bytes too: large bodies push the older requests out.
+    fixture.server()->setRequestLogLimits(100, 1500);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(client.exchange(RawHttpsClient::post("/ZAzid?cmd=probe&n=" + QByteArray::number(i), QByteArray(600, 'b')),
+                                &response));
+    QCOMPARE(fixture.requests().size(), 2);
+    QCOMPARE(fixture.requests().last().parameter(QStringLiteral("n")), QStringLiteral("3"));
+}
+
+void tst_StudyServer::serverProgramKeepsNoRequests()
+{
+    TestCa ca;
+    QVERIFY2(ca.isValid(), qPrintable(ca.errorString()));
+    StudyServer server; // as the program makes it: no room for a request log
+    server.setCertificate(ca.serverCertificate(), ca.serverKey(), {ca.caCertificate()});
+    QVERIFY(server.listen());
+    int received = 0;
+    connect(&server, &StudyServer::requestReceived, this, [&received] { ++received; });
+    RawHttpsClient client(ca.caCertificate());
+    QVERIFY(client.connectTo(server.port()));
+    RawHttpsClient::Response response;
+    QVERIFY(client.exchange(RawHttpsClient::post("/ZAzid?cmd=heartbeat", "body"), &response));
+    QCOMPARE(received, 1);
+    QVERIFY(server.requestLog().isEmpty());
+}
+
+void tst_StudyServer::requestLogRedactsCheckedSecrets_data()
+{
+    QTest::addColumn<bool>("scripted");
+    QTest::newRow("checked by the server") << false;
+    QTest::newRow("answered by a script") << true;
+}
+
+// A password the server checks is real: the log keeps it as the printed log shows it. A
+// script stands in for the server in a client's test, which checks what the client sent.
+void tst_StudyServer::requestLogRedactsCheckedSecrets()
+{
+    QFETCH(bool, scripted);
+    StudyServerFixture fixture;
+    QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
+    if (scripted)
+        fixture.script(QStringLiteral("authorize"), ScriptedReply::nimbrel("authorization", "AuthStatus:1\n"));
+    RawHttpsClient client(fixture.caCertificate());
+    QVERIFY(client.connectTo(fixture.port()));
+    const QByteArray passwordForm = encodedPassword(fixture.password());
+    RawHttpsClient::Response response;
+    QVERIFY(client.exchange(
+        RawHttpsClient::get(authorizePath(fixture.userName(), passwordForm) + "&authcode=918273"), &response));
+    QCOMPARE(response.status, 200);
+
+    const ReceivedRequest kept = fixture.requests(QStringLiteral("authorize")).value(0);
+    QCOMPARE(kept.parameter(QStringLiteral("username")), fixture.userName());
+    QCOMPARE(kept.path.contains(passwordForm), scripted);
+    QCOMPARE(kept.path.contains("918273"), scripted);
+    QCOMPARE(kept.parameter(QStringLiteral("password")),
+             scripted ? QString::fromLatin1(passwordForm) : QStringLiteral("***"));
+    QCOMPARE(kept.parameter(QStringLiteral("authcode")), scripted ? QStringLiteral("918273") : QStringLiteral("***"));
+    if (!scripted)
+        QVERIFY(kept.path.contains("&password=***&"));
 }
 
 QTEST_GUILESS_MAIN(tst_StudyServer)

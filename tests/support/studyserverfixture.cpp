@@ -6,6 +6,10 @@
 
 namespace {
 
+// The requests a test looks at afterwards; the latest ones within these bounds stay.
+constexpr int keptRequests = 10000;
+constexpr qint64 keptRequestBytes = 64LL * 1024 * 1024;
+
 QString randomPassword()
 {
     // Characters that exercise the password encoding: '+' and '/' appear in its Base64 form.
@@ -27,6 +31,7 @@ StudyServerFixture::StudyServerFixture(Mode mode, const QStringList &studyFolder
 {
     if (m_mode == Stateful && m_studyFolders.isEmpty())
         m_studyFolders << demoStudyFolder();
+    m_server->setRequestLogLimits(keptRequests, keptRequestBytes);
     if (!m_dir.isValid())
         m_error = QStringLiteral("cannot make a temporary folder for the study server");
     else if (!m_server->setDatabasePath(databasePath()) || !m_server->addUser(userName(), m_password))

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "numberranges.h"
+#include "studystore.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class StudyAccess;
+
+// What one user may write in one study, from the study's access file: the user's study
+// mode, and the permission groups of the user's roles, each covering subjects (by number,
+// or by site for "*"), visits and plates, with its data rights and the validation levels
+// records may be changed from and saved at. A subject belongs to the site whose ranges in
+// the study's sites file hold it. The first group that covers a record decides alone.
+// Each check gives the reason phrase of its refusal (status 403), empty when allowed.
+class WriteRights
+{
+public:
+    // Every right: a study without an access file.
+    WriteRights() = default;
+    WriteRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile);
+
+    // Saving a record with this status and level over the stored one (none: a new record).
+    QByteArray refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
+                             int status, int level) const;
+    // A lock of the record, of the visit (plate -1) or of the subject (visit -1).
+    QByteArray refusalToLock(const StudyStore::RecordKey &key) const;
+    // A new image sequence number.
+    QByteArray refusalToTakeSequence() const;
+
+private:
+    struct Group
+    {
+        bool bySite = false; // the group's subjects are "*": it covers the subjects of its sites
+        NumberRanges sites;
+        NumberRanges subjects;
+        NumberRanges visits;
+        NumberRanges plates;
+        QSet<int> dataRights;
+        NumberRanges modifyLevels;
+        NumberRanges writeLevels;
+    };
+    struct Site
+    {
+        int number = 0;
+        bool errorMonitor = false;
+        QList<QPair<quint64, quint64>> subjects;
+    };
+
+    void readSites(const QByteArray &sitesFile);
+    int siteOf(quint64 subject) const;
+    // The deciding group; visit or plate -1 is not tested.
+    const Group *find(quint64 subject, int visit, int plate) const;
+    static bool hasDataRight(const Group &group, int right);
+
+    bool m_everything = true;
+    bool m_readOnly = false;
+    QList<Group> m_groups;
+    QList<Site> m_sites;
+};
