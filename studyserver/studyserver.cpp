@@ -1,6 +1,7 @@
 #include "studyserver.h"
 
 #include "compressedbody.h"
+#include "exportcommands.h"
 #include "httpconnection.h"
 #include "loginthrottle.h"
 #include "programcommands.h"
@@ -8,6 +9,7 @@
 #include "requestlog.h"
 #include "studycommands.h"
 #include "studyfolder.h"
+#include "studyrecordsfolder.h"
 #include "studystore.h"
 #include "tlslistener.h"
 
@@ -104,6 +106,7 @@ public:
     StudyCommands commands;
     RecordCommands records;
     ProgramCommands programs;
+    ExportCommands exports;
     LoginThrottle throttle;
     QList<User> users;
     QHash<QString, ScriptedReply> standing;
@@ -180,6 +183,33 @@ bool StudyServer::addStudyFolder(const QString &folder)
         || !d->store.putStudyAccess(study.number(), study.access())) {
         d->error = QStringLiteral("cannot store study %1: %2").arg(study.number()).arg(d->store.errorString());
         return false;
+    }
+    return true;
+}
+
+bool StudyServer::addStudyRecords(const QString &folder)
+{
+    StudyFolder study;
+    if (!study.read(folder)) {
+        d->error = study.errorString();
+        return false;
+    }
+    StudyRecordsFolder records;
+    if (!records.read(folder, study.number())) {
+        d->error = records.errorString();
+        return false;
+    }
+    for (const StudyRecordsFolder::Entry &entry : records.records()) {
+        if (!d->store.seedRecord(entry.key, entry.record)) {
+            d->error = QStringLiteral("cannot seed records of study %1: %2").arg(study.number()).arg(d->store.errorString());
+            return false;
+        }
+    }
+    for (auto it = records.data().cbegin(); it != records.data().cend(); ++it) {
+        if (!d->store.putStudyData(study.number(), it.key(), it.value())) {
+            d->error = QStringLiteral("cannot store study %1: %2").arg(study.number()).arg(d->store.errorString());
+            return false;
+        }
     }
     return true;
 }
@@ -514,7 +544,7 @@ ScriptedReply StudyServer::Private::replyFor(ReceivedRequest &request, bool *scr
 ScriptedReply StudyServer::Private::statefulReply(ReceivedRequest &request, const QByteArray &token)
 {
     const QString &command = request.command;
-    if (!records.has(command) && !programs.has(command) && !commands.has(command))
+    if (!records.has(command) && !programs.has(command) && !exports.has(command) && !commands.has(command))
         return ScriptedReply::error(404, "Unknown command");
     CommandContext context{request, store, token, store.session(token)};
     if (commands.needsSession(command) && !context.session.valid)
@@ -526,6 +556,8 @@ ScriptedReply StudyServer::Private::statefulReply(ReceivedRequest &request, cons
         return records.run(command, context);
     if (programs.has(command))
         return programs.run(command, context);
+    if (exports.has(command))
+        return exports.run(command, context);
     return commands.run(command, context);
 }
 

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QUrl>
 
 namespace {
 
@@ -277,11 +276,10 @@ bool ExportEngine::requestReport(int site, const QString &viewName)
     DB *db = m_session->connection();
     int id = 0;
     if (isVersionBelow5_6(db->getServerVersion())) {
-        DB::Pairs pairs{{QStringLiteral("list"), QString::fromLatin1(QUrl::toPercentEncoding(viewName))},
-                        {QStringLiteral("json"), QString()}};
+        DB::Pairs pairs{{QStringLiteral("list"), viewName}};
         if (site != allSites)
             pairs.append({QStringLiteral("site"), site});
-        id = db->getCommand(this, QStringLiteral("getreport"), pairs, true);
+        id = db->getCommand(this, QStringLiteral("cmd=getreport"), pairs, true);
     } else {
         id = db->getListView(this, quint32(site), viewName, false, false);
     }
