@@ -86,11 +86,17 @@ bool isMissing(QStringView value, const Study *study)
 void RecordVariables::load(ZTeval &eval, const ExportRecord &record, const Study *study,
                            const std::function<const FieldData *(int, const ExportRecord &)> &columnFor) const
 {
+    // The data fields of a missed page hold nothing, whatever code stands in them.
+    const bool missedPage = record.value(0) == QLatin1String("0");
     for (int i = 0; i < m_names.size(); ++i) {
         const QByteArray &name = m_names.at(i);
         const int index = m_columns.at(i);
         const QStringView value = record.value(index);
         const int kind = m_kinds.at(i);
+        if (missedPage && index >= 7) {
+            eval.setMissing(name);
+            continue;
+        }
         if (kind == Text) {
             eval.setString(name, value.toUtf8());
             continue;
