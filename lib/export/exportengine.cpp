@@ -421,6 +421,9 @@ void ExportEngine::readReply(const DBEvent &reply, bool compressed, void (Export
         ReplyLines lines(body, compressed);
         (this->*reader)(lines);
     }
+    // Rows are buffered while a reply is read and reach the output when it is done.
+    if (m_outStream)
+        m_outStream->flush();
 }
 
 void ExportEngine::readModulePlate(const QByteArray &compressedBody)

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 class DBEvent;
 class ExportRecord;
@@ -151,7 +152,8 @@ private:
     QString columnValue(const ExportRecord &record, const ColumnSpec &column, CellFormat &cell, bool moduleRow);
     QString variableValue(const ExportRecord &record, const ColumnSpec &column, CellFormat &cell, bool moduleRow);
     QString fieldColumnValue(const ExportRecord &record, const ColumnSpec &column, CellFormat &cell, bool moduleRow);
-    QString rowLine(const ExportRecord &record, bool moduleRow);
+    const QString &rowLine(const ExportRecord &record, bool moduleRow);
+    void prepareTextPlan();
     QString visitDateValue(const ExportRecord &record, const ColumnSpec &column);
     bool resolveColumns(bool moduleJob);
     QString parseCriterion(const QString &criterion, Criterion *parsed);
@@ -187,4 +189,14 @@ private:
     JsonConvertExt *m_viewConverter = nullptr;
     std::unique_ptr<PltFieldMap> m_plateColumnMap;
     int m_lastRequestId = 0;
+    // Text rows of plate records: which columns are the record's own text unchanged (by
+    // field index, -1 for the others), built once per reply; and the row being written.
+    struct TextColumn
+    {
+        int fieldIndex = -1;
+        bool blinded = false;
+    };
+    std::vector<TextColumn> m_textPlan;
+    bool m_textPlanReady = false;
+    QString m_rowText;
 };

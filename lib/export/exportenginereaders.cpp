@@ -78,7 +78,6 @@ void ExportEngine::writeRow(const QString &line)
         m_workbook->NewRow(m_sheet);
     } else if (m_outStream) {
         *m_outStream << line << '\n';
-        m_outStream->flush();
     }
     ++m_rowCount;
 }
@@ -108,6 +107,7 @@ void ExportEngine::missedAsDataRecord(const ExportRecord &missed, ExportRecord &
 void ExportEngine::writePlateRows(ReplyLines &lines)
 {
     m_rowCount = 0;
+    m_textPlanReady = false;
     if (!m_job || m_job->columnItems.empty())
         return;
     const ExportInfo &filters = m_job->filters();
@@ -123,11 +123,11 @@ void ExportEngine::writePlateRows(ReplyLines &lines)
         if (wasMissed) {
             missed.read(line.mid(2) + (line.endsWith(QLatin1Char('|')) ? QString() : QStringLiteral("|")));
             if (!filters.acceptsStatus(missed.status()) || !filters.acceptsLevel(missed.level())
-                || !filters.acceptsCreated(missed.text(9)) || !filters.acceptsModified(missed.text(10)))
+                || !filters.acceptsCreated(missed.value(9)) || !filters.acceptsModified(missed.value(10)))
                 continue;
             missedAsDataRecord(missed, record, converted);
         } else {
-            record.read(line.mid(2));
+            record.read(QStringView(line).mid(2));
         }
         const qint64 subject = record.subject();
         if (!acceptsSubjectByCriteria(subject) || !filters.acceptsSiteOf(subject) || !filters.acceptsSubject(subject)
@@ -135,18 +135,19 @@ void ExportEngine::writePlateRows(ReplyLines &lines)
             continue;
         if (!wasMissed
             && (!filters.acceptsStatus(record.status()) || !filters.acceptsLevel(record.level())
-                || !filters.acceptsCreated(record.created().toString())
-                || !filters.acceptsModified(record.modified().toString())))
+                || !filters.acceptsCreated(record.created())
+                || !filters.acceptsModified(record.modified())))
             continue;
         if (!permitsLevel(record) || (eval && !eval->matches(record)))
             continue;
-        writeRow(plateRowLine(record));
+        writeRow(rowLine(record, false));
     }
 }
 
 void ExportEngine::writeMissedRows(ReplyLines &lines)
 {
     m_rowCount = 0;
+    m_textPlanReady = false;
     if (!m_job || m_job->columnItems.empty())
         return;
     const ExportInfo &filters = m_job->filters();
@@ -160,18 +161,19 @@ void ExportEngine::writeMissedRows(ReplyLines &lines)
         const qint64 subject = record.subject();
         if (!acceptsSubjectByCriteria(subject) || !filters.acceptsSiteOf(subject) || !filters.acceptsSubject(subject)
             || !filters.acceptsVisit(record.visit()) || !filters.acceptsPlate(record.plate())
-            || !filters.acceptsLevel(record.level()) || !filters.acceptsCreated(record.text(9))
-            || !filters.acceptsModified(record.text(10)))
+            || !filters.acceptsLevel(record.level()) || !filters.acceptsCreated(record.value(9))
+            || !filters.acceptsModified(record.value(10)))
             continue;
         if (!permitsLevel(record) || (eval && !eval->matches(record)))
             continue;
-        writeRow(plateRowLine(record));
+        writeRow(rowLine(record, false));
     }
 }
 
 void ExportEngine::writeNewRecordRows(ReplyLines &lines)
 {
     m_rowCount = 0;
+    m_textPlanReady = false;
     if (!m_job || m_job->columnItems.empty())
         return;
     const ExportInfo &filters = m_job->filters();
@@ -202,7 +204,7 @@ void ExportEngine::writeNewRecordRows(ReplyLines &lines)
             continue;
         if (!permitsLevel(record) || (eval && !eval->matches(record)))
             continue;
-        QString row = plateRowLine(record);
+        QString row = rowLine(record, false);
         if (m_job->allFields) {
             if (m_workbook)
                 m_workbook->AddString(rest.toUtf8(), 0, m_sheet);
@@ -227,6 +229,7 @@ void ExportEngine::writeReasonRows(ReplyLines &lines)
 void ExportEngine::writeMetadataRows(ReplyLines &lines, int kind)
 {
     m_rowCount = 0;
+    m_textPlanReady = false;
     if (!m_job || m_job->columnItems.empty())
         return;
     const ExportInfo &filters = m_job->filters();
@@ -261,13 +264,14 @@ void ExportEngine::writeMetadataRows(ReplyLines &lines, int kind)
             continue;
         if (!permitsLevel(record) || (eval && !eval->matches(record)))
             continue;
-        writeRow(plateRowLine(record));
+        writeRow(rowLine(record, false));
     }
 }
 
 void ExportEngine::writeModuleRows(ReplyLines &lines)
 {
     m_rowCount = 0;
+    m_textPlanReady = false;
     const QList<ModuleRef *> *instances = moduleRefsOfPlate(m_currentPlate);
     Module *module = m_module.data();
     if (!m_job || !module || module->fields().isEmpty() || !instances || instances->isEmpty())
@@ -287,13 +291,13 @@ void ExportEngine::writeModuleRows(ReplyLines &lines)
         }
         if (!line.startsWith(QLatin1Char('d')))
             continue;
-        record.read(line.mid(2));
+        record.read(QStringView(line).mid(2));
         const qint64 subject = record.subject();
         if (record.plate() != m_currentPlate || !acceptsSubjectByCriteria(subject) || !filters.acceptsSiteOf(subject)
             || !filters.acceptsSubject(subject) || !filters.acceptsVisit(record.visit())
             || !filters.acceptsStatus(record.status()) || !filters.acceptsLevel(record.level())
-            || !filters.acceptsCreated(record.created().toString())
-            || !filters.acceptsModified(record.modified().toString()) || !permitsLevel(record))
+            || !filters.acceptsCreated(record.created())
+            || !filters.acceptsModified(record.modified()) || !permitsLevel(record))
             continue;
         buildModuleRows(record);
     }
@@ -350,7 +354,7 @@ bool ExportEngine::buildModuleRows(const ExportRecord &record)
             }
             continue;
         }
-        writeRow(moduleRowLine(row));
+        writeRow(rowLine(row, true));
     }
     return true;
 }

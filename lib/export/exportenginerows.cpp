@@ -127,26 +127,78 @@ QString ExportEngine::moduleRowLine(const ExportRecord &row)
     return rowLine(row, true);
 }
 
-QString ExportEngine::rowLine(const ExportRecord &record, bool moduleRow)
+// Which text columns of plate rows are a record value written as it is: a field column
+// without substring, pieces, decoding, day numbers or subject alias. Every other column
+// takes the general way through columnValue().
+void ExportEngine::prepareTextPlan()
 {
-    QString line;
+    m_textPlan.assign(m_job->columnItems.size(), TextColumn());
+    const Study *study = m_study.data();
+    const bool alias = study && study->usesSubjectAlias();
+    for (size_t i = 0; i < m_job->columnItems.size(); ++i) {
+        const ColumnSpec &column = *m_job->columnItems[i];
+        if (column.group >= 0 || column.variable || column.fieldIndex < 0 || column.subStart >= 0
+            || column.pieceIndex >= 0 || column.decode || column.dateJulian || column.dateCalendar)
+            continue;
+        const FieldData *definition = m_job->plateFields ? m_job->plateFields->column(column.fieldIndex) : nullptr;
+        const Field *field = definition ? definition->field : nullptr;
+        if (definition && alias && (definition->number == 6 || (field && field->getNumber(true) == 6)))
+            continue;
+        m_textPlan[i].fieldIndex = column.fieldIndex;
+        m_textPlan[i].blinded = field && field->getBlinded() != 0;
+    }
+    m_textPlanReady = true;
+}
+
+const QString &ExportEngine::rowLine(const ExportRecord &record, bool moduleRow)
+{
+    m_rowText.resize(0);
     const bool csv = m_job->csvOutput;
+    const bool planned = !m_workbook && !moduleRow;
+    if (planned && !m_textPlanReady)
+        prepareTextPlan();
+    int seesBlinded = -1; // asked once per row, when a blinded column comes
     bool first = true;
-    for (const auto &column : m_job->columnItems) {
+    for (size_t i = 0; i < m_job->columnItems.size(); ++i) {
+        if (planned && m_textPlan[i].fieldIndex >= 0) {
+            const TextColumn &plan = m_textPlan[i];
+            QStringView text = record.value(plan.fieldIndex);
+            if (plan.blinded) {
+                if (seesBlinded < 0) {
+                    const Study *study = m_study.data();
+                    const EdcUserPerm *permissions = study ? study->permissions() : nullptr;
+                    seesBlinded = permissions
+                        && permissions->canSeeBlinded(quint64(record.subject()), record.visit(), record.plate());
+                }
+                if (!seesBlinded)
+                    text = QStringView();
+            }
+            if (!first)
+                m_rowText += csv ? QLatin1Char(',') : QLatin1Char('|');
+            if (csv)
+                appendCsvQuoted(m_rowText, text);
+            else
+                m_rowText += text;
+            first = false;
+            continue;
+        }
         CellFormat cell;
-        const QString text = columnValue(record, *column, cell, moduleRow);
+        const QString text = columnValue(record, *m_job->columnItems[i], cell, moduleRow);
         if (m_workbook) {
             writeCell(text, cell);
             continue;
         }
         if (!first)
-            line += csv ? QLatin1Char(',') : QLatin1Char('|');
-        line += csv ? csvQuote(text) : text;
+            m_rowText += csv ? QLatin1Char(',') : QLatin1Char('|');
+        if (csv)
+            appendCsvQuoted(m_rowText, text);
+        else
+            m_rowText += text;
         first = false;
     }
     if (!csv && !m_workbook && m_job->trailingPipe && (moduleRow || (m_currentPlate != 510 && m_currentPlate != 511)))
-        line += QLatin1Char('|');
-    return line;
+        m_rowText += QLatin1Char('|');
+    return m_rowText;
 }
 
 QString ExportEngine::plateColumnValue(const ExportRecord &record, const ColumnSpec &column, CellFormat &cell)

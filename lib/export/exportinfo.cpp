@@ -243,24 +243,25 @@ bool ExportInfo::acceptsLevel(qint64 level) const
     return inRanges(levelRanges, level);
 }
 
-bool ExportInfo::acceptsDay(const RangeList &days, const QString &stamp) const
+bool ExportInfo::acceptsDay(const RangeList &days, QStringView stamp) const
 {
     const qsizetype blank = stamp.indexOf(QLatin1Char(' '));
-    const qint64 day = FieldDate::exportDay(blank >= 0 ? stamp.left(blank) : stamp, stampFormat, stampPivotYear);
+    const qint64 day
+        = FieldDate::exportDay((blank >= 0 ? stamp.left(blank) : stamp).toString(), stampFormat, stampPivotYear);
     return day >= 1 && inRanges(days, day);
 }
 
-bool ExportInfo::acceptsCreated(const QString &stamp) const
+bool ExportInfo::acceptsCreated(QStringView stamp) const
 {
     return allCreated || acceptsDay(createdDays, stamp);
 }
 
-bool ExportInfo::acceptsModified(const QString &stamp) const
+bool ExportInfo::acceptsModified(QStringView stamp) const
 {
     return allModified || acceptsDay(modifiedDays, stamp);
 }
 
-bool ExportInfo::acceptsResolved(const QString &stamp) const
+bool ExportInfo::acceptsResolved(QStringView stamp) const
 {
     return allResolved || (!stamp.isEmpty() && acceptsDay(resolvedDays, stamp));
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <map>
 #include <memory>
@@ -76,9 +77,9 @@ public:
     bool acceptsPlate(qint64 plate) const;
     bool acceptsStatus(qint64 status) const;
     bool acceptsLevel(qint64 level) const;
-    bool acceptsCreated(const QString &stamp) const;
-    bool acceptsModified(const QString &stamp) const;
-    bool acceptsResolved(const QString &stamp) const;
+    bool acceptsCreated(QStringView stamp) const;
+    bool acceptsModified(QStringView stamp) const;
+    bool acceptsResolved(QStringView stamp) const;
     bool matchesPattern(const QString &line) const;
     bool matchesPattern(QStringView line) const;
 
@@ -156,7 +157,7 @@ private:
     bool reject(const char *message);
     bool parseRange(RangeList &list, const QString &text, const char *message);
     bool parseDateRange(RangeList &list, bool &all, const QString &text, const char *message);
-    bool acceptsDay(const RangeList &days, const QString &stamp) const;
+    bool acceptsDay(const RangeList &days, QStringView stamp) const;
     bool parseList(const QString &spec, bool numbers, const QString &label, int plate,
                    const ColumnSpec *templateSpec);
     bool parseItem(const QString &item, bool numbers, const QString &label, int plate, int group,

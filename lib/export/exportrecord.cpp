@@ -1,9 +1,14 @@
 #include "export/exportrecord.h"
 
-void ExportRecord::read(const QString &line)
+#include <algorithm>
+
+void ExportRecord::read(QStringView line)
 {
-    m_line = line;
-    m_owned.clear();
+    m_line.resize(line.size());
+    if (!line.isEmpty())
+        std::copy(line.begin(), line.end(), m_line.data());
+    if (!m_owned.isEmpty())
+        m_owned.clear();
     m_values.clear();
     const QStringView text(m_line);
     qsizetype start = 0;

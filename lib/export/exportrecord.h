@@ -17,7 +17,8 @@ public:
     ExportRecord &operator=(const ExportRecord &) = delete;
 
     // The values of a line given without its "d|"; a last value without "|" is dropped.
-    void read(const QString &line);
+    // The record keeps its own copy of the text, in storage it reuses from line to line.
+    void read(QStringView line);
     // A row of count empty values without sources.
     void reset(int count);
 

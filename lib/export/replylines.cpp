@@ -6,6 +6,24 @@ namespace {
 
 constexpr qsizetype chunkBytes = 256 * 1024;
 
+// Decodes a line into the caller's string, reusing its storage: most lines are plain
+// ASCII, which needs neither a decoder nor a new allocation.
+void assignUtf8(QString *line, const char *data, qsizetype size)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data);
+    uchar high = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        high |= bytes[i];
+    if (high & 0x80) {
+        *line = QString::fromUtf8(data, size);
+        return;
+    }
+    line->resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(line->data());
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = bytes[i];
+}
+
 } // namespace
 
 struct ReplyLines::Inflater
@@ -83,7 +101,7 @@ bool ReplyLines::next(QString *line)
             qsizetype stop = end;
             if (stop > m_position && m_buffer.at(stop - 1) == '\r')
                 --stop;
-            *line = QString::fromUtf8(m_buffer.constData() + m_position, stop - m_position);
+            assignUtf8(line, m_buffer.constData() + m_position, stop - m_position);
             m_position = end + 1;
             return true;
         }
@@ -93,7 +111,7 @@ bool ReplyLines::next(QString *line)
             qsizetype stop = m_buffer.size();
             if (m_buffer.at(stop - 1) == '\r')
                 --stop;
-            *line = QString::fromUtf8(m_buffer.constData() + m_position, stop - m_position);
+            assignUtf8(line, m_buffer.constData() + m_position, stop - m_position);
             m_position = m_buffer.size();
             return true;
         }
