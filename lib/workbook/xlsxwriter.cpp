@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -310,13 +312,12 @@ void XlsxWriter::PrintTitleRows(qint32 rows, quint32 sheet)
 
 void XlsxWriter::writeTextCell(const QByteArray &text, quint32 xf)
 {
-    const QByteArray escaped = EscapeCellText(text);
     bool isNew = false;
-    const quint32 index = m_sharedStrings.indexOf(escaped, &isNew);
+    const quint32 index = m_sharedStrings.indexOf(text, &isNew);
     if (isNew) {
         XlsxStream &sst = *m_parts[SharedStrings];
         sst.write("<si><t>");
-        sst.write(escaped);
+        sst.writeEscaped(text.constData(), text.size());
         sst.write("</t></si>\n");
     }
     m_current->StringCell(index, xf);
@@ -353,6 +354,25 @@ void XlsxWriter::AddNumber(const QByteArray &value, QByteArray format, quint32 s
         }
         m_log += "Warning: \"" + value + "\" is not a number. Inserted as string.\n";
         writeTextCell(value, m_styles->XfFor(reduced, style));
+    });
+}
+
+void XlsxWriter::AddNumber(double value, QByteArray format, quint32 style, quint32 sheet)
+{
+    guarded([&] {
+        checkSheet(sheet);
+        style = checkStyle(style);
+        makeCurrent(lastPart(sheet));
+        QByteArray reduced = reducedNumberFormat(format);
+        const quint32 xf = reduced.isEmpty() ? 0 : m_styles->XfFor(reduced, style);
+        char text[32];
+        const int size = RealToShortestText(value, text);
+        if (size == 0) {
+            m_log += "Warning: a value that is not a finite number was inserted as string.\n";
+            writeTextCell(std::isnan(value) ? QByteArray("NaN") : value > 0 ? QByteArray("INF") : QByteArray("-INF"), xf);
+            return;
+        }
+        m_current->NumberCell(text, size, xf);
     });
 }
 
@@ -689,16 +709,25 @@ void XlsxWriter::FinishPackageParts()
 
 namespace {
 
-bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name)
+// The parts in the work folder by absolute path: each file holds its part's deflate data.
+using CompressedParts = QHash<QString, const XlsxStream *>;
+
+bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name, const CompressedParts &parts)
 {
+    const XlsxStream *part = parts.value(file.absoluteFilePath());
+    if (!part)
+        return false; // nothing else belongs in the package
     QFile in(file.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly))
         return false;
     // Entries of 4 GiB and more need the zip64 extension; smaller ones stay in the
     // classic form that every spreadsheet program reads.
-    zip.setZip64Enabled(file.size() >= 0xFFFFFFFFLL);
+    zip.setZip64Enabled(part->size() >= 0xFFFFFFFFull || quint64(file.size()) >= 0xFFFFFFFFull);
+    QuaZipNewInfo info(name, file.absoluteFilePath());
+    info.uncompressedSize = ulong(part->size());
     QuaZipFile out(&zip);
-    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, file.absoluteFilePath())))
+    // The data is compressed already: it goes into the package as it is.
+    if (!out.open(QIODevice::WriteOnly, info, nullptr, part->crc(), Z_DEFLATED, Z_DEFAULT_COMPRESSION, true))
         return false;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
@@ -717,7 +746,7 @@ bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name)
 // The layout of QuaZip's directory compression: each folder as a stored entry ending in "/",
 // then its subfolders with their content, then its files, each group in name order
 // (letter case ignored); hidden files such as ".rels" included.
-bool addFolder(QuaZip &zip, const QDir &root, const QString &path)
+bool addFolder(QuaZip &zip, const QDir &root, const QString &path, const CompressedParts &parts)
 {
     const QDir dir(path);
     if (!dir.exists())
@@ -735,12 +764,12 @@ bool addFolder(QuaZip &zip, const QDir &root, const QString &path)
     const QFileInfoList folders = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden,
                                                     QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &folder : folders) {
-        if (!addFolder(zip, root, folder.absoluteFilePath()))
+        if (!addFolder(zip, root, folder.absoluteFilePath(), parts))
             return false;
     }
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
-        if (!addFileEntry(zip, file, root.relativeFilePath(file.absoluteFilePath())))
+        if (!addFileEntry(zip, file, root.relativeFilePath(file.absoluteFilePath()), parts))
             return false;
     }
     return true;
@@ -774,11 +803,18 @@ void XlsxWriter::ZipPackage()
     QTemporaryFile zipFile(folder + QStringLiteral("/.xlsx-XXXXXX"));
     if (!zipFile.open())
         throw failed();
+    CompressedParts parts;
+    for (const auto &part : m_parts)
+        parts.insert(QFileInfo(QString::fromUtf8(part->path())).absoluteFilePath(), part.get());
+    for (const Sheet &sheet : m_sheets) {
+        for (const auto &part : sheet.parts)
+            parts.insert(QFileInfo(QString::fromUtf8(part->Stream().path())).absoluteFilePath(), &part->Stream());
+    }
     {
         QuaZip zip(&zipFile);
         zip.setAutoClose(false);
         const QString work = QDir(QString::fromUtf8(m_workDir)).absolutePath();
-        const bool written = zip.open(QuaZip::mdCreate) && addFolder(zip, QDir(work), work);
+        const bool written = zip.open(QuaZip::mdCreate) && addFolder(zip, QDir(work), work, parts);
         zip.close();
         if (!written || zip.getZipError() != ZIP_OK)
             throw failed();
