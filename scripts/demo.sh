@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's main job: installs what is missing, builds, starts the local study server
-# with the demo study on a free loopback port and runs the demo client against it, which
-# logs in through the client library, prints the study list and each study file as it
-# arrives. The server stops when the client is done.
+# with the demo study on a free loopback port, saves this run's password with ZTkeyring
+# and runs the demo client against the server: it logs in through the console session of
+# the client library with the saved password, loads the demo study and shows a few
+# requests. The server stops when the client is done.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZT_BUILD_DIR:-$root/build}
@@ -13,6 +14,8 @@ build=${ZT_BUILD_DIR:-$root/build}
 server_bin="$build/studyserver/ZTstudyserver"
 client_dir="$build/studyserver/democlient"
 client_bin="$client_dir/ZTdemo"
+keyring_bin="$build/tools/ZTkeyring/ZTkeyring"
+study=$(sed -n 's/.*"number": *\([0-9]*\).*/\1/p' "$root/studyserver/studies/demo/study.json")
 
 work=$(mktemp -d)
 server_pid=
@@ -50,8 +53,15 @@ if [[ ! -s "$work/port" ]]; then
     exit 1
 fi
 
+server="127.0.0.1:$(cat "$work/port")"
+# The client programs keep their saved passwords in this run's folder, not the user's own.
+export XDG_CONFIG_HOME="$work/config"
 status=0
-ZTSERVER="127.0.0.1:$(cat "$work/port")" ZTUSER=demo ZTPASSWD="$password" "$client_bin" || status=$?
+printf '%s\n%s\n' "$password" "$password" | "$keyring_bin" -add "$server:demo" || status=$?
+echo
+if ((status == 0)); then
+    "$client_bin" -S "$server" -U demo "$study" || status=$?
+fi
 
 kill -TERM "$server_pid" 2>/dev/null || true
 wait "$server_pid" 2>/dev/null || true
@@ -59,7 +69,7 @@ server_pid=
 sleep 0.2 # let the server's last lines through
 echo
 if ((status == 0)); then
-    echo "Demo finished: login, study list and study files through the client library."
+    echo "Demo finished: saved password, login, study loading and requests through the console session."
 else
     echo "Demo failed (exit status $status)." >&2
 fi

@@ -3,7 +3,6 @@
 #include "exportscope.h"
 #include "numberranges.h"
 #include "odmdocument.h"
-#include "schedulereply.h"
 
 #include <QDateTime>
 #include <QXmlStreamReader>
@@ -154,10 +153,8 @@ ExportCommands::ExportCommands()
     m_commands.insert(QStringLiteral("reasons"), &ExportCommands::reasons);
     m_commands.insert(QStringLiteral("newrecords"), &ExportCommands::newRecords);
     m_commands.insert(QStringLiteral("pidsbyfield"), &ExportCommands::subjectsByField);
-    m_commands.insert(QStringLiteral("keysinfobyfield"), &ExportCommands::keysInfo);
     m_commands.insert(QStringLiteral("getimagelog"), &ExportCommands::imageLog);
     m_commands.insert(QStringLiteral("audittrace"), &ExportCommands::auditTrace);
-    m_commands.insert(QStringLiteral("scheduleinfo"), &ExportCommands::schedule);
     m_commands.insert(QStringLiteral("odm"), &ExportCommands::odm);
 }
 
@@ -317,58 +314,6 @@ ScriptedReply ExportCommands::subjectsByField(CommandContext &context, int study
     return ScriptedReply::nimbrel("pidsbyfield", rangesText(subjects) + '\n');
 }
 
-// One line per record: pid|vst|plt|sta|lvl|ras|fmt|arr|ar1|arn|pgs|snd|vdt|crt|mdf.
-ScriptedReply ExportCommands::keysInfo(CommandContext &context, int study)
-{
-    ExportScope scope;
-    ScriptedReply failure;
-    if (!loadScope(context, study, &scope, &failure))
-        return failure;
-    const ReceivedRequest &request = context.request;
-    const bool withImages = request.hasParameter(QStringLiteral("imageinfo"));
-    const bool oneSubject = request.hasParameter(QStringLiteral("id"));
-    const quint64 wantedSubject = request.parameter(QStringLiteral("id")).toULongLong();
-    const bool oneVisit = request.hasParameter(QStringLiteral("visit"));
-    const int wantedVisit = request.parameter(QStringLiteral("visit")).toInt();
-    const int wantedPlate = request.hasParameter(QStringLiteral("plate")) ? request.parameter(QStringLiteral("plate")).toInt()
-                                                                          : 0;
-    QHash<QByteArray, QList<QByteArray>> images; // arrival key: pages, arrival, sender
-    for (const QByteArray &line : context.store.studyData(study, QStringLiteral("imagelog")).split('\n')) {
-        const QList<QByteArray> f = line.trimmed().split('|');
-        if (f.size() >= 4)
-            images.insert(f.at(0), {f.at(1), f.at(2), f.at(3)});
-    }
-    QByteArray body;
-    context.store.forEachRecord(study, wantedPlate, [&](quint64 subject, const StudyStore::StoredRecord &record) {
-        if ((oneSubject && subject != wantedSubject) || (oneVisit && record.visit != wantedVisit)
-            || !scope.mayRead(subject, record.visit, record.plate, record.level))
-            return true;
-        const QList<QByteArray> data = fieldsOf(record.lines.left(record.lines.indexOf('\n')), 2);
-        const QByteArray image = data.value(2);
-        const bool hasImage = !image.isEmpty() && image != "0000/0000000";
-        QByteArray arrival, pages, sender;
-        if (withImages && hasImage) {
-            const QList<QByteArray> logged = images.value(image.left(9));
-            pages = logged.value(0);
-            const QDateTime time = QDateTime::fromString(QString::fromUtf8(logged.value(1)), Qt::TextDate);
-            arrival = time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toUtf8() : QByteArray();
-            sender = logged.value(2);
-        }
-        const auto plateInfo = scope.plates().constFind(record.plate);
-        const int datePosition = plateInfo != scope.plates().cend() ? plateInfo->visitDatePosition : -1;
-        const QByteArray visitDate = record.status == 0 || datePosition < 0 ? QByteArray() : data.value(datePosition);
-        const QList<QByteArray> fields = {QByteArray::number(subject), QByteArray::number(record.visit),
-                                          QByteArray::number(record.plate), QByteArray::number(record.status),
-                                          QByteArray::number(record.level), image,
-                                          hasImage ? QByteArray("TIF") : QByteArray(), arrival, arrival, arrival,
-                                          pages, sender, visitDate, data.value(data.size() - 2),
-                                          data.value(data.size() - 1)};
-        body += fields.join('|') + '\n';
-        return true;
-    });
-    return ScriptedReply::nimbrel("keysinfobyfield", body);
-}
-
 ScriptedReply ExportCommands::imageLog(CommandContext &context, int study)
 {
     return ScriptedReply::nimbrel("imagelog", context.store.studyData(study, QStringLiteral("imagelog")));
@@ -409,24 +354,6 @@ ScriptedReply ExportCommands::auditTrace(CommandContext &context, int study)
     for (const auto &line : lines)
         body += line.second + '\n';
     return ScriptedReply::nimbrel("audittrace", body);
-}
-
-ScriptedReply ExportCommands::schedule(CommandContext &context, int study)
-{
-    ExportScope scope;
-    ScriptedReply failure;
-    if (!loadScope(context, study, &scope, &failure))
-        return failure;
-    ScheduleReply reply(scope);
-    const ReceivedRequest &request = context.request;
-    reply.setSelection(request.hasParameter(QStringLiteral("site")) ? request.parameter(QStringLiteral("site")).toInt() : -1,
-                       request.parameter(QStringLiteral("id")).toULongLong(),
-                       request.hasParameter(QStringLiteral("internal")));
-    context.store.forEachRecord(study, 0, [&](quint64 subject, const StudyStore::StoredRecord &record) {
-        reply.addRecord(subject, record);
-        return true;
-    });
-    return ScriptedReply::nimbrel("scheduleinfo", reply.body());
 }
 
 ScriptedReply ExportCommands::odm(CommandContext &context, int study)

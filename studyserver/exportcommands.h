@@ -7,8 +7,9 @@
 
 // The stateful server's commands that export a study's data: plate records, missed
 // records, queries, reasons, the new-record queue, subjects selected by a field value,
-// record keys with their images, the image log, the audit trail, the subject schedule and
-// an ODM document. Each answers only with what the user's permission groups let them read.
+// the image log, the audit trail and an ODM document. Each answers only with what the
+// user's permission groups let them read. (Record keys with their images and subject
+// schedules are the data commands'.)
 class ExportCommands
 {
 public:
@@ -26,10 +27,8 @@ private:
     static ScriptedReply reasons(CommandContext &context, int study);
     static ScriptedReply newRecords(CommandContext &context, int study);
     static ScriptedReply subjectsByField(CommandContext &context, int study);
-    static ScriptedReply keysInfo(CommandContext &context, int study);
     static ScriptedReply imageLog(CommandContext &context, int study);
     static ScriptedReply auditTrace(CommandContext &context, int study);
-    static ScriptedReply schedule(CommandContext &context, int study);
     static ScriptedReply odm(CommandContext &context, int study);
 
     QHash<QString, Handler> m_commands;

@@ -1,8 +1,9 @@
 #include "recordcommands.h"
 
-#include "writerights.h"
+#include "datacommands.h"
 #include "studyaccess.h"
 #include "studyfolder.h"
+#include "writerights.h"
 
 #include <QDateTime>
 #include <QStringDecoder>
@@ -233,6 +234,7 @@ RecordCommands::RecordCommands()
     m_commands.insert(QStringLiteral("unlock"), &RecordCommands::unlock);
     m_commands.insert(QStringLiteral("sequence"), &RecordCommands::sequence);
     m_commands.insert(QStringLiteral("getseqs"), &RecordCommands::sequences);
+    DataCommands::addTo(m_commands);
 }
 
 bool RecordCommands::has(const QString &command) const

@@ -39,7 +39,7 @@ bool StudyFolder::fail(const QString &message)
 
 QStringList StudyFolder::collections()
 {
-    return {QStringLiteral("lut"), QStringLiteral("ecsrc"), QStringLiteral("images")};
+    return {QStringLiteral("lut"), QStringLiteral("ecsrc"), QStringLiteral("images"), QStringLiteral("records")};
 }
 
 bool StudyFolder::readFile(const QFileInfo &entry, QByteArray *data)

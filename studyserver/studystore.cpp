@@ -423,6 +423,11 @@ bool StudyStore::putStudy(const Study &study, const QMap<QString, QByteArray> &f
         && run("DELETE FROM study_files WHERE study = ?", {study.number});
     const QString now = nowText();
     for (auto it = files.cbegin(); ok && it != files.cend(); ++it) {
+        // The folder's records seed the record table; they are no study files.
+        if (it.key().startsWith(QLatin1String("records/"))) {
+            ok = seedRecord(study.number, it.key().mid(8), it.value());
+            continue;
+        }
         const auto previous = old.constFind(it.key());
         const bool unchanged = previous != old.cend() && previous->data == it.value();
         ok = run("INSERT INTO study_files (study, name, timestamp, data) VALUES (?, ?, ?, ?)",

@@ -104,6 +104,7 @@ public:
 
     struct StoredRecord
     {
+        quint64 subject = 0; // filled by studyRecords()
         int visit = 0;
         int plate = 0;
         int status = 0;
@@ -117,6 +118,8 @@ public:
     bool putRecord(const RecordKey &key, const StoredRecord &record);
     // Every record of the subject, by visit and plate.
     QList<StoredRecord> subjectRecords(int study, quint64 subject) const;
+    // Every record of the study, by subject, visit and plate.
+    QList<StoredRecord> studyRecords(int study) const;
 
     // A lock conflicts with any lock of another session on the same record, on its
     // visit or subject, or inside the scope asked for. Locking again what one holds is granted.
@@ -141,12 +144,26 @@ public:
     // "audittrail" lines, replaced whole.
     bool putStudyData(int study, const QString &kind, const QByteArray &data);
     QByteArray studyData(int study, const QString &kind) const;
+    // ---- server files of a study (batch control files, batch logs, retrieval files) ----
+    struct ServerFile
+    {
+        QString name;
+        QString timestamp;
+        QByteArray data;
+    };
+    bool putServerFile(int study, const QString &type, const QString &name, const QByteArray &data);
+    bool findServerFile(int study, const QString &type, const QString &name, ServerFile *file) const;
+    // The files of one type, by name.
+    QList<ServerFile> serverFiles(int study, const QString &type) const;
 
     // The study's access document (see StudyAccess); empty when the study has none.
     bool putStudyAccess(int study, const QByteArray &document);
     QByteArray studyAccess(int study) const;
 
 private:
+    // A record file of a study folder ("<subject>-<visit>-<plate>.rec"); a record
+    // saved since is kept. Other names are skipped.
+    bool seedRecord(int study, const QString &fileName, const QByteArray &lines);
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();
     bool addSessionUseColumn();

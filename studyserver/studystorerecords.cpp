@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -118,6 +119,37 @@ QString StudyStore::lockedByOther(const QByteArray &sessionToken, const RecordKe
         || rows.isEmpty())
         return {};
     return rows[0][0].toString();
+}
+
+bool StudyStore::seedRecord(int study, const QString &fileName, const QByteArray &lines)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+)-(\\d+)-(\\d+)\\.rec$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return true;
+    const QList<QByteArray> values = lines.left(lines.indexOf('\n')).trimmed().mid(2).split('|');
+    if (!lines.startsWith("d|") || values.size() < 2)
+        return true;
+    return run("INSERT OR IGNORE INTO records (study, subject, visit, plate, status, level, data, changed)"
+               " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {study, match.captured(1).toLongLong(), match.captured(2).toInt(), match.captured(3).toInt(),
+                values.at(0).toInt(), values.at(1).toInt(), lines,
+                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)});
+}
+
+QList<StudyStore::StoredRecord> StudyStore::studyRecords(int study) const
+{
+    QList<StoredRecord> result;
+    QList<QVariantList> rows;
+    run("SELECT visit, plate, status, level, data, subject FROM records WHERE study = ?"
+        " ORDER BY subject, visit, plate",
+        {study}, &rows);
+    for (const QVariantList &row : rows) {
+        StoredRecord record = recordFromRow(row);
+        record.subject = quint64(row[5].toLongLong());
+        result.append(record);
+    }
+    return result;
 }
 
 qint64 StudyStore::nextSequenceValue(const QString &name)

@@ -1,6 +1,7 @@
 #include "base/dateconverter.h"
 
 #include "base/clock.h"
+#include "base/ecdate.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -207,7 +208,8 @@ void replaceToday(QString &text, const QString &format)
 bool checkDateFormat(const QString &value, const QString &legal, const QString &format, int pivot,
                      int mode)
 {
-    if (!partsAcceptable(value, format))
+    // Text after the date (or a date cut short) makes no valid value of the field.
+    if (value.size() != format.size() || !partsAcceptable(value, format))
         return false;
 
     QString legalText = legal;
@@ -216,7 +218,7 @@ bool checkDateFormat(const QString &value, const QString &legal, const QString &
     replaceToday(legalText, format);
     const QRegularExpression pattern = entryPattern(normal, false);
 
-    const qint64 day = parseImputedDate(value.left(format.size()), normal, pivot, mode);
+    const qint64 day = parseImputedDate(value, normal, pivot, mode);
     if (day == 0)
         return false;
     if (legalText.isEmpty() || legalText == value)
@@ -292,4 +294,126 @@ bool DateConverter::checkDateList(const QString &list, const QString &format) co
         }
     }
     return true;
+}
+
+int DateConverter::julianDay(const QString &value, const QString &format, int pivot, int mode) const
+{
+    if (value.isEmpty() || format.isEmpty() || value.size() != format.size())
+        return -1;
+    return ecParseDate(value.toLatin1(), format.toLatin1(), pivot == 0 ? m_pivotYear : pivot, mode);
+}
+
+QString DateConverter::reformatDate(const QString &value, const QString &format, int pivot, int mode,
+                                    const QString &outputFormat) const
+{
+    QString output = outputFormat.toUpper();
+    int twoYearRuns = 0;
+    for (qsizetype at = output.indexOf(QLatin1String("YY")); at >= 0; at = output.indexOf(QLatin1String("YY"), at + 1))
+        ++twoYearRuns;
+    if (twoYearRuns == 1)
+        output.replace(QLatin1String("YY"), QLatin1String("YYYY"));
+    return QString::fromLatin1(ecFormatDate(julianDay(value, format, pivot, mode), output.toLatin1()));
+}
+
+QString DateConverter::toDisplayDate(const QString &value, const QString &format, int pivot, int mode) const
+{
+    const int day = julianDay(value, format, pivot, mode);
+    if (day <= 0)
+        return value;
+    return QString::fromLatin1(ecFormatDate(day, "dd/mm/yyyy"));
+}
+
+QString DateConverter::toIsoDate(const QString &value, const QString &format, int pivot, int mode) const
+{
+    return QString::fromLatin1(ecIsoDate(julianDay(value, format, pivot, mode)));
+}
+
+QString DateConverter::todayText(const QString &format)
+{
+    QString text = QStringLiteral("today");
+    replaceToday(text, format);
+    return text;
+}
+
+QString DateConverter::centuryOf(const QString &twoDigitYear) const
+{
+    int year = twoDigitYear.toInt() + (m_pivotYear / 100) * 100;
+    if (year < m_pivotYear)
+        year += 100;
+    return QString::number(year / 100);
+}
+
+bool DateConverter::convertDateList(const QString &list, QString &output, const QString &format) const
+{
+    const qsizetype length = format.size();
+    if (list.size() < length || list.isEmpty() || !list.at(0).isDigit())
+        return false;
+
+    const auto dayOf = [&](const QString &date, QString &dayNumber) {
+        if (date.size() != length || !checkDateFormat(date, date, format, m_pivotYear, 0))
+            return false;
+        const QString widened = centuryOf(date.left(2)) + date;
+        dayNumber = QString::number(julianDay(widened, QStringLiteral("yyyy/MM/dd"), m_pivotYear, 0));
+        return true;
+    };
+
+    QStringList converted;
+    for (const QString &raw : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString entry = raw.trimmed();
+        qsizetype separator = entry.indexOf(QLatin1Char('-'));
+        if (separator < 0)
+            separator = entry.indexOf(QLatin1Char('~'));
+        if (separator < 0) {
+            QString day;
+            if (!dayOf(entry, day))
+                return false;
+            converted.append(day);
+            continue;
+        }
+        const QString lower = entry.left(separator).trimmed();
+        const QString upper = entry.mid(separator + 1).trimmed();
+        QString lowerDay, upperDay;
+        if (!dayOf(lower, lowerDay) || !dayOf(upper, upperDay))
+            return false;
+        // Year-first texts widened alike compare in calendar order.
+        if (centuryOf(lower.left(2)) + lower > centuryOf(upper.left(2)) + upper)
+            return false;
+        converted.append(lowerDay + QLatin1Char('~') + upperDay);
+    }
+    output = converted.join(QLatin1Char(','));
+    return true;
+}
+
+QString DateConverter::serverToLocalTime(const QString &text, int kind) const
+{
+    QString word;
+    QString stamp;
+    if (kind == 0) {
+        stamp = text;
+    } else if (kind == 1 || kind == 2) {
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        if (blank < 0)
+            return text;
+        word = text.left(blank);
+        stamp = text.mid(blank + 1);
+    } else {
+        return text;
+    }
+    if (stamp.isEmpty())
+        return text;
+    QDateTime time = QDateTime::fromString(centuryOf(stamp.left(2)) + stamp,
+                                           QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (!time.isValid())
+        return text;
+    time = time.addSecs(m_serverOffset);
+    const QString local = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return kind == 0 ? local : word + QLatin1Char(' ') + local;
+}
+
+QString DateConverter::serverNow() const
+{
+    const QDateTime now = Clock::now().toLocalTime();
+    if (now.date().year() < 2008)
+        return QString();
+    return now.addSecs(-m_serverOffset).toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
 }

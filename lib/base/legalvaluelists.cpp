@@ -73,10 +73,14 @@ QStringList entriesOf(const QString &list)
     return entries;
 }
 
-double realOrZero(const QString &text, bool negative)
+// A bound with its sign; false when the text is no number.
+bool readReal(const QString &text, bool negative, double &value)
 {
-    const double value = text.toDouble(); // locale-independent, 0 when unreadable
-    return negative ? -value : value;
+    bool ok = false;
+    value = text.toDouble(&ok); // locale-independent
+    if (negative)
+        value = -value;
+    return ok;
 }
 
 } // namespace
@@ -87,8 +91,16 @@ bool inNumberRangeList(const QString &list, double x)
         return false;
     for (const QString &text : entriesOf(list)) {
         const Entry e = splitEntry(text, false);
-        const double lower = realOrZero(e.lower, e.lowerNegative);
-        const double upper = e.isRange ? realOrZero(e.upper, e.upperNegative) : lower;
+        double lower = 0;
+        double upper = 0;
+        // An entry that does not read admits nothing: as 0 it would let a 0 pass
+        // a list that never named it.
+        if (!readReal(e.lower, e.lowerNegative, lower))
+            continue;
+        if (!e.isRange)
+            upper = lower;
+        else if (!readReal(e.upper, e.upperNegative, upper))
+            continue;
         if (lower <= x && x <= upper)
             return true;
     }
@@ -134,59 +146,54 @@ bool numberRangeListBounds(const QString &list, double &minimum, double &maximum
     maximum = -2147483648.0;
     for (const QString &text : entriesOf(list)) {
         const Entry e = splitEntry(text, true);
-        bool ok = false;
-        double lower = e.lower.toDouble(&ok);
-        if (!ok)
+        double lower = 0;
+        if (!readReal(e.lower, e.lowerNegative, lower))
             return false;
-        if (e.lowerNegative)
-            lower = -lower;
         double upper = lower;
-        if (e.isRange) {
-            upper = e.upper.toDouble(&ok);
-            if (!ok)
-                return false;
-            if (e.upperNegative)
-                upper = -upper;
-            if (lower > upper)
-                return false;
-        }
+        if (e.isRange && (!readReal(e.upper, e.upperNegative, upper) || lower > upper))
+            return false;
         minimum = qMin(minimum, lower);
         maximum = qMax(maximum, upper);
     }
     return minimum >= -2147483648.0 && maximum <= 2147483647.0;
 }
 
-bool matchesLegalValueList(const QString &legal, QStringList &items)
+bool splitLegalValueList(const QString &list, QStringList &values)
 {
-    items.clear();
-    QString text = legal;
+    values.clear();
+    QString text = list;
     text.remove(QLatin1String("!$(blank)"));
     text.remove(QLatin1String("$(blank)"));
-    QString current;
-    bool quoted = false;
-    bool wasQuoted = false;
-    const auto finish = [&]() {
-        items.append(wasQuoted ? current : current.trimmed());
-        current.clear();
-        wasQuoted = false;
+
+    QString unquoted; // the text since the previous value
+    const auto takeUnquoted = [&]() {
+        const QString value = unquoted.trimmed();
+        if (!value.isEmpty())
+            values.append(value);
+        unquoted.clear();
     };
-    for (const QChar c : std::as_const(text)) {
-        if (c == QLatin1Char('"')) {
-            if (!quoted)
-                current = current.trimmed();
-            quoted = !quoted;
-            wasQuoted = true;
-        } else if (c == QLatin1Char(',') && !quoted) {
-            finish();
-        } else if (!quoted && wasQuoted && !c.isSpace()) {
-            return false;
-        } else if (!(quoted == false && wasQuoted)) {
-            current.append(c);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char(',')) {
+            takeUnquoted();
+        } else if (c == QLatin1Char('"')) {
+            // A quoted value stands alone between commas.
+            if (!unquoted.trimmed().isEmpty())
+                return false;
+            const qsizetype close = text.indexOf(QLatin1Char('"'), at + 1);
+            if (close < 0 || close == at + 1)
+                return false;
+            values.append(text.mid(at + 1, close - at - 1));
+            unquoted.clear();
+            at = close + 1;
+            while (at < text.size() && text.at(at).isSpace())
+                ++at;
+            if (at < text.size() && text.at(at) != QLatin1Char(','))
+                return false;
+        } else {
+            unquoted.append(c);
         }
     }
-    if (quoted)
-        return false;
-    if (!current.isEmpty() || wasQuoted || !items.isEmpty())
-        finish();
+    takeUnquoted();
     return true;
 }

@@ -6,7 +6,8 @@
 // Numeric legal lists: comma-separated numbers and ranges joined by "~" or
 // "-", each bound with an optional sign, blanks anywhere ("1-5, 10", "-10--5").
 
-// True when x lies in the list; numbers outside the signed 32-bit range never do.
+// True when x lies in the list; numbers outside the signed 32-bit range never do,
+// and an entry that is not a number admits nothing.
 bool inNumberRangeList(const QString &list, double x);
 bool inNumberRangeList(const QString &list, int x);
 
@@ -17,7 +18,8 @@ bool inIntegerRangeList(const QString &list, qint64 value);
 // a range is reversed or a bound leaves the signed 32-bit range.
 bool numberRangeListBounds(const QString &list, double &minimum, double &maximum);
 
-// The items of a text legal list: "!$(blank)" and "$(blank)" removed, the rest
-// split at commas into trimmed items; a double-quoted item may hold commas and
-// is taken without its quotes. False when a quote is left open.
-bool matchesLegalValueList(const QString &legal, QStringList &items);
+// The values of a text legal list: "!$(blank)" and "$(blank)" removed, the rest
+// split at commas into trimmed values; a double-quoted value may hold commas and
+// blanks and is taken as written. False for a quote that follows other text, is
+// left open, is empty or is followed by more than blanks before the next comma.
+bool splitLegalValueList(const QString &list, QStringList &values);

@@ -1,9 +1,9 @@
 #include "editcheck/ecinterpreter.h"
 
 #include "base/clock.h"
+#include "base/ecdate.h"
 #include "editcheck/ecbridge.h"
 #include "editcheck/eccompiler.h"
-#include "editcheck/ecdate.h"
 #include "editcheck/ecmatch.h"
 #include "editcheck/ecmessages.h"
 #include "editcheck/ecnode.h"

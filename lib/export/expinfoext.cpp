@@ -3,7 +3,7 @@
 #include "export/modeval.h"
 #include "export/modfield.h"
 #include "export/plteval.h"
-#include "export/pltfieldmap.h"
+#include "records/pltfieldmap.h"
 #include "export/pltmodrefmap.h"
 #include "model/module.h"
 

@@ -7,7 +7,7 @@
 #include "export/expinfoext.h"
 #include "export/jsonconvertext.h"
 #include "export/modfield.h"
-#include "export/pltfieldmap.h"
+#include "records/pltfieldmap.h"
 #include "export/replylines.h"
 #include "model/module.h"
 #include "model/moduleref.h"

@@ -5,7 +5,7 @@
 #include "base/numberrangelist.h"
 #include "base/rangelist.h"
 #include "export/modfield.h"
-#include "export/pltfield.h"
+#include "records/pltfield.h"
 #include "model/field.h"
 #include "model/module.h"
 #include "model/moduleref.h"

@@ -5,7 +5,7 @@
 #include "export/expinfoext.h"
 #include "export/modeval.h"
 #include "export/plteval.h"
-#include "export/pltfield.h"
+#include "records/pltfield.h"
 #include "export/replylines.h"
 #include "model/field.h"
 #include "model/module.h"

@@ -7,7 +7,7 @@
 #include "export/expinfoext.h"
 #include "export/fielddate.h"
 #include "export/numbertext.h"
-#include "export/pltfield.h"
+#include "records/pltfield.h"
 #include "export/pltmodrefmap.h"
 #include "export/variablecellkind.h"
 #include "model/codemaps.h"
@@ -444,7 +444,7 @@ QString ExportEngine::variableValue(const ExportRecord &record, const ColumnSpec
             if (m_recordKeys)
                 value = m_recordKeys->imageFormat(subject, visit, plateNumber, imageId);
         } else if (m_imageLog) {
-            const ImageLogEntry *entry = m_imageLog->entryOfImage(imageId);
+            const ImageLogEntry *entry = m_imageLog->find(imageId.left(9));
             if (name == QLatin1String("ZTIMAGE_ARRIVAL")) {
                 if (!entry)
                     value = julian ? QStringLiteral("-1") : QString();

@@ -1,7 +1,7 @@
 #include "export/plteval.h"
 
 #include "export/exportrecord.h"
-#include "export/pltfield.h"
+#include "records/pltfield.h"
 #include "model/study.h"
 #include "records/fielddata.h"
 #include "records/record.h"

@@ -407,42 +407,101 @@ void Field::setAttribute(int k, const QVariant &value)
 {
     if (k < 0 || k >= 31 || k == RequiredAttr || k == 6 || k == CodesAttr)
         return;
-    QVariant v = value;
     const Field *s = source();
-    if (s && !canOverride(k))
-        v = s->getAttribute(k);
+    const QVariant v = (s && !canOverride(k)) ? s->getAttribute(k) : value;
+    if (QString *text = textMember(k))
+        *text = v.toString();
+    else if (k == ConstantAttr || k == EncryptedAttr)
+        storeFlag(k, v.toBool());
+    else if (k == SkipAttr || k == LeftValueAttr || k == RightValueAttr || k == CodingColumnsAttr)
+        storeNumber(k, v.toInt());
+    else
+        storeNumber(k, v.toUInt());
+}
 
+QString *Field::textMember(int k)
+{
     switch (k) {
-    case NameAttr: m_name = v.toString(); break;
-    case AliasAttr: m_alias = v.toString(); break;
-    case DescriptionAttr: m_description = v.toString(); break;
-    case LegalAttr: m_legal = v.toString(); break;
-    case HelpAttr: m_help = v.toString(); break;
-    case BlindedAttr: m_blinded = isKeyField() ? 0 : v.toUInt(); break;
-    case DateRoundingAttr: m_dateRounding = v.toUInt(); break;
-    case YearCutoffAttr: m_yearCutoff = v.toUInt(); break;
-    case FormatAttr: m_format = v.toString(); break;
-    case LevelAttr: m_level = v.toUInt(); break;
-    case MappingAttr: m_mapping = v.toUInt(); break;
-    case FieldEnterAttr: m_fieldEnter = v.toString(); break;
-    case FieldExitAttr: m_fieldExit = v.toString(); break;
-    case PlateEnterAttr: m_plateEnter = v.toString(); break;
-    case PlateExitAttr: m_plateExit = v.toString(); break;
-    case SkipAttr: m_skipTo = v.toInt(); break;
-    case LeftValueAttr: m_leftValue = qint16(v.toInt()); break;
-    case RightValueAttr: m_rightValue = qint16(v.toInt()); break;
-    case PrecisionAttr: m_precision = quint16(v.toUInt()); break;
-    case StoreAttr: m_store = v.toUInt(); break;
-    case ConstantAttr: m_constant = v.toBool(); break;
-    case PromptAttr: m_prompt = v.toString(); break;
-    case UseAttr: m_use = v.toUInt(); break;
-    case CommentAttr: m_comment = v.toString(); break;
-    case UnitsAttr: m_units = v.toString(); break;
-    case CodingColumnsAttr: m_codingColumns = v.toInt(); break;
-    case InstructionAttr: m_instructionPosition = v.toUInt(); break;
-    case EncryptedAttr: m_encryptedData = v.toBool(); break;
+    case NameAttr: return &m_name;
+    case AliasAttr: return &m_alias;
+    case DescriptionAttr: return &m_description;
+    case LegalAttr: return &m_legal;
+    case HelpAttr: return &m_help;
+    case FormatAttr: return &m_format;
+    case FieldEnterAttr: return &m_fieldEnter;
+    case FieldExitAttr: return &m_fieldExit;
+    case PlateEnterAttr: return &m_plateEnter;
+    case PlateExitAttr: return &m_plateExit;
+    case PromptAttr: return &m_prompt;
+    case CommentAttr: return &m_comment;
+    case UnitsAttr: return &m_units;
+    default: return nullptr;
+    }
+}
+
+// Each member takes the low bits of the value, as the conversions of setAttribute give them.
+void Field::storeNumber(int k, qint64 value)
+{
+    switch (k) {
+    case BlindedAttr: m_blinded = isKeyField() ? 0 : quint32(value); break;
+    case DateRoundingAttr: m_dateRounding = quint32(value); break;
+    case YearCutoffAttr: m_yearCutoff = quint32(value); break;
+    case LevelAttr: m_level = quint32(value); break;
+    case MappingAttr: m_mapping = quint32(value); break;
+    case SkipAttr: m_skipTo = int(value); break;
+    case LeftValueAttr: m_leftValue = qint16(value); break;
+    case RightValueAttr: m_rightValue = qint16(value); break;
+    case PrecisionAttr: m_precision = quint16(value); break;
+    case StoreAttr: m_store = quint32(value); break;
+    case UseAttr: m_use = quint32(value); break;
+    case CodingColumnsAttr: m_codingColumns = int(value); break;
+    case InstructionAttr: m_instructionPosition = quint32(value); break;
     default: break;
     }
+}
+
+void Field::storeFlag(int k, bool on)
+{
+    if (k == ConstantAttr)
+        m_constant = on;
+    else if (k == EncryptedAttr)
+        m_encryptedData = on;
+}
+
+quint32 Field::lockedBits() const
+{
+    return m_lockedBitmap | lockedAboveBits();
+}
+
+quint32 Field::lockedAboveBits() const
+{
+    return (m_style ? m_style->lockedBits() : 0) | (m_parent ? m_parent->lockedBits() : 0);
+}
+
+// The setup reader's way to setAttribute: typed, with the locks above looked up once per
+// field. A locked attribute still takes the source's value through setAttribute.
+void Field::readText(int k, const QString &text, quint32 lockedAbove)
+{
+    if (isLockedAbove(k, lockedAbove))
+        setAttribute(k, text);
+    else
+        *textMember(k) = text;
+}
+
+void Field::readNumber(int k, int value, quint32 lockedAbove)
+{
+    if (isLockedAbove(k, lockedAbove))
+        setAttribute(k, value);
+    else
+        storeNumber(k, value);
+}
+
+void Field::readFlag(int k, bool on, quint32 lockedAbove)
+{
+    if (isLockedAbove(k, lockedAbove))
+        setAttribute(k, on);
+    else
+        storeFlag(k, on);
 }
 
 // ---- Typed getters ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/fieldcodings.h"
+#include "model/setupjson.h"
 
 #include <QColor>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <QVariant>
 
 class Module;
-class QJsonObject;
 class ModuleRef;
 class Plate;
 class Study;
@@ -297,10 +297,25 @@ public:
     // its setup-document object; false for an empty object or an instance
     // field whose parent field is missing.
     bool readSetupJson(const QJsonObject &object, bool styleForm);
+    // The same from the object's keys, read once (setupKeys); a caller that needs one of
+    // them first (setupParentFieldId, the "fieldId" of an instance field) reads it there.
+    bool readSetupJson(const SetupJson::ObjectKeys &keys, bool styleForm);
+    static SetupJson::ObjectKeys setupKeys(const QJsonObject &object);
+    static int setupParentFieldId(const SetupJson::ObjectKeys &keys);
     bool validateStyle(QStringList &messages, bool &critical);
 
 private:
-    void readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool instanceField);
+    void readCommonSetupKeys(const SetupJson::ObjectKeys &keys, bool styleForm, bool instanceField);
+    QString *textMember(int k);
+    void storeNumber(int k, qint64 value);
+    void storeFlag(int k, bool on);
+    // Attributes locked here or above, and those locked by the style or parent field alone.
+    quint32 lockedBits() const;
+    quint32 lockedAboveBits() const;
+    static bool isLockedAbove(int k, quint32 lockedAbove) { return (lockedAbove & (quint32(1) << k)) != 0; }
+    void readText(int k, const QString &text, quint32 lockedAbove);
+    void readNumber(int k, int value, quint32 lockedAbove);
+    void readFlag(int k, bool on, quint32 lockedAbove);
     void reset();
     void takeNextId();
     // The field whose own value of attribute k is in effect for this one.

@@ -20,6 +20,15 @@ FieldCodings &FieldCodings::operator=(const FieldCodings &other)
     return *this;
 }
 
+qint16 FieldCodings::codeForValue(int value, bool *found) const
+{
+    const auto it = boxCodes.constFind(value);
+    const bool held = it != boxCodes.constEnd();
+    if (found)
+        *found = held;
+    return held ? it.value() : qint16(0);
+}
+
 QList<int> FieldCodings::boxes() const
 {
     return boxCodes.keys();

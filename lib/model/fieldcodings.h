@@ -36,6 +36,9 @@ public:
     bool hasCode(int box) const { return boxCodes.contains(box); }
     // The code of a box, 0 when it has none.
     qint16 code(int box) const { return boxCodes.value(box, 0); }
+    // The code stored for a value (a box index); found tells whether there is one,
+    // and the code is 0 when there is not.
+    qint16 codeForValue(int value, bool *found) const;
     int count() const { return int(boxCodes.size()); }
     bool isEmpty() const { return boxCodes.isEmpty(); }
 

@@ -15,6 +15,70 @@ using namespace SetupJson;
 
 namespace {
 
+enum FieldKey {
+    InheritedBitmapKey, LockedBitmapKey, NumberKey, TypeKey, IdKey, FieldIdKey, GroupFieldIdKey, StyleNameKey,
+    AliasKey, NameKey, DescriptionKey, PromptKey, LegalKey, LevelKey, ReasonIfNonBlankKey, BlindedKey, ConstantKey,
+    ConstantValueKey, RequiredKey, RectsKey, OnCrfRectKey, DisplayKey, StoreKey, FormatKey, EncryptedDataKey,
+    CodesKey, HelpKey, CommentKey, InstructionPositionKey, InstructionKey, UnitsKey, FieldEnterKey, FieldExitKey,
+    PlateEnterKey, PlateExitKey, FillColorKey, SkipConditionKey, SkipToKey, CodingColumnsKey, CodingLabelPositionKey,
+    YearCutoffKey, DateRoundingKey, UseKey, MappingKey, LeftValueKey, RightValueKey, PrecisionKey, UserPropertiesKey
+};
+
+const KeyNames &fieldKeyNames()
+{
+    static const KeyNames names {
+            {InheritedBitmapKey, "inheritedBitmap"},
+            {LockedBitmapKey, "lockedBitmap"},
+            {NumberKey, "number"},
+            {TypeKey, "type"},
+            {IdKey, "id"},
+            {FieldIdKey, "fieldId"},
+            {GroupFieldIdKey, "groupFieldId"},
+            {StyleNameKey, "styleName"},
+            {AliasKey, "alias"},
+            {NameKey, "name"},
+            {DescriptionKey, "description"},
+            {PromptKey, "prompt"},
+            {LegalKey, "legal"},
+            {LevelKey, "level"},
+            {ReasonIfNonBlankKey, "reasonIfNonBlank"},
+            {BlindedKey, "blinded"},
+            {ConstantKey, "constant"},
+            {ConstantValueKey, "constantValue"},
+            {RequiredKey, "required"},
+            {RectsKey, "rects"},
+            {OnCrfRectKey, "onCrfRect"},
+            {DisplayKey, "display"},
+            {StoreKey, "store"},
+            {FormatKey, "format"},
+            {EncryptedDataKey, "encryptedData"},
+            {CodesKey, "codes"},
+            {HelpKey, "help"},
+            {CommentKey, "comment"},
+            {InstructionPositionKey, "instructionPosition"},
+            {InstructionKey, "instruction"},
+            {UnitsKey, "units"},
+            {FieldEnterKey, "fieldEnter"},
+            {FieldExitKey, "fieldExit"},
+            {PlateEnterKey, "plateEnter"},
+            {PlateExitKey, "plateExit"},
+            {FillColorKey, "fillColor"},
+            {SkipConditionKey, "skipCondition"},
+            {SkipToKey, "skipTo"},
+            {CodingColumnsKey, "codingColumns"},
+            {CodingLabelPositionKey, "codingLabelPosition"},
+            {YearCutoffKey, "yearCutoff"},
+            {DateRoundingKey, "dateRounding"},
+            {UseKey, "use"},
+            {MappingKey, "mapping"},
+            {LeftValueKey, "leftValue"},
+            {RightValueKey, "rightValue"},
+            {PrecisionKey, "precision"},
+            {UserPropertiesKey, "userProperties"},
+    };
+    return names;
+}
+
 quint32 bitmap(const QString &text)
 {
     if (text.isEmpty() || text.size() > 32)
@@ -24,61 +88,70 @@ quint32 bitmap(const QString &text)
     return ok ? bits : 0;
 }
 
-QColor colour(const QJsonObject &object, const char *key)
+} // namespace
+
+ObjectKeys Field::setupKeys(const QJsonObject &object)
 {
-    const QString name = text(object, key);
-    return QColor(name);
+    return ObjectKeys(object, fieldKeyNames());
 }
 
-} // namespace
+int Field::setupParentFieldId(const ObjectKeys &keys)
+{
+    return keys.number(FieldIdKey, -1);
+}
 
 bool Field::readSetupJson(const QJsonObject &object, bool styleForm)
 {
-    if (object.isEmpty())
+    return readSetupJson(setupKeys(object), styleForm);
+}
+
+bool Field::readSetupJson(const ObjectKeys &keys, bool styleForm)
+{
+    if (keys.isEmpty())
         return false;
     Study *study = m_study;
     const bool oldSetup = study ? study->setupBelow5_5() : true;
     m_lockedBitmap = 0;
-    m_inheritedBitmap = bitmap(text(object, "inheritedBitmap"));
+    m_inheritedBitmap = bitmap(keys.text(InheritedBitmapKey));
     const bool instanceField = !styleForm && m_moduleRef;
 
     if (styleForm) {
-        m_number = number(object, "number");
-        m_lockedBitmap = bitmap(text(object, "lockedBitmap"));
+        m_number = keys.number(NumberKey);
+        m_lockedBitmap = bitmap(keys.text(LockedBitmapKey));
         if (oldSetup)
             setFlagBit(m_lockedBitmap, 29, false);
-        const int type = keyword(text(object, "type"), {"Number", "String", "Date", "VAS", "Choice", "Check", "Time"}, 1, 0);
+        const int type = keyword(keys.text(TypeKey), {"Number", "String", "Date", "VAS", "Choice", "Check", "Time"}, 1, 0);
         if (type != 0)
             setType(type);
     } else {
-        const int id = number(object, "id", -1);
+        const int id = keys.number(IdKey, -1);
         if (id >= 0)
             setId(quint32(id));
         if (instanceField) {
-            const int plateNumber = number(object, "number");
+            const int plateNumber = keys.number(NumberKey);
             if (plateNumber > 5)
                 m_number = plateNumber - 5 - ((m_plate && m_plate->isSequenceCoded()) ? 1 : 0);
-            const int parentId = number(object, "fieldId", -1);
+            const int parentId = setupParentFieldId(keys);
             Module *root = m_moduleRef->rootModule();
             Field *parent = (parentId >= 0 && root) ? root->getFieldById(parentId) : nullptr;
             if (!parent)
                 return false;
             m_parent = parent;
             m_style = parent->style();
-            m_groupFieldId = number(object, "groupFieldId");
+            m_groupFieldId = keys.number(GroupFieldIdKey);
             if (oldSetup)
                 setFlagBit(m_inheritedBitmap, 29, true);
         } else {
-            m_number = number(object, "number");
-            m_lockedBitmap = bitmap(text(object, "lockedBitmap"));
+            m_number = keys.number(NumberKey);
+            m_lockedBitmap = bitmap(keys.text(LockedBitmapKey));
             if (oldSetup) {
                 setFlagBit(m_lockedBitmap, 29, false);
                 setFlagBit(m_inheritedBitmap, 29, false);
             }
-            const QString styleName = text(object, "styleName", 15);
+            const QString styleName = keys.text(StyleNameKey, 15);
             Field *found = (study && !styleName.trimmed().isEmpty()) ? study->getStyle(styleName) : nullptr;
             if (!found && study) {
-                const QString type = text(object, "type");
+                const QString type = keys.text(TypeKey);
                 const char *fallback = "SimpleString";
                 if (type == QLatin1String("Number")) fallback = "SimpleNumber";
                 else if (type == QLatin1String("Choice")) fallback = "SimpleChoice";
@@ -89,7 +162,7 @@ bool Field::readSetupJson(const QJsonObject &object, bool styleForm)
                 found = study->getStyle(QLatin1String(fallback));
                 Study::addSetupReaderWarning(
                         tr("Module: %1, Field: %2: Field with invalid style has been assigned the %3 style.")
-                                .arg(m_module ? m_module->getName(false) : QString(), text(object, "name", 80),
+                                .arg(m_module ? m_module->getName(false) : QString(), keys.text(NameKey, 80),
                                      QLatin1String(fallback)));
             }
             m_style = found;
@@ -105,20 +178,21 @@ bool Field::readSetupJson(const QJsonObject &object, bool styleForm)
         Study::addSetupReaderWarning(
                 tr("Style: %1: Style with invalid type has been defined as String.").arg(getStyleName()));
     }
-    readCommonSetupKeys(object, styleForm, instanceField);
+    readCommonSetupKeys(keys, styleForm, instanceField);
     return true;
 }
 
-void Field::readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool instanceField)
+void Field::readCommonSetupKeys(const ObjectKeys &keys, bool styleForm, bool instanceField)
 {
     const int type = getType();
     const bool numberStringDate = type == Number || type == String || type == Date;
-    setAttribute(AliasAttr, text(object, "alias", 80));
-    setAttribute(NameAttr, text(object, "name", 80));
-    setAttribute(DescriptionAttr, text(object, "description", 40));
-    setAttribute(PromptAttr, text(object, "prompt", 1500));
-    setAttribute(LegalAttr, text(object, "legal", 256));
-    int level = number(object, "level");
+    const quint32 locked = lockedAboveBits();
+    readText(AliasAttr, keys.text(AliasKey, 80), locked);
+    readText(NameAttr, keys.text(NameKey, 80), locked);
+    readText(DescriptionAttr, keys.text(DescriptionKey, 40), locked);
+    readText(PromptAttr, keys.text(PromptKey, 1500), locked);
+    readText(LegalAttr, keys.text(LegalKey, 256), locked);
+    int level = keys.number(LevelKey);
     if (level < 0 || level > 7) {
         level = 0;
         QString warning;
@@ -132,14 +206,22 @@ void Field::readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool 
                               .arg(m_module ? m_module->getName(false) : QString(), getName(false));
         Study::addSetupReaderWarning(warning);
     }
-    setAttribute(LevelAttr, level);
-    setReasonIfNonBlank(flag(object, "reasonIfNonBlank"));
-    setAttribute(BlindedAttr, keyword(text(object, "blinded"), {"Yes", "Masked"}, 1, 0));
-    setAttribute(ConstantAttr, flag(object, "constant"));
-    setConstantValue(text(object, "constantValue", 4096));
-    setRequired(keyword(text(object, "required"), {"Required", "Essential"}, 1, 0));
+    readNumber(LevelAttr, level, locked);
+    const bool reasonIfNonBlank = keys.flag(ReasonIfNonBlankKey);
+    if (isLockedAbove(LevelAttr, locked))
+        setReasonIfNonBlank(reasonIfNonBlank);
+    else
+        m_reasonIfNonBlank = reasonIfNonBlank;
+    readNumber(BlindedAttr, keyword(keys.text(BlindedKey), {"Yes", "Masked"}, 1, 0), locked);
+    readFlag(ConstantAttr, keys.flag(ConstantKey), locked);
+    const QString constantValue = keys.text(ConstantValueKey, 4096);
+    if (isLockedAbove(ConstantAttr, locked))
+        setConstantValue(constantValue);
+    else
+        m_constantValue = constantValue;
+    setRequired(keyword(keys.text(RequiredKey), {"Required", "Essential"}, 1, 0));
     if (instanceField) {
-        const QJsonArray rects = array(object, "rects");
+        const QJsonArray rects = keys.array(RectsKey);
         for (int i = 0; i < rects.size(); ++i) {
             const QJsonObject rect = rects.at(i).toObject();
             if (rect.isEmpty()) {
@@ -148,21 +230,21 @@ void Field::readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool 
             }
             addRect(QRect(number(rect, "x"), number(rect, "y"), number(rect, "w"), number(rect, "h")));
         }
-        m_onCrfRect = flag(object, "onCrfRect");
+        m_onCrfRect = keys.flag(OnCrfRectKey);
         if (m_onCrfRect && !m_rects.isEmpty())
             m_crfRect = m_rects.first();
         if (numberStringDate)
-            setDisplay(number(object, "display"));
+            setDisplay(keys.number(DisplayKey));
     }
     if (numberStringDate)
-        setAttribute(StoreAttr, number(object, "store"));
+        readNumber(StoreAttr, keys.number(StoreKey), locked);
     if (numberStringDate || type == Time)
-        setAttribute(FormatAttr, text(object, "format"));
+        readText(FormatAttr, keys.text(FormatKey), locked);
     if (numberStringDate)
-        setAttribute(EncryptedAttr, flag(object, "encryptedData"));
-    if (has(object, "codes")) {
+        readFlag(EncryptedAttr, keys.flag(EncryptedDataKey), locked);
+    if (keys.has(CodesKey)) {
         FieldCodings codings;
-        const QJsonArray codes = array(object, "codes");
+        const QJsonArray codes = keys.array(CodesKey);
         for (int i = 0; i < codes.size(); ++i) {
             const QJsonObject code = codes.at(i).toObject();
             if (code.isEmpty()) {
@@ -175,42 +257,54 @@ void Field::readCommonSetupKeys(const QJsonObject &object, bool styleForm, bool 
         }
         setCodings(codings);
     }
-    setAttribute(HelpAttr, text(object, "help"));
-    setAttribute(CommentAttr, text(object, "comment", 1500));
-    setAttribute(InstructionAttr,
-                 keyword(text(object, "instructionPosition"),
-                         {"Above Prompt", "Above Field", "Below Field", "Below Prompt", "Field Right"}, 1, 0));
-    setInstruction(text(object, "instruction", 1500));
-    setAttribute(UnitsAttr, text(object, "units", 256));
-    setAttribute(FieldEnterAttr, text(object, "fieldEnter", 500));
-    setAttribute(FieldExitAttr, text(object, "fieldExit", 500));
-    setAttribute(PlateEnterAttr, text(object, "plateEnter", 500));
-    setAttribute(PlateExitAttr, text(object, "plateExit", 500));
-    m_fillColor = colour(object, "fillColor");
-    setSkipCondition(text(object, "skipCondition", 256));
-    setAttribute(SkipAttr, number(object, "skipTo"));
-    if (type == Choice && has(object, "codingColumns"))
-        setAttribute(CodingColumnsAttr, number(object, "codingColumns"));
-    if (type == Choice && has(object, "codingLabelPosition"))
-        setCodingLabelPosition(keyword(text(object, "codingLabelPosition"), {"Right", "Top", "Left", "Bottom"}, 1, 0));
+    readText(HelpAttr, keys.text(HelpKey), locked);
+    readText(CommentAttr, keys.text(CommentKey, 1500), locked);
+    readNumber(InstructionAttr,
+               keyword(keys.text(InstructionPositionKey),
+                       {"Above Prompt", "Above Field", "Below Field", "Below Prompt", "Field Right"}, 1, 0),
+               locked);
+    const QString instruction = keys.text(InstructionKey, 1500);
+    if (isLockedAbove(InstructionAttr, locked))
+        setInstruction(instruction);
+    else
+        m_instruction = instruction;
+    readText(UnitsAttr, keys.text(UnitsKey, 256), locked);
+    readText(FieldEnterAttr, keys.text(FieldEnterKey, 500), locked);
+    readText(FieldExitAttr, keys.text(FieldExitKey, 500), locked);
+    readText(PlateEnterAttr, keys.text(PlateEnterKey, 500), locked);
+    readText(PlateExitAttr, keys.text(PlateExitKey, 500), locked);
+    m_fillColor = QColor(keys.text(FillColorKey));
+    const QString skipCondition = keys.text(SkipConditionKey, 256);
+    if (isLockedAbove(SkipAttr, locked))
+        setSkipCondition(skipCondition);
+    else
+        m_skipCondition = skipCondition;
+    readNumber(SkipAttr, keys.number(SkipToKey), locked);
+    if (type == Choice && keys.has(CodingColumnsKey))
+        readNumber(CodingColumnsAttr, keys.number(CodingColumnsKey), locked);
+    if (type == Choice && keys.has(CodingLabelPositionKey))
+        setCodingLabelPosition(
+                keyword(keys.text(CodingLabelPositionKey), {"Right", "Top", "Left", "Bottom"}, 1, 0));
     if (type == Date) {
-        setAttribute(YearCutoffAttr, number(object, "yearCutoff"));
-        setAttribute(DateRoundingAttr, keyword(text(object, "dateRounding"), {"Beginning", "Middle", "End"}, 1, 0));
+        readNumber(YearCutoffAttr, keys.number(YearCutoffKey), locked);
+        readNumber(DateRoundingAttr, keyword(keys.text(DateRoundingKey), {"Beginning", "Middle", "End"}, 1, 0),
+                   locked);
     }
     if (type == String || type == Date || type == Time || type == Choice)
-        setAttribute(UseAttr,
-                     keyword(text(object, "use"),
-                             {"Visit Date", "eSignature Name", "eSignature Date", "eSignature Time",
-                              "eSignature Reason", "Local Creation Timestamp", "Local Modification Timestamp",
-                              "Local eSignature Timestamp", "Language"},
-                             1, 0));
-    setAttribute(MappingAttr, keyword(text(object, "mapping"), {"To Upper", "To Lower"}, 1, 0));
-    setAttribute(LeftValueAttr, number(object, "leftValue"));
-    setAttribute(RightValueAttr, number(object, "rightValue"));
-    setAttribute(PrecisionAttr, number(object, "precision"));
+        readNumber(UseAttr,
+                   keyword(keys.text(UseKey),
+                           {"Visit Date", "eSignature Name", "eSignature Date", "eSignature Time",
+                            "eSignature Reason", "Local Creation Timestamp", "Local Modification Timestamp",
+                            "Local eSignature Timestamp", "Language"},
+                           1, 0),
+                   locked);
+    readNumber(MappingAttr, keyword(keys.text(MappingKey), {"To Upper", "To Lower"}, 1, 0), locked);
+    readNumber(LeftValueAttr, keys.number(LeftValueKey), locked);
+    readNumber(RightValueAttr, keys.number(RightValueKey), locked);
+    readNumber(PrecisionAttr, keys.number(PrecisionKey), locked);
 
     m_userProperties.clear();
-    const QStringList used = readUserProperties(array(object, "userProperties"), "ZTVAR_USER", 11, m_userProperties);
+    const QStringList used = readUserProperties(keys.array(UserPropertiesKey), "ZTVAR_USER", 11, m_userProperties);
     if (m_study) {
         for (const QString &name : used)
             m_study->addUsedUserProperty(name);

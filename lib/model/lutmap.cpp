@@ -1,6 +1,7 @@
 #include "model/lutmap.h"
 
 #include "model/lutdata.h"
+#include "net/localdb.h"
 
 #include <QIODevice>
 #include <QTextStream>
@@ -49,6 +50,16 @@ void LutMap::deleteAll()
     const QList<LutData *> tables = values();
     QHash<QString, LutData *>::clear();
     qDeleteAll(tables);
+}
+
+void LutMap::setLocalCache(LocalDB *cache)
+{
+    m_localCache = cache;
+}
+
+LocalDB *LutMap::localCache() const
+{
+    return m_localCache.data();
 }
 
 #include "moc_lutmap.cpp"

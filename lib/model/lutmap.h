@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class LocalDB;
 class LutData;
 
 // The lookup tables of a study or of a console tool's connection, by name
@@ -28,7 +29,11 @@ public:
     // Replaces the contents of the named table (creating it when absent) with the bytes.
     void loadLut(const QString &name, const QByteArray &bytes);
     void deleteAll();
+    // The local study-file cache the tables may be read from; null when it is gone.
+    void setLocalCache(LocalDB *cache);
+    LocalDB *localCache() const;
 
 private:
     QPointer<QObject> m_owner;
+    QPointer<LocalDB> m_localCache;
 };

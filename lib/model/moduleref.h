@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/module.h"
+#include "model/setupjson.h"
 
 #include <QMap>
 
@@ -38,6 +39,11 @@ public:
     // Reads a module instance with its fields; false when its root module or
     // a parent field is missing.
     bool readSetupJson(const QJsonObject &object);
+    // The same from the object's keys, read once (setupKeys); the plate reads the root
+    // module's id there first.
+    bool readSetupJson(const SetupJson::ObjectKeys &keys);
+    static SetupJson::ObjectKeys setupKeys(const QJsonObject &object);
+    static int setupModuleId(const SetupJson::ObjectKeys &keys);
     // Takes an instance field out of this reference without destroying it.
     bool takeInstanceField(Field *f) { return takeField(f); }
 

@@ -12,6 +12,27 @@
 
 using namespace SetupJson;
 
+namespace {
+
+enum ModuleRefKey { IdKey, NumberKey, DescriptionKey, ModuleIdKey, InstanceKey, NameKey, FieldRefsKey, UserPropertiesKey };
+
+const KeyNames &moduleRefKeyNames()
+{
+    static const KeyNames names {
+            {IdKey, "id"},
+            {NumberKey, "number"},
+            {DescriptionKey, "description"},
+            {ModuleIdKey, "moduleId"},
+            {InstanceKey, "instance"},
+            {NameKey, "name"},
+            {FieldRefsKey, "fieldRefs"},
+            {UserPropertiesKey, "userProperties"},
+    };
+    return names;
+}
+
+} // namespace
+
 bool Module::readSetupJson(const QJsonObject &object)
 {
     Study *study = m_study;
@@ -81,19 +102,34 @@ bool Module::readSetupJson(const QJsonObject &object)
     return true;
 }
 
+ObjectKeys ModuleRef::setupKeys(const QJsonObject &object)
+{
+    return ObjectKeys(object, moduleRefKeyNames());
+}
+
+int ModuleRef::setupModuleId(const ObjectKeys &keys)
+{
+    return keys.number(ModuleIdKey);
+}
+
 bool ModuleRef::readSetupJson(const QJsonObject &object)
 {
+    return readSetupJson(setupKeys(object));
+}
+
+bool ModuleRef::readSetupJson(const ObjectKeys &keys)
+{
     Study *study = m_study;
-    const int id = SetupJson::number(object, "id");
+    const int id = keys.number(IdKey);
     if (id > 0)
         setId(quint32(id));
-    m_number = SetupJson::number(object, "number");
-    m_description = text(object, "description", 80);
-    const int instanceNumber = SetupJson::number(object, "instance");
-    Module *root = study ? study->getModule(quint32(qMax(0, SetupJson::number(object, "moduleId")))) : nullptr;
+    m_number = keys.number(NumberKey);
+    m_description = keys.text(DescriptionKey, 80);
+    const int instanceNumber = keys.number(InstanceKey);
+    Module *root = study ? study->getModule(quint32(qMax(0, setupModuleId(keys)))) : nullptr;
     if (!root) {
         const QString error = QStringLiteral("Error: Root Module not found for ModuleRef %1[%2]")
-                                      .arg(text(object, "name"))
+                                      .arg(keys.text(NameKey))
                                       .arg(instanceNumber);
         Study::setSetupReaderError(error);
         qDebug("%s\n", qPrintable(error));
@@ -103,14 +139,16 @@ bool ModuleRef::readSetupJson(const QJsonObject &object)
     root->addRef(this);
     m_instance = (instanceNumber > 9999 || instanceNumber < 0) ? 1 : instanceNumber;
 
-    const QJsonArray fieldRefs = array(object, "fieldRefs");
+    const QJsonArray fieldRefs = keys.array(FieldRefsKey);
+    m_fields.reserve(m_fields.size() + fieldRefs.size());
     for (int i = 0; i < fieldRefs.size(); ++i) {
         const QJsonObject element = fieldRefs.at(i).toObject();
         if (element.isEmpty()) {
             qDebug("Error: field ref element %d not found\n", i);
             continue;
         }
-        const int parentId = SetupJson::number(element, "fieldId", -1);
+        const ObjectKeys fieldKeys = Field::setupKeys(element);
+        const int parentId = Field::setupParentFieldId(fieldKeys);
         if (parentId < 0 || !root->getFieldById(parentId)) {
             const QString error = QStringLiteral("Error: Root Module Field (id '%1') not found for Plate '%2' Field '%3'")
                                           .arg(parentId)
@@ -121,7 +159,7 @@ bool ModuleRef::readSetupJson(const QJsonObject &object)
             return false;
         }
         auto *field = new Field(this, false);
-        if (!field->readSetupJson(element, false)) {
+        if (!field->readSetupJson(fieldKeys, false)) {
             Study::setSetupReaderError(QStringLiteral("Error: load module '%1' field '%2'")
                                                .arg(root->getName(false), text(element, "name", 80)));
             deleteField(field, false);
@@ -130,7 +168,7 @@ bool ModuleRef::readSetupJson(const QJsonObject &object)
     }
 
     m_userProperties.clear();
-    const QStringList used = readUserProperties(array(object, "userProperties"), "ZTMODULE_USER", 1, m_userProperties);
+    const QStringList used = readUserProperties(keys.array(UserPropertiesKey), "ZTMODULE_USER", 1, m_userProperties);
     if (study) {
         for (const QString &name : used)
             study->addUsedUserProperty(name);

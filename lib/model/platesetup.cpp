@@ -42,7 +42,8 @@ bool Plate::readSetupJson(const QJsonObject &object)
             qDebug("Error: module ref element %d not found\n", i);
             continue;
         }
-        const int moduleId = SetupJson::number(element, "moduleId");
+        const ObjectKeys keys = ModuleRef::setupKeys(element);
+        const int moduleId = ModuleRef::setupModuleId(keys);
         if (moduleId <= 0)
             continue;
         if (!m_study || !m_study->getModule(quint32(moduleId))) {
@@ -54,7 +55,7 @@ bool Plate::readSetupJson(const QJsonObject &object)
             return false;
         }
         auto *instance = new ModuleRef(this);
-        if (!instance->readSetupJson(element)) {
+        if (!instance->readSetupJson(keys)) {
             Study::setSetupReaderError(QStringLiteral("Error: load module '%1'").arg(instance->getModuleName(false)));
             delete instance;
             return false;

@@ -53,7 +53,8 @@ void Study::setTranslations(const QByteArray &bytes)
 {
     if (!m_translation)
         m_translation = new Translation(this);
-    m_translation->load(bytes, false);
+    // A study loaded by parts (the design client's way) keys its entries by text and scope.
+    m_translation->load(bytes, m_loadByParts);
     m_currentLanguage = getLanguages().value(0);
 }
 
@@ -88,6 +89,7 @@ void Study::loadBuiltinLookupTables()
     LocalDB *cache = m_localDB.data();
     if (!cache)
         return;
+    m_lutMap->setLocalCache(cache);
     QHash<QString, QByteArray> files;
     for (const char *name : {"QC", "QCNOTE", "QCREPLY", "REASON"})
         files.insert(QLatin1String(name), cache->data(QLatin1String(name)));

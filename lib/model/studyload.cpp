@@ -615,9 +615,8 @@ void Study::handleSetupReply(DBEvent *reply, const QByteArray &body)
     if (expanded.isEmpty()) {
         // A body that does not expand is no setup at all: one failure, never an empty study.
         m_setupEmpty = true;
-        const QString text = tr("Error: Unable to load study setup");
-        emit StudyLoadFailed(200, text);
-        emit SetupLoadFailed(200, text);
+        emit StudyLoadFailed(200, tr("Error: Unable to load study setup"));
+        emit SetupLoadFailed(200, QString());
     } else {
         QString text;
         if (lastSetupError().isEmpty())

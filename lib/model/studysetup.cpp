@@ -147,9 +147,10 @@ bool Study::readSetupJson(QTextStream &stream, bool check)
         m_setupEmpty = true;
         return false;
     }
-    const QByteArray bytes = documentBytes(stream);
+    // The text goes as soon as it is parsed: freeing it later, among the many small
+    // blocks that building the model frees, costs the allocator a sweep of them all.
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(documentBytes(stream), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         m_setupError = tr("Error: at offset %1: %2.").arg(parseError.offset).arg(parseError.errorString());
         readerError = m_setupError;

@@ -451,10 +451,14 @@ void DB::slotReqSslError(int id, QNetworkReply *reply, const QList<QSslError> &e
     CertificateAsker *asker = certificateAsker ? certificateAsker : CertificateAsker::defaultAsker();
     const bool unattended = isHeadlessMode() || isHeadlessBatchMode() || isConsoleMode();
     if (unattended || !asker) {
-        if (unattended && trustedHosts.contains(host))
+        if (unattended && trustedHosts.contains(host)) {
             acceptCertificate(id, reply, errors);
-        else
-            refuseCertificate(id, reply);
+            return;
+        }
+        // Kept so that the program can tell its user which check failed.
+        for (const QSslError &error : errors)
+            certificateErrors.append(error.errorString());
+        refuseCertificate(id, reply);
         return;
     }
 

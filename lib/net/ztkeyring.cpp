@@ -107,32 +107,28 @@ bool ZTkeyring::load()
     return true;
 }
 
-ZTkeyring::Account ZTkeyring::decodeEntry(const QString &entry)
+// An entry is "server:user:password". The server may hold a colon itself (a
+// port, "host:8443"), so an entry is matched by its whole "server:user:" head
+// rather than split at its first colon; user names hold no colon.
+bool ZTkeyring::passwordOf(const QString &entry, const QString &server, const QString &user, QString *password)
 {
-    Account account;
     const QString text = decodeStoredText(entry);
-    const qsizetype first = text.indexOf(QLatin1Char(':'));
-    if (first < 0) {
-        account.server = text;
-        return account;
-    }
-    account.server = text.left(first);
-    const qsizetype second = text.indexOf(QLatin1Char(':'), first + 1);
-    if (second < 0) {
-        account.user = text.mid(first + 1);
-        return account;
-    }
-    account.user = text.mid(first + 1, second - first - 1);
-    account.password = text.mid(second + 1);
-    return account;
+    const QString head = server + QLatin1Char(':') + user + QLatin1Char(':');
+    if (!text.startsWith(head))
+        return false;
+    *password = text.mid(head.size());
+    return true;
 }
 
-qsizetype ZTkeyring::indexOf(const QString &server, const QString &user) const
+qsizetype ZTkeyring::indexOf(const QString &server, const QString &user, QString *password) const
 {
+    QString found;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Account account = decodeEntry(entries.at(i));
-        if (account.server == server && account.user == user)
+        if (passwordOf(entries.at(i), server, user, &found)) {
+            if (password)
+                *password = found;
             return i;
+        }
     }
     return -1;
 }
@@ -142,9 +138,7 @@ bool ZTkeyring::find(const QString &server, const QString &user, QString &passwo
     if (!load())
         return false;
     password.clear();
-    const qsizetype index = indexOf(server, user);
-    if (index >= 0)
-        password = decodeEntry(entries.at(index)).password;
+    indexOf(server, user, &password);
     if (!server.isEmpty() && !user.isEmpty() && !password.isEmpty())
         return true;
     errorText = tr("unable to read user authentication.");
@@ -167,11 +161,12 @@ bool ZTkeyring::setEntry(const QString &server, const QString &user, const QStri
     errorText.clear();
 
     const QString entry = encodeStoredText(QStringLiteral("%1:%2:%3").arg(server, user, password));
-    const qsizetype index = indexOf(server, user);
+    QString stored;
+    const qsizetype index = indexOf(server, user, &stored);
     if (index >= 0) {
         if (!replace)
             return false;
-        if (decodeEntry(entries.at(index)).password == password)
+        if (stored == password)
             return true;
         entries[index] = entry;
     } else {

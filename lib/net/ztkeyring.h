@@ -38,14 +38,8 @@ public:
     QString errorText;
 
 private:
-    struct Account
-    {
-        QString server;
-        QString user;
-        QString password;
-    };
-    static Account decodeEntry(const QString &entry);
-    qsizetype indexOf(const QString &server, const QString &user) const;
+    static bool passwordOf(const QString &entry, const QString &server, const QString &user, QString *password);
+    qsizetype indexOf(const QString &server, const QString &user, QString *password = nullptr) const;
     bool ensureTable();
 
     ZTsqlite *db = nullptr;

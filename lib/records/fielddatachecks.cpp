@@ -125,7 +125,7 @@ bool FieldData::isLegalValue(const Field *definition, const QString &text) const
         if (legalText.isEmpty())
             return true;
         QStringList items;
-        return matchesLegalValueList(legalText, items) && items.contains(text);
+        return splitLegalValueList(legalText, items) && items.contains(text);
     }
     case Field::Date: {
         const QString dateFormat = fmt.isEmpty() ? QStringLiteral("YY/MM/DD") : fmt;

@@ -1,12 +1,13 @@
 #include "reports/imagelogmap.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace {
 
-QDateTime arrivalTime(const QString &text)
+QDateTime arrivalTime(const QString &arrival)
 {
-    return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::TextDate);
+    return arrival.isEmpty() ? QDateTime() : QDateTime::fromString(arrival, Qt::TextDate);
 }
 
 } // namespace
@@ -33,29 +34,24 @@ void ImageLogMap::read(const QByteArray &body)
 {
     const QString text = QString::fromUtf8(body);
     for (const QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
-        const QStringView line = rawLine.trimmed();
+        const QString line = rawLine.trimmed().toString();
         if (line.count(QLatin1Char('|')) < 3)
             continue;
-        const QList<QStringView> fields = line.split(QLatin1Char('|'));
-        add(fields.at(0).toString(), fields.at(1).toInt(), fields.at(2).toString(), fields.at(3).toString());
+        const QStringList fields = line.split(QLatin1Char('|'));
+        add(fields.at(0), fields.at(1).toInt(), fields.at(2), fields.at(3));
     }
 }
 
-const ImageLogEntry *ImageLogMap::add(const QString &key, int pages, const QString &arrival, const QString &sender)
+const ImageLogEntry &ImageLogMap::add(const QString &key, int pages, const QString &arrival, const QString &sender)
 {
     auto it = m_entries.find(key);
     if (it == m_entries.end())
         it = m_entries.insert(key, ImageLogEntry{key, pages, arrival, sender});
-    return &it.value();
+    return it.value();
 }
 
 const ImageLogEntry *ImageLogMap::find(const QString &key) const
 {
     const auto it = m_entries.constFind(key);
     return it == m_entries.constEnd() ? nullptr : &it.value();
-}
-
-const ImageLogEntry *ImageLogMap::entryOfImage(const QString &imageId) const
-{
-    return find(imageId.left(9));
 }

@@ -4,35 +4,34 @@
 #include <QHash>
 #include <QString>
 
-// One arrival of the study's image log: its pages, arrival time and sender.
+// One arrival of the study's image log: the pages, arrival time and sender of
+// the image named by its key (the first nine characters of an image id).
 struct ImageLogEntry
 {
     QString key;
     int pages = 0;
     QString arrival; // a date and time in Qt's TextDate form
-
     QString sender;
 
-    // The arrival as "yyyy/MM/dd", "yyyy/MM/dd HH:mm:ss", or the Julian day number of its
-    // date; empty or -1 when the arrival does not read as a date and time.
+    // The arrival as "yyyy/MM/dd"; empty when it does not read.
     QString arrivalDate() const;
+    // The arrival as "yyyy/MM/dd HH:mm:ss"; empty when it does not read.
     QString arrivalDateTime() const;
+    // The Julian day number of the arrival's date; -1 when it does not read.
     qint64 arrivalDay() const;
 };
 
-// The study's image log as the "getimagelog" reply gives it, keyed by image id (the
-// first nine characters of a page's image id name its arrival).
+// The study's image log as the server's "getimagelog" reply gives it, by key.
 class ImageLogMap
 {
 public:
-    // Lines "key|pages|arrival|sender"; the first line of a key wins.
+    // Reads "key|pages|arrival|sender" lines; the first line of a key wins.
     void read(const QByteArray &body);
-    const ImageLogEntry *add(const QString &key, int pages, const QString &arrival, const QString &sender);
+    const ImageLogEntry &add(const QString &key, int pages, const QString &arrival, const QString &sender);
     const ImageLogEntry *find(const QString &key) const;
-    // The entry of a page's image id, by its first nine characters.
-    const ImageLogEntry *entryOfImage(const QString &imageId) const;
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
+    int size() const { return int(m_entries.size()); }
 
 private:
     QHash<QString, ImageLogEntry> m_entries;

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLineSeparators = 14;
@@ -101,46 +103,6 @@ void RecordKeyMap::remove(qint64 subject, int visit, int plate)
     m_records.remove(Key{subject, visit, plate});
 }
 
-QString RecordKeyMap::firstArrival(qint64 subject, int visit, int plate) const
-{
-    const RecordEntry *entry = find(subject, visit, plate);
-    return entry && !entry->arrivals.isEmpty() ? entry->arrivals.constFirst() : QString();
-}
-
-QString RecordKeyMap::lastArrival(qint64 subject, int visit, int plate) const
-{
-    const RecordEntry *entry = find(subject, visit, plate);
-    return entry && !entry->arrivals.isEmpty() ? entry->arrivals.constLast() : QString();
-}
-
-QString RecordKeyMap::imageFormat(qint64 subject, int visit, int plate, const QString &imageId) const
-{
-    const RecordEntry *entry = find(subject, visit, plate);
-    const RecordKeyItem *item = entry ? entry->image(imageId) : nullptr;
-    return item ? item->format : QString();
-}
-
-void RecordKeyMap::mergeImageLog(const ImageLogMap &log)
-{
-    if (m_records.isEmpty() || log.isEmpty())
-        return;
-    for (RecordEntry &entry : m_records) {
-        for (RecordKeyItem &item : entry.items) {
-            const ImageLogEntry *logged = log.entryOfImage(item.imageId);
-            if (!logged)
-                continue;
-            const QString arrival = logged->arrivalDateTime();
-            if (!arrival.isEmpty()) {
-                item.arrival = arrival;
-                entry.arrivals.append(arrival);
-                entry.arrivals.sort();
-            }
-            item.pages = logged->pages;
-            item.sender = logged->sender;
-        }
-    }
-}
-
 void RecordKeyMap::clear()
 {
     m_records.clear();
@@ -186,6 +148,48 @@ qint64 RecordKeyMap::dateValueDay(int plateNumber, const QString &value) const
         return day > 0 ? qint64(day) + 1 : 0;
     }
     return 0;
+}
+
+QString RecordKeyMap::firstArrival(qint64 subject, int visit, int plate) const
+{
+    const RecordEntry *entry = find(subject, visit, plate);
+    return entry ? entry->firstArrival() : QString();
+}
+
+QString RecordKeyMap::lastArrival(qint64 subject, int visit, int plate) const
+{
+    const RecordEntry *entry = find(subject, visit, plate);
+    return entry ? entry->lastArrival() : QString();
+}
+
+QString RecordKeyMap::imageFormat(qint64 subject, int visit, int plate, const QString &imageId) const
+{
+    const RecordEntry *entry = find(subject, visit, plate);
+    const RecordKeyItem *item = entry ? entry->image(imageId) : nullptr;
+    return item ? item->format : QString();
+}
+
+void RecordKeyMap::mergeImageLog(const ImageLogMap &log)
+{
+    if (m_records.isEmpty() || log.isEmpty())
+        return;
+    for (RecordEntry &entry : m_records) {
+        for (RecordKeyItem &item : entry.items) {
+            // The log files an image under the first nine characters of its id.
+            const ImageLogEntry *logged = log.find(item.imageId.left(9));
+            if (!logged)
+                continue;
+            const QString arrival = logged->arrivalDateTime();
+            if (!arrival.isEmpty()) {
+                item.arrival = arrival;
+                entry.arrivals.append(arrival);
+                // In this form the text order is the time order.
+                std::sort(entry.arrivals.begin(), entry.arrivals.end());
+            }
+            item.pages = logged->pages;
+            item.sender = logged->sender;
+        }
+    }
 }
 
 qint64 RecordKeyMap::visitDay(qint64 subject, int visit) const

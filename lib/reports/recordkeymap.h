@@ -36,9 +36,11 @@ struct RecordEntry
     // Index into items of the last item read whose status is 3 or less; -1 none.
     int mainItem = -1;
     QList<RecordKeyItem> items;
-    // Arrival times "yyyy/MM/dd HH:mm:ss" the image log gave the items, sorted.
+    // Arrival times "yyyy/MM/dd HH:mm:ss" gathered by merging the image log, sorted.
     QStringList arrivals;
 
+    QString firstArrival() const { return arrivals.isEmpty() ? QString() : arrivals.first(); }
+    QString lastArrival() const { return arrivals.isEmpty() ? QString() : arrivals.last(); }
     const RecordKeyItem *primaryImage() const { return mainItem >= 0 ? &items.at(mainItem) : nullptr; }
     // The first item whose image id equals the text exactly; null when none.
     const RecordKeyItem *image(const QString &imageId) const;
@@ -46,7 +48,8 @@ struct RecordEntry
 
 // The key and image information of a study's records as the server's
 // "keysinfobyfield" reply gives it, with the visit dates its lines carry.
-// Entries are filed under their whole key, so two records never share one.
+// Entries are filed under their whole key, not a hash of it: two records whose
+// key texts hash alike must never answer for each other.
 class RecordKeyMap
 {
 public:
@@ -61,14 +64,15 @@ public:
     const RecordEntry *find(qint64 subject, int visit, int plate) const;
     RecordEntry *findOrCreate(qint64 subject, int visit, int plate);
     void remove(qint64 subject, int visit, int plate);
-    // The earliest and latest arrival of the record's images; empty when none.
+    void clear();
+
     QString firstArrival(qint64 subject, int visit, int plate) const;
     QString lastArrival(qint64 subject, int visit, int plate) const;
-    // The format of the record's image with exactly that id; empty when none.
+    // The format of the record's first item whose image id equals the text exactly.
     QString imageFormat(qint64 subject, int visit, int plate, const QString &imageId) const;
-    // Gives every item the arrival, pages and sender of its image-log entry.
+    // Gives each item the arrival time, pages and sender of its image in the log,
+    // and each entry its sorted arrival times.
     void mergeImageLog(const ImageLogMap &log);
-    void clear();
 
     // The visit's day (Julian day number): the date plate's when known, else
     // the latest from the other plates; 0 when none.

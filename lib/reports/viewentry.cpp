@@ -3,6 +3,7 @@
 #include "reports/accesslist.h"
 #include "reports/definitionline.h"
 
+#include <QPair>
 #include <QTextStream>
 
 ViewEntry emptyViewEntry()
@@ -67,6 +68,14 @@ void destroyViewEntryHash(ViewEntryHash *hash)
     delete hash;
 }
 
+QString serializeViewEntry(const ViewEntry &entry)
+{
+    QString line = entry.fields.join(QLatin1Char('|')) + entry.criteria;
+    if (entry.extraNumber > 1)
+        line += QStringLiteral("ZT_MQC=%1").arg(entry.extraNumber);
+    return line;
+}
+
 bool viewEntryIsModule(const ViewEntry &entry)
 {
     return entry.fields.value(2).startsWith(QLatin1Char('M'));
@@ -80,4 +89,140 @@ int viewEntryModuleNumber(const ViewEntry &entry)
 bool viewEntryMatchesUser(const ViewEntry &entry, const QString &login, const QStringList &roles)
 {
     return accessListsAdmit(entry.fields.value(8), entry.fields.value(7), login, roles);
+}
+
+namespace {
+
+constexpr int kModuleField = 2;
+constexpr int kTaskField = 12;
+constexpr int kSelectionField = 14;
+constexpr int kPlatesField = 22;
+
+void setField(ViewEntry &entry, int field, const QString &text)
+{
+    if (entry.fields.size() > field)
+        entry.fields[field] = text;
+}
+
+int taskCode(const ViewEntry &entry)
+{
+    return entry.fields.value(kTaskField).toInt();
+}
+
+// The selection mask of field 14 and whether the field names categories itself.
+int selectionMask(const ViewEntry &entry, QString *head)
+{
+    *head = entry.fields.value(kSelectionField).section(QLatin1Char(':'), 0, 0).trimmed();
+    return head->toInt();
+}
+
+QString pairOfBits(const ViewEntry &entry, int first, int second)
+{
+    QString head;
+    const int mask = selectionMask(entry, &head);
+    if (mask <= 0)
+        return {};
+    if ((mask & first) && !(mask & second))
+        return QStringLiteral("1");
+    if ((mask & second) && !(mask & first))
+        return QStringLiteral("2");
+    return {};
+}
+
+// The codes of the set bits, in the order of the table; empty when none or all are set.
+QString codesOf(int mask, const QList<QPair<int, int>> &bitsAndCodes)
+{
+    QStringList codes;
+    for (const auto &bitAndCode : bitsAndCodes) {
+        if (mask & bitAndCode.first)
+            codes.append(QString::number(bitAndCode.second));
+    }
+    return codes.isEmpty() || codes.size() == bitsAndCodes.size() ? QString() : codes.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void setViewEntryModule(ViewEntry &entry, int module)
+{
+    setField(entry, kModuleField, QStringLiteral("M%1").arg(module));
+}
+
+QString viewEntrySectionBeforeM(const ViewEntry &entry)
+{
+    return entry.fields.value(kPlatesField).section(QLatin1Char('M'), 0, 0);
+}
+
+int viewEntryNumberAfterM(const ViewEntry &entry)
+{
+    const QString text = entry.fields.value(kPlatesField);
+    const qsizetype m = text.indexOf(QLatin1Char('M'));
+    return m < 0 ? 0 : text.mid(m + 1).toInt();
+}
+
+void setViewEntrySectionBeforeM(ViewEntry &entry, const QString &text)
+{
+    const QString old = entry.fields.value(kPlatesField);
+    const qsizetype m = old.indexOf(QLatin1Char('M'));
+    setField(entry, kPlatesField, text + QLatin1Char('M') + (m < 0 ? QString() : old.mid(m + 1)));
+}
+
+void setViewEntryNumberAfterM(ViewEntry &entry, int number)
+{
+    setField(entry, kPlatesField, viewEntrySectionBeforeM(entry) + QLatin1Char('M') + QString::number(number));
+}
+
+bool viewEntryOpensTask(const ViewEntry &entry)
+{
+    return taskCode(entry) > 0;
+}
+
+int viewEntryTaskLevel(const ViewEntry &entry)
+{
+    const int code = taskCode(entry);
+    const int level = code / 100;
+    return code <= 100 || level < 1 || level > 7 ? 1 : level;
+}
+
+int viewEntryTaskMode(const ViewEntry &entry)
+{
+    const int code = taskCode(entry);
+    const int mode = (code % 100) / 10;
+    return code < 100 || mode > 4 ? 0 : mode;
+}
+
+bool viewEntryRunsEditChecks(const ViewEntry &entry)
+{
+    const int code = taskCode(entry);
+    return code >= 100 && code % 2 == 1;
+}
+
+QString viewEntryUse(const ViewEntry &entry)
+{
+    return pairOfBits(entry, 1, 2);
+}
+
+QString viewEntryType(const ViewEntry &entry)
+{
+    return pairOfBits(entry, 4, 8);
+}
+
+QString viewEntryCategories(const ViewEntry &entry)
+{
+    const QString field = entry.fields.value(kSelectionField);
+    QString head;
+    const int mask = selectionMask(entry, &head);
+    if (!head.isEmpty() && mask > 0 && !field.contains(QLatin1Char(':')))
+        return codesOf(mask, {{16, 1}, {32, 2}, {64, 3}, {128, 4}, {256, 5}, {512, 6},
+                              {1024, 21}, {2048, 22}, {4096, 23}});
+    const qsizetype colon = field.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : field.mid(colon + 1).trimmed();
+}
+
+QString viewEntryStatuses(const ViewEntry &entry)
+{
+    QString head;
+    const int mask = selectionMask(entry, &head);
+    if (head.isEmpty() || mask <= 0)
+        return {};
+    return codesOf(mask, {{8192, 1}, {16384, 2}, {32768, 6}, {65536, 3}, {131072, 4}, {262144, 5}, {524288, 0}});
 }

@@ -26,8 +26,29 @@ bool removeViewEntry(ViewEntryHash *hash, const QString &name);
 void clearViewEntryHash(ViewEntryHash *hash);
 void destroyViewEntryHash(ViewEntryHash *hash);
 
+// The 29 fields joined by "|", the criteria and, for an extra number above 1,
+// "ZT_MQC=" and the number; reading the line gives the same entry back.
+QString serializeViewEntry(const ViewEntry &entry);
+
 // Field 2 holds a plate number, or "M" and a module number for a module view.
 bool viewEntryIsModule(const ViewEntry &entry);
 int viewEntryModuleNumber(const ViewEntry &entry);
+void setViewEntryModule(ViewEntry &entry, int module);
+// Field 22: a plate list, "M" and a number of flag bits.
+QString viewEntrySectionBeforeM(const ViewEntry &entry);
+int viewEntryNumberAfterM(const ViewEntry &entry);
+void setViewEntrySectionBeforeM(ViewEntry &entry, const QString &text);
+void setViewEntryNumberAfterM(ViewEntry &entry, int number);
+// Field 12, the task code: hundreds the save level, tens the task mode, odd
+// for edit checks; 0 or empty when the view opens as no task.
+bool viewEntryOpensTask(const ViewEntry &entry);
+int viewEntryTaskLevel(const ViewEntry &entry);
+int viewEntryTaskMode(const ViewEntry &entry);
+bool viewEntryRunsEditChecks(const ViewEntry &entry);
+// Field 14 of a query view: a selection mask, optionally ":" and a category list.
+QString viewEntryUse(const ViewEntry &entry);
+QString viewEntryType(const ViewEntry &entry);
+QString viewEntryCategories(const ViewEntry &entry);
+QString viewEntryStatuses(const ViewEntry &entry);
 // The view's users: logins in field 8, roles in field 7.
 bool viewEntryMatchesUser(const ViewEntry &entry, const QString &login, const QStringList &roles);

@@ -4,7 +4,6 @@
 #include "workbook/xlsxtext.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -108,9 +107,7 @@ QByteArray DateValue::SerialText() const
     // Six significant digits written out in full: 00:00:01 gives .0000115741.
     const double day = seconds / 86400.0;
     const int precision = 5 - int(std::floor(std::log10(day)));
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", precision, day);
-    QByteArray fraction(buf);
+    QByteArray fraction = FixedToText(day, precision);
     while (fraction.endsWith('0'))
         fraction.chop(1);
     if (fraction.startsWith("0."))

@@ -1,8 +1,7 @@
 #include "workbook/xlsxsheet.h"
 
 #include "workbook/xlsx_internal_error.h"
-
-#include <cstdio>
+#include "workbook/xlsxtext.h"
 
 namespace {
 const char MainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -74,14 +73,12 @@ void XlsxSheet::ColWidth(quint32 first, quint32 last, double width)
         m_stream.write("<cols>\n");
         m_columnsOpen = true;
     }
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%g", width);
     m_stream.write("<col min=\"");
     m_stream.writeNumber(first);
     m_stream.write("\" max=\"");
     m_stream.writeNumber(last);
     m_stream.write("\" width=\"");
-    m_stream.write(buf, n);
+    m_stream.write(SignificantToText(width, 6));
     m_stream.write("\" customWidth=\"1\"/>\n");
     m_columnWidths.insert(ColumnWidth(first, last, width));
 }
@@ -102,6 +99,7 @@ void XlsxSheet::startData()
         m_stream.write("<row>\n");
         ++m_rowCount;
         m_rowOpen = true;
+        m_cellsInRow = 0;
     }
 }
 
@@ -123,6 +121,15 @@ void XlsxSheet::NewRow()
     m_stream.write("<row>\n");
     ++m_rowCount;
     m_rowOpen = true;
+    m_cellsInRow = 0;
+}
+
+QByteArray XlsxSheet::NextCellReference() const
+{
+    // Before the data starts, the first cell opens row 1 itself.
+    if (!m_dataStarted)
+        return "A1";
+    return ColumnLetters(m_cellsInRow + 1) + QByteArray::number(m_rowCount);
 }
 
 void XlsxSheet::NumberCell(const QByteArray &value, quint32 xf)
@@ -141,6 +148,7 @@ void XlsxSheet::NumberCell(const char *value, qsizetype size, quint32 xf)
     else
         m_stream.write(value, size);
     m_stream.write("</v></c>\n");
+    ++m_cellsInRow;
 }
 
 void XlsxSheet::StringCell(quint32 index, quint32 xf)
@@ -151,6 +159,7 @@ void XlsxSheet::StringCell(quint32 index, quint32 xf)
     m_stream.write("\"><v>");
     m_stream.writeNumber(index);
     m_stream.write("</v></c>\n");
+    ++m_cellsInRow;
 }
 
 void XlsxSheet::AddMerge(quint32 c1, quint32 r1, quint32 c2, quint32 r2)

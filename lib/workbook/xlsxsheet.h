@@ -33,6 +33,8 @@ public:
     void NumberCell(const QByteArray &value, quint32 xf);
     void NumberCell(const char *value, qsizetype size, quint32 xf);
     void StringCell(quint32 index, quint32 xf);
+    // The A1 reference of the cell the next NumberCell or StringCell writes.
+    QByteArray NextCellReference() const;
     void AddMerge(quint32 c1, quint32 r1, quint32 c2, quint32 r2);
     void AddHyperlink(quint32 column, quint32 row, const QByteArray &target);
     void AddHeader(const QByteArray &text, const QByteArray &section);
@@ -54,6 +56,7 @@ private:
 
     QByteArray m_name;
     qint32 m_rowCount = 0;
+    quint32 m_cellsInRow = 0;
     qint32 m_protection = 0;
     XlsxStream m_stream;
     QByteArray m_path;

@@ -63,6 +63,13 @@ struct SpecialBytes
 };
 constexpr SpecialBytes specialBytes;
 
+QByteArray realToText(double value, std::chars_format format, int precision)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return result.ec == std::errc() ? QByteArray(buffer, int(result.ptr - buffer)) : QByteArray();
+}
+
 } // namespace
 
 bool IsNumber(const QByteArray &text)
@@ -137,6 +144,16 @@ int DecimalValue(const QByteArray &text)
 QByteArray IntToText(int value)
 {
     return QByteArray::number(value);
+}
+
+QByteArray FixedToText(double value, int decimals)
+{
+    return realToText(value, std::chars_format::fixed, decimals);
+}
+
+QByteArray SignificantToText(double value, int digits)
+{
+    return realToText(value, std::chars_format::general, digits);
 }
 
 QByteArray ToLower(const QByteArray &text)
@@ -214,6 +231,24 @@ int CellTextReplacement(const char *p, const char *end, char *out, int *consumed
         out[0] = char(c);
         return 1;
     }
+}
+
+QByteArray LeftUtf16Units(const QByteArray &utf8, qsizetype maxUnits)
+{
+    // Every character takes at least as many bytes as UTF-16 units.
+    if (utf8.size() <= maxUnits)
+        return utf8;
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        // Four-byte sequences lie outside the basic plane: a surrogate pair in UTF-16.
+        units += c >= 0xF0 ? 2 : 1;
+        if (units > maxUnits)
+            return utf8.left(i);
+    }
+    return utf8;
 }
 
 QByteArray EscapeCellText(const QByteArray &text)

@@ -268,8 +268,8 @@ quint32 XlsxWriter::addSheet(QByteArray name)
     const QByteArray escaped = escapeName(name);
     const QByteArray fileName = "sheet" + QByteArray::number(quint64(m_sheets.size()) + 1) + ".xml";
     Sheet sheet;
-    sheet.plainName = name;
     sheet.parts.push_back(std::make_unique<XlsxSheet>(escaped, m_workDir + "/xl/worksheets/" + fileName, fileName));
+    sheet.partNames.push_back(name);
     m_sheets.push_back(std::move(sheet));
     ++m_partCount;
     return quint32(m_sheets.size() - 1);
@@ -310,14 +310,22 @@ void XlsxWriter::PrintTitleRows(qint32 rows, quint32 sheet)
 
 // ---- cells --------------------------------------------------------------------------
 
-void XlsxWriter::writeTextCell(const QByteArray &text, quint32 xf)
+void XlsxWriter::writeTextCell(const QByteArray &text, quint32 xf, quint32 sheet)
 {
+    // Spreadsheet programs refuse or repair a workbook with a longer cell text; the cut is
+    // never silent.
+    const QByteArray kept = LeftUtf16Units(text, MaxCellCharacters);
+    if (kept.size() < text.size())
+        m_log += "Warning: the text of cell " + m_current->NextCellReference() + " in sheet "
+                 + m_sheets[sheet].partNames.back() + " is longer than "
+                 + QByteArray::number(MaxCellCharacters) + " characters. Cut to "
+                 + QByteArray::number(MaxCellCharacters) + " characters.\n";
     bool isNew = false;
-    const quint32 index = m_sharedStrings.indexOf(text, &isNew);
+    const quint32 index = m_sharedStrings.indexOf(kept, &isNew);
     if (isNew) {
         XlsxStream &sst = *m_parts[SharedStrings];
         sst.write("<si><t>");
-        sst.writeEscaped(text.constData(), text.size());
+        sst.writeEscaped(kept.constData(), kept.size());
         sst.write("</t></si>\n");
     }
     m_current->StringCell(index, xf);
@@ -328,7 +336,7 @@ void XlsxWriter::addStringCell(const QByteArray &text, quint32 style, quint32 sh
     checkSheet(sheet);
     style = checkStyle(style);
     makeCurrent(lastPart(sheet));
-    writeTextCell(text, m_styles->PlainXf(style));
+    writeTextCell(text, m_styles->PlainXf(style), sheet);
 }
 
 void XlsxWriter::AddString(const QByteArray &text, quint32 style, quint32 sheet)
@@ -353,7 +361,7 @@ void XlsxWriter::AddNumber(const QByteArray &value, QByteArray format, quint32 s
             return;
         }
         m_log += "Warning: \"" + value + "\" is not a number. Inserted as string.\n";
-        writeTextCell(value, m_styles->XfFor(reduced, style));
+        writeTextCell(value, m_styles->XfFor(reduced, style), sheet);
     });
 }
 
@@ -369,7 +377,8 @@ void XlsxWriter::AddNumber(double value, QByteArray format, quint32 style, quint
         const int size = RealToShortestText(value, text);
         if (size == 0) {
             m_log += "Warning: a value that is not a finite number was inserted as string.\n";
-            writeTextCell(std::isnan(value) ? QByteArray("NaN") : value > 0 ? QByteArray("INF") : QByteArray("-INF"), xf);
+            writeTextCell(std::isnan(value) ? QByteArray("NaN") : value > 0 ? QByteArray("INF") : QByteArray("-INF"), xf,
+                          sheet);
             return;
         }
         m_current->NumberCell(text, size, xf);
@@ -392,18 +401,19 @@ void XlsxWriter::AddDate(const QByteArray &value, QByteArray format, quint32 sty
         }
         if (!value.isEmpty())
             m_log += "Warning: \"" + value + "\" is not a date. Inserted as string.\n";
-        writeTextCell(value, xf);
+        writeTextCell(value, xf, sheet);
     });
 }
 
 void XlsxWriter::openContinuation(quint32 sheet)
 {
     Sheet &s = m_sheets[sheet];
-    const QByteArray name = unique(s.plainName);
+    const QByteArray name = unique(s.partNames.front());
     registerName(name);
     const QByteArray fileName = "sheet" + QByteArray::number(quint64(sheet) + 1) + "_"
                                 + QByteArray::number(quint64(s.parts.size())) + ".xml";
     s.parts.push_back(std::make_unique<XlsxSheet>(escapeName(name), m_workDir + "/xl/worksheets/" + fileName, fileName));
+    s.partNames.push_back(name);
     ++m_partCount;
     XlsxSheet *part = s.parts.back().get();
     makeCurrent(part);
@@ -680,11 +690,9 @@ void XlsxWriter::FinishPackageParts()
             for (const auto &part : sheet.parts) {
                 const qint32 n = part->PrintTitleRows();
                 if (n >= 1 && n <= 9) {
-                    char range[32];
-                    std::snprintf(range, sizeof range, "1:$%d", n);
                     workbook.write("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\""
-                                   + QByteArray::number(position) + "\">'" + quotedReferenceName(part->Name()) + "'!$"
-                                   + range + "</definedName>");
+                                   + QByteArray::number(position) + "\">'" + quotedReferenceName(part->Name()) + "'!$1:$"
+                                   + QByteArray::number(n) + "</definedName>");
                 }
                 ++position;
             }

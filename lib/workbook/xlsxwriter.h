@@ -27,6 +27,9 @@ public:
     XlsxWriter(const QByteArray &path, QTextStream &styleSpec);
     ~XlsxWriter();
 
+    // The most characters a spreadsheet cell holds; longer texts are cut with a warning.
+    static constexpr qsizetype MaxCellCharacters = 32767;
+
     XlsxWriter(const XlsxWriter &) = delete;
     XlsxWriter &operator=(const XlsxWriter &) = delete;
 
@@ -49,7 +52,8 @@ public:
     void AddFooter(const QByteArray &text, const QByteArray &section);
     void Close();
 
-    // Notes on corrected input (renamed sheets, cells written as text).
+    // Notes on corrected input (renamed sheets, cells written as text, texts cut to the
+    // most a cell holds).
     QByteArray warnings() const { return m_log; }
     // The target file, with ".xlsx" added where the path lacked it.
     QByteArray targetPath() const;
@@ -60,8 +64,9 @@ public:
 private:
     struct Sheet
     {
-        QByteArray plainName;
         std::vector<std::unique_ptr<XlsxSheet>> parts;
+        // The parts' names as registered, before escaping; the first is the sheet's own.
+        std::vector<QByteArray> partNames;
     };
 
     template<typename Operation>
@@ -77,7 +82,7 @@ private:
     QByteArray unique(const QByteArray &name);
     void registerName(const QByteArray &name);
     void addStringCell(const QByteArray &text, quint32 style, quint32 sheet);
-    void writeTextCell(const QByteArray &text, quint32 xf);
+    void writeTextCell(const QByteArray &text, quint32 xf, quint32 sheet);
     void openContinuation(quint32 sheet);
     void mergeCell(quint32 c1, quint32 r1, quint32 c2, quint32 r2, quint32 sheet);
 

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void dateLists();
     void times_data();
     void times();
+    void textLists_data();
+    void textLists();
 };
 
 void TestLegalValues::initTestCase()
@@ -46,6 +48,11 @@ void TestLegalValues::numberLists_data()
     QTest::newRow("beyond 32 bits") << "1-5000000000" << 3000000000.0 << false;
     QTest::newRow("decimal bounds") << "0.5 - 1.5" << 1.25 << true;
     QTest::newRow("decimal comma reads as two entries") << "0,5" << 0.5 << false;
+    QTest::newRow("word never admits 0") << "abc" << 0.0 << false;
+    QTest::newRow("bad bound never admits 0") << "x-5" << 0.0 << false;
+    QTest::newRow("open range never admits 0") << "-5-" << 0.0 << false;
+    QTest::newRow("bad entry skipped, later one read") << "abc,7" << 7.0 << true;
+    QTest::newRow("real zero admitted") << "0" << 0.0 << true;
 }
 
 void TestLegalValues::numberLists()
@@ -127,6 +134,11 @@ void TestLegalValues::dates_data()
     QTest::newRow("unknown month name") << "15-Jux-2020" << "" << "dd-MMM-yyyy" << 0 << false;
     QTest::newRow("two-digit year from the pivot") << "92/06/01" << "90/01/01-99/12/31" << "yy/MM/dd" << 0 << true;
     QTest::newRow("two-digit year below the pivot") << "89/06/01" << "90/01/01-99/12/31" << "yy/MM/dd" << 0 << false;
+    QTest::newRow("trailing junk") << "15/06/2020xyz" << "" << "dd/MM/yyyy" << 0 << false;
+    QTest::newRow("trailing blank") << "15/06/2020 " << "" << "dd/MM/yyyy" << 0 << false;
+    QTest::newRow("trailing junk inside the legal list's range")
+            << "15/06/2020-31/12/2020" << "01/01/2020-31/12/2020" << "dd/MM/yyyy" << 0 << false;
+    QTest::newRow("cut short") << "15/06/20" << "" << "dd/MM/yyyy" << 0 << false;
 }
 
 void TestLegalValues::dates()
@@ -171,6 +183,7 @@ void TestLegalValues::times_data()
     QTest::newRow("outside") << "18:00" << "08:00~17:30" << false;
     QTest::newRow("single time") << "12:00" << "\"12:00\"" << true;
     QTest::newRow("invalid time") << "25:00" << "" << false;
+    QTest::newRow("trailing junk") << "13:45x" << "" << false;
 }
 
 void TestLegalValues::times()
@@ -179,6 +192,34 @@ void TestLegalValues::times()
     QFETCH(QString, legal);
     QFETCH(bool, accepted);
     QCOMPARE(checkTimeFormat(value, legal, QStringLiteral("hh:mm")), accepted);
+}
+
+void TestLegalValues::textLists_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("quoted value with a comma, blank markers")
+            << "A, \"B,C\" , $(blank), D" << true << QStringList{"A", "B,C", "D"};
+    QTest::newRow("quoted blanks kept") << "\" x \",y" << true << QStringList{" x ", "y"};
+    QTest::newRow("empty entries skipped") << ",a,,b," << true << QStringList{"a", "b"};
+    QTest::newRow("not-blank marker") << "!$(blank),a" << true << QStringList{"a"};
+    QTest::newRow("quote after other text") << "A \"B\"" << false << QStringList{};
+    QTest::newRow("unclosed quote") << "A,\"B" << false << QStringList{"A"};
+    QTest::newRow("empty quoted value") << "A,\"\",C" << false << QStringList{"A"};
+    QTest::newRow("text after a quote") << "\"A\"B,C" << false << QStringList{"A"};
+    QTest::newRow("case kept") << "yes,Yes" << true << QStringList{"yes", "Yes"};
+}
+
+void TestLegalValues::textLists()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, wellFormed);
+    QFETCH(QStringList, values);
+    QStringList found{"left over"};
+    QCOMPARE(splitLegalValueList(list, found), wellFormed);
+    QCOMPARE(found, values);
 }
 
 QTEST_GUILESS_MAIN(TestLegalValues)

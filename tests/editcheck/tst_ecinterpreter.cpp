@@ -2,9 +2,9 @@
 // each row is a call, a record line, the host's answers, and the expected
 // status, messages, final record line and host calls.
 
+#include "base/ecdate.h"
 #include "ectestsupport.h"
 #include "editcheck/ecbridge.h"
-#include "editcheck/ecdate.h"
 #include "editcheck/ecinterpreter.h"
 
 #include <QRegularExpression>

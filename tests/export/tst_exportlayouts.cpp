@@ -3,8 +3,8 @@
 #include "demostudy.h"
 #include "export/modfield.h"
 #include "export/modreffieldmap.h"
-#include "export/pltfield.h"
-#include "export/pltfieldmap.h"
+#include "records/pltfield.h"
+#include "records/pltfieldmap.h"
 #include "export/pltmodrefmap.h"
 #include "model/module.h"
 #include "model/moduleref.h"
@@ -125,7 +125,7 @@ void tst_ExportLayouts::pseudoPlates()
         QVERIFY2(all.contains(column), qPrintable(column + QStringLiteral(" in ") + all.join(' ')));
     if (plate == 511) {
         // The study's categories, pre-defined ones included, as ranges.
-        QCOMPARE(layout->column(14)->legal, QStringLiteral("4~6,21~23,1~3,30~32")); // in sort order
+        QCOMPARE(layout->column(14)->legal, QStringLiteral("1~6,21~23,30~32")); // in sort order
         QCOMPARE(layout->column(9)->format, QStringLiteral("yymmdd"));
         QCOMPARE(layout->column(11)->storeWidth, 500);
     }

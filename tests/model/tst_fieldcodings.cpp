@@ -27,6 +27,8 @@ private Q_SLOTS:
     void nextBoxAndTruncate();
     void setLabelAddsEmptySubLabel();
     void assignFrom();
+    void codeForValue_data();
+    void codeForValue();
 };
 
 void TestFieldCodings::uniqueness_data()
@@ -112,6 +114,33 @@ void TestFieldCodings::assignFrom()
     same.assignFrom(equal);
     QVERIFY(same.isEqual(equal));
     QCOMPARE(same.labels.constBegin(), shared); // untouched, not rebuilt
+}
+
+void TestFieldCodings::codeForValue_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("code");
+    QTest::newRow("first box") << 0 << true << 7;
+    QTest::newRow("box whose code is 0") << 1 << true << 0;
+    QTest::newRow("negative code") << 5 << true << -2;
+    QTest::newRow("box between held ones") << 3 << false << 0;
+    QTest::newRow("box past the last") << 6 << false << 0;
+    QTest::newRow("negative box") << -1 << false << 0;
+}
+
+void TestFieldCodings::codeForValue()
+{
+    QFETCH(int, value);
+    QFETCH(bool, found);
+    QFETCH(int, code);
+    // A label alone does not give its box a code.
+    FieldCodings codings = table({0, 1, 5}, {7, 0, -2}, {"seven", "zero", "minus two"});
+    codings.setLabel(3, QStringLiteral("label only"));
+    bool held = !found;
+    QCOMPARE(int(codings.codeForValue(value, &held)), code);
+    QCOMPARE(held, found);
+    QCOMPARE(int(codings.codeForValue(value, nullptr)), code);
 }
 
 QTEST_GUILESS_MAIN(TestFieldCodings)

@@ -74,6 +74,8 @@ private slots:
     void sitesPrunedByPermission();
     void translationsByContext_data();
     void translationsByContext();
+    void translationsFollowTheLoadMode_data();
+    void translationsFollowTheLoadMode();
     void permissionReply_data();
     void permissionReply();
     void firstGroupDecides();
@@ -267,6 +269,31 @@ void tst_SetupReader::translationsByContext()
     QVERIFY(translation.load(fileData("translations"), false));
     QCOMPARE(translation.languages(), (QStringList {"English", "French", "German"}));
     QCOMPARE(translation.translate(text, key, language), expected);
+}
+
+void tst_SetupReader::translationsFollowTheLoadMode_data()
+{
+    QTest::addColumn<bool>("byParts");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    // Loaded by parts, entries with a scope are kept under their text and scope, which
+    // a lookup by text alone does not find; entries without one are found as before.
+    QTest::newRow("whole load, scoped entry") << false << "Weight" << "Poids";
+    QTest::newRow("by parts, scoped entry") << true << "Weight" << "Weight";
+    QTest::newRow("whole load, entry without scope") << false << "Height" << "Taille";
+    QTest::newRow("by parts, entry without scope") << true << "Height" << "Taille";
+}
+
+void tst_SetupReader::translationsFollowTheLoadMode()
+{
+    QFETCH(bool, byParts);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Study study;
+    study.setLoadByParts(byParts);
+    study.setTranslations(fileData("translations"));
+    QCOMPARE(study.translation()->languages(), (QStringList {"English", "French", "German"}));
+    QCOMPARE(study.translation()->translate(text, QStringLiteral("PLATE:3"), QStringLiteral("French")), expected);
 }
 
 void tst_SetupReader::permissionReply_data()

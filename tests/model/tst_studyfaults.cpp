@@ -48,17 +48,33 @@ private slots:
     void initTestCase();
     void loadEnds_data();
     void loadEnds();
+    void emptySetupBodyLeavesTheSetupTextEmpty_data();
+    void emptySetupBodyLeavesTheSetupTextEmpty();
     void permissionReplyEndsTheLoad_data();
     void permissionReplyEndsTheLoad();
     void imagesAreFetchedOnceUnderTheirEncodedName();
     void replyAfterTheStudyIsGoneIsDropped();
 
 private:
+    void scriptLoad(const QString &file, const ScriptedReply &reply);
     QByteArray demoFile(const QString &name) const;
 
     StudyServerFixture server;
     DB db;
 };
+
+void tst_StudyFaults::scriptLoad(const QString &file, const ScriptedReply &reply)
+{
+    server.server()->clearScripts();
+    server.scriptOnce("setstudy", ScriptedReply::nimbrel("setstudy", permissionReply("alice", 7)));
+    for (const char *kind : loadOrder) {
+        const QString name = QLatin1String(kind);
+        if (name == file)
+            server.scriptOnce("studyinfo", reply);
+        else
+            server.scriptOnce("studyinfo", ScriptedReply::nimbrel(kind, demoFile(name)));
+    }
+}
 
 QByteArray tst_StudyFaults::demoFile(const QString &name) const
 {
@@ -120,15 +136,7 @@ void tst_StudyFaults::loadEnds()
     QFETCH(int, code);
     QFETCH(QString, message);
 
-    server.server()->clearScripts();
-    server.scriptOnce("setstudy", ScriptedReply::nimbrel("setstudy", permissionReply("alice", 7)));
-    for (const char *kind : loadOrder) {
-        const QString name = QLatin1String(kind);
-        if (name == file)
-            server.scriptOnce("studyinfo", reply);
-        else
-            server.scriptOnce("studyinfo", ScriptedReply::nimbrel(kind, demoFile(name)));
-    }
+    scriptLoad(file, reply);
 
     Study study(&db);
     study.setStudy(7, QString());
@@ -147,6 +155,36 @@ void tst_StudyFaults::loadEnds()
     }
     if (loads)
         QVERIFY2(study.setupWarnings().isEmpty(), qPrintable(study.setupWarnings().join('\n')));
+}
+
+void tst_StudyFaults::emptySetupBodyLeavesTheSetupTextEmpty_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::newRow("body that does not expand") << rawReply("setup", "definitely not compressed");
+    // A length of 0 and an empty zlib stream: what a compressor gives for no text.
+    QTest::newRow("body that expands to nothing") << rawReply("setup", QByteArray::fromHex("00000000789c030000000001"));
+}
+
+// A setup body that holds no document fails the load with a text, while the setup's
+// own failure carries none.
+void tst_StudyFaults::emptySetupBodyLeavesTheSetupTextEmpty()
+{
+    QFETCH(ScriptedReply, reply);
+    scriptLoad(QStringLiteral("setup"), reply);
+    Study study(&db);
+    study.setStudy(7, QString());
+    QSignalSpy failed(&study, qOverload<int, const QString &>(&Study::StudyLoadFailed));
+    QSignalSpy setupFailed(&study, &Study::SetupLoadFailed);
+    QTimer::singleShot(20000, &study, [&study] { study.slotQuit(-1); });
+
+    QVERIFY(!study.loadStudyFiles(true));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toInt(), 200);
+    QCOMPARE(failed.first().at(1).toString(), QStringLiteral("Error: Unable to load study setup"));
+    QCOMPARE(setupFailed.count(), 1);
+    QCOMPARE(setupFailed.first().at(0).toInt(), 200);
+    QCOMPARE(setupFailed.first().at(1).toString(), QString());
+    QVERIFY(study.setupEmpty());
 }
 
 void tst_StudyFaults::permissionReplyEndsTheLoad_data()

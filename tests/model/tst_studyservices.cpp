@@ -4,12 +4,19 @@
 #include "model/coloroctree.h"
 #include "model/ecsrccache.h"
 #include "model/field.h"
+#include "model/lutdata.h"
+#include "model/lutmap.h"
 #include "model/moduleref.h"
 #include "model/plate.h"
 #include "model/study.h"
+#include "net/localdb.h"
 #include "records/edcuserperm.h"
 #include "testdata.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
@@ -30,6 +37,7 @@ private slots:
     void oldSetupHeader();
     void colourReduction();
     void editCheckSourceCache();
+    void builtinLookupTablesComeFromTheCache();
     void subjectAliasesAndLists();
 };
 
@@ -232,6 +240,33 @@ void tst_StudyServices::editCheckSourceCache()
     QCOMPARE(cache.entries(1).size(), 1);
     QCOMPARE(cache.entries(1).value("a.ec")->declarations.size(), 2);
     QVERIFY(cache.entries(0).isEmpty());
+}
+
+void tst_StudyServices::builtinLookupTablesComeFromTheCache()
+{
+    Study withoutCache;
+    withoutCache.loadBuiltinLookupTables();
+    QVERIFY(!withoutCache.lutMap()->localCache());
+    QVERIFY(withoutCache.lutMap()->isEmpty());
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    auto *cache = new LocalDB(folder.path(), nullptr);
+    const QJsonObject qc {{"name", "QC"}, {"data", QString::fromLatin1(QByteArray("MV|Missing value\n").toBase64())},
+                          {"timestamp", "1"}};
+    cache->storeStudyPackage(QStringLiteral("study.example.org"), 7, QJsonDocument(QJsonArray {qc}).toJson());
+    QCOMPARE(cache->data(QStringLiteral("QC")), QByteArray("MV|Missing value\n"));
+
+    Study study;
+    study.setLocalDB(cache);
+    study.loadBuiltinLookupTables();
+    QCOMPARE(study.lutMap()->localCache(), cache);
+    QCOMPARE(study.lutMap()->keys().size(), 4);
+    QCOMPARE(study.lutMap()->getLut(QStringLiteral("QC"))->lookup(QStringLiteral("MV")), QStringLiteral("Missing value"));
+    QCOMPARE(study.lutMap()->getLut(QStringLiteral("REASON"))->rowCount(), 0);
+    // The map only watches the cache: it reads null once the cache is gone.
+    delete cache;
+    QVERIFY(!study.lutMap()->localCache());
 }
 
 void tst_StudyServices::subjectAliasesAndLists()

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void roundTrip();
     void readsAStoreWrittenEarlier();
     void damagedEntryNeverMatches();
+    void serverWithPortIsMatchedWhole();
     void storeOthersCanReadIsRefused_data();
     void storeOthersCanReadIsRefused();
     void addReplaceRemove();
@@ -93,6 +94,8 @@ void TestZTkeyring::roundTrip_data()
     QTest::newRow("colons in the password") << "study.example.org" << "alice" << "a:b::c:";
     QTest::newRow("password that is only colons") << "host" << "bob" << ":::";
     QTest::newRow("server with port-like text") << "host.example.org/ztserver" << "bob" << "pw";
+    QTest::newRow("server with a port") << "host.example.org:8443" << "bob" << "pw:x";
+    QTest::newRow("loopback with a port") << "127.0.0.1:40123" << "demo" << "secret";
     QTest::newRow("non-ascii") << "h\u00f4te" << QStringLiteral("\u00fcser") << QStringLiteral("p\u00e4ss w\u00f6rd");
     QTest::newRow("quote and percent") << "host" << "o'neil" << "50%_off'; --";
 }
@@ -153,6 +156,24 @@ void TestZTkeyring::damagedEntryNeverMatches()
     QCOMPARE(password, QStringLiteral("first"));
     QVERIFY(reader.find(QStringLiteral("host"), QStringLiteral("dave"), password));
     QCOMPARE(password, QStringLiteral("good"));
+}
+
+// A server with a port is saved and found whole, beside the same host without one.
+void TestZTkeyring::serverWithPortIsMatchedWhole()
+{
+    ZTkeyring writer(false, folder());
+    QVERIFY(writer.open());
+    QVERIFY(writer.setEntry(QStringLiteral("host:8443"), QStringLiteral("bob"), QStringLiteral("with-port"), false));
+    QVERIFY(writer.setEntry(QStringLiteral("host"), QStringLiteral("bob"), QStringLiteral("without"), false));
+    QVERIFY(writer.setEntry(QStringLiteral("host:8443"), QStringLiteral("bob"), QStringLiteral("changed"), true));
+    QString password;
+    QVERIFY(writer.find(QStringLiteral("host:8443"), QStringLiteral("bob"), password));
+    QCOMPARE(password, QStringLiteral("changed"));
+    QVERIFY(writer.find(QStringLiteral("host"), QStringLiteral("bob"), password));
+    QCOMPARE(password, QStringLiteral("without"));
+    QVERIFY(writer.removeEntry(QStringLiteral("host:8443"), QStringLiteral("bob")));
+    QVERIFY(!writer.find(QStringLiteral("host:8443"), QStringLiteral("bob"), password));
+    QVERIFY(writer.find(QStringLiteral("host"), QStringLiteral("bob"), password));
 }
 
 void TestZTkeyring::storeOthersCanReadIsRefused_data()

@@ -37,6 +37,14 @@ private slots:
     void moduleNumbers();
     void accessTests_data();
     void accessTests();
+    void taskRangesAndLevel();
+    void viewWrittenBackReadsTheSame_data();
+    void viewWrittenBackReadsTheSame();
+    void viewTaskCodes_data();
+    void viewTaskCodes();
+    void querySelections_data();
+    void querySelections();
+    void plateSectionAndModule();
 };
 
 void tst_TaskViewEntries::taskLines()
@@ -164,6 +172,140 @@ void tst_TaskViewEntries::accessTests()
     // A user without a name is not admitted by blank parts either.
     if (!admitsBob && loginField == 8)
         QVERIFY(!viewEntryMatchesUser(parseViewEntry(text), QString(), {}));
+}
+
+void tst_TaskViewEntries::taskRangesAndLevel()
+{
+    TaskEntry entry = emptyTaskEntry();
+    entry.fields[20] = "26/01/01-26/02/01=ann,bob";
+    entry.fields[21] = "26/03/01-";
+    entry.fields[24] = "=carol";
+    QCOMPARE(taskCreationRange(entry), QStringLiteral("26/01/01-26/02/01"));
+    QCOMPARE(taskCreators(entry), QStringLiteral("ann,bob"));
+    QCOMPARE(taskModificationRange(entry), QStringLiteral("26/03/01-"));
+    QCOMPARE(taskModifiers(entry), QString());
+    QCOMPARE(taskResolutionRange(entry), QString());
+    QCOMPARE(taskResolvers(entry), QStringLiteral("carol"));
+    setTaskModification(entry, "26/04/01-", "dave");
+    QCOMPARE(entry.fields[21], QStringLiteral("26/04/01-=dave"));
+    setTaskResolution(entry, "26/05/01-", "");
+    QCOMPARE(entry.fields[24], QStringLiteral("26/05/01-"));
+    setTaskCreation(entry, "", "");
+    QCOMPARE(entry.fields[20], QString());
+
+    for (const auto &[field, level] : {std::pair{"7", 7}, {"0", 1}, {"8", 1}, {"x", 1}, {"3", 3}}) {
+        entry.fields[10] = field;
+        QCOMPARE(taskLevel(entry), level);
+    }
+}
+
+void tst_TaskViewEntries::viewWrittenBackReadsTheSame_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "v|Title|12" << "v|Title|12" + QString("|").repeated(26);
+    QTest::newRow("criteria and number")
+            << "v|t|3|ZT_CRITERIA=ALL|3||||7|2|5ZT_MQC=3"
+            << "v|t|3" + QString("|").repeated(26) + "ZT_CRITERIA=ALL|3||||7|2|5ZT_MQC=3";
+    QTest::newRow("number 1 is not written") << "v|t|3ZT_MQC=1" << "v|t|3" + QString("|").repeated(26);
+    QTest::newRow("bars kept in the last field") << "v" + QString("|x").repeated(30)
+                                                 << "v" + QString("|x").repeated(30);
+}
+
+void tst_TaskViewEntries::viewWrittenBackReadsTheSame()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, written);
+    const ViewEntry entry = parseViewEntry(line);
+    QCOMPARE(serializeViewEntry(entry), written);
+    const ViewEntry again = parseViewEntry(written);
+    QCOMPARE(again.fields, entry.fields);
+    QCOMPARE(again.criteria, entry.criteria);
+    QCOMPARE(again.extraNumber, entry.extraNumber);
+}
+
+void tst_TaskViewEntries::viewTaskCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("editChecks");
+    QTest::newRow("0") << "0" << false << 1 << 0 << false;
+    QTest::newRow("empty") << "" << false << 1 << 0 << false;
+    QTest::newRow("250") << "250" << true << 2 << 0 << false;
+    QTest::newRow("731") << "731" << true << 7 << 3 << true;
+    QTest::newRow("99") << "99" << true << 1 << 0 << false;
+    QTest::newRow("100") << "100" << true << 1 << 0 << false;
+    QTest::newRow("841") << "841" << true << 1 << 4 << true;
+}
+
+void tst_TaskViewEntries::viewTaskCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, opens);
+    QFETCH(int, level);
+    QFETCH(int, mode);
+    QFETCH(bool, editChecks);
+    ViewEntry entry = emptyViewEntry();
+    entry.fields[12] = code;
+    QCOMPARE(viewEntryOpensTask(entry), opens);
+    QCOMPARE(viewEntryTaskLevel(entry), level);
+    QCOMPARE(viewEntryTaskMode(entry), mode);
+    QCOMPARE(viewEntryRunsEditChecks(entry), editChecks);
+}
+
+void tst_TaskViewEntries::querySelections_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("categories");
+    QTest::addColumn<QString>("statuses");
+    QTest::newRow("categories 1 to 6") << "1008" << "" << "" << "1,2,3,4,5,6" << "";
+    QTest::newRow("all nine categories") << "8176" << "" << "" << "" << "";
+    QTest::newRow("explicit list") << "24:4,5" << "" << "2" << "4,5" << "";
+    QTest::newRow("external clarifications") << "5" << "1" << "1" << "" << "";
+    QTest::newRow("both uses") << "3" << "" << "" << "" << "";
+    QTest::newRow("statuses") << QString::number(8192 + 32768 + 524288) << "" << "" << "" << "1,6,0";
+    QTest::newRow("all seven statuses") << QString::number(8192 * 127) << "" << "" << "" << "";
+    QTest::newRow("not a mask") << "open: 3 " << "" << "" << "3" << "";
+    QTest::newRow("empty") << "" << "" << "" << "" << "";
+}
+
+void tst_TaskViewEntries::querySelections()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, use);
+    QFETCH(QString, type);
+    QFETCH(QString, categories);
+    QFETCH(QString, statuses);
+    ViewEntry entry = emptyViewEntry();
+    entry.fields[14] = field;
+    QCOMPARE(viewEntryUse(entry), use);
+    QCOMPARE(viewEntryType(entry), type);
+    QCOMPARE(viewEntryCategories(entry), categories);
+    QCOMPARE(viewEntryStatuses(entry), statuses);
+}
+
+void tst_TaskViewEntries::plateSectionAndModule()
+{
+    ViewEntry entry = emptyViewEntry();
+    entry.fields[22] = "1-5,7M12";
+    QCOMPARE(viewEntrySectionBeforeM(entry), QStringLiteral("1-5,7"));
+    QCOMPARE(viewEntryNumberAfterM(entry), 12);
+    setViewEntrySectionBeforeM(entry, "9");
+    QCOMPARE(entry.fields[22], QStringLiteral("9M12"));
+    setViewEntryNumberAfterM(entry, 3);
+    QCOMPARE(entry.fields[22], QStringLiteral("9M3"));
+    entry.fields[22] = "2,4";
+    QCOMPARE(viewEntrySectionBeforeM(entry), QStringLiteral("2,4"));
+    QCOMPARE(viewEntryNumberAfterM(entry), 0);
+    setViewEntrySectionBeforeM(entry, "6");
+    QCOMPARE(entry.fields[22], QStringLiteral("6M"));
+    setViewEntryModule(entry, 42);
+    QVERIFY(viewEntryIsModule(entry));
+    QCOMPARE(viewEntryModuleNumber(entry), 42);
 }
 
 QTEST_GUILESS_MAIN(tst_TaskViewEntries)

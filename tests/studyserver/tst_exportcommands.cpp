@@ -1,6 +1,6 @@
 // The local study server's export commands over the demo study: which records, queries,
-// reasons and pages each user gets, subject selection by field value, record keys with
-// their images, the audit trail, the schedule and the ODM document.
+// reasons and pages each user gets, subject selection by field value, the image log, the
+// audit trail and the ODM document.
 #include "exportscope.h"
 #include "replycatcher.h"
 #include "studystore.h"
@@ -67,9 +67,7 @@ private slots:
     void newRecordQueue();
     void subjectsByFieldValue_data();
     void subjectsByFieldValue();
-    void keysWithImages();
     void imageLogAndAuditTrail();
-    void schedule();
     void odmDocument();
     void commandsNeedAStudy();
 
@@ -223,22 +221,6 @@ void tst_ExportCommands::subjectsByFieldValue()
     QCOMPARE(reply.body, subjects + '\n');
 }
 
-void tst_ExportCommands::keysWithImages()
-{
-    auto session = logIn(server.userName());
-    QVERIFY(session);
-    const CaughtReply reply = session->await([](DB &d, QObject *r) { return d.getKeysInfo(r, true); });
-    QCOMPARE(reply.status, 200);
-    QByteArray paper;
-    for (const QByteArray &line : linesOf(reply)) {
-        QCOMPARE(line.count('|'), 14);
-        if (line.startsWith("1003|11|3|"))
-            paper = line;
-    }
-    QCOMPARE(paper, QByteArray("1003|11|3|1|1|2615/0041001|TIF|2026/04/10 11:55:00|2026/04/10 11:55:00|"
-                               "2026/04/10 11:55:00|1|+1 555 0101|2026/04/10|26/04/10 12:00:00|26/04/10 12:00:00"));
-}
-
 void tst_ExportCommands::imageLogAndAuditTrail()
 {
     auto session = logIn(server.userName());
@@ -260,23 +242,6 @@ void tst_ExportCommands::imageLogAndAuditTrail()
         QVERIFY(!(key < previous)); // in visit and plate order
         previous = key;
     }
-}
-
-void tst_ExportCommands::schedule()
-{
-    auto session = logIn(server.userName());
-    QVERIFY(session);
-    const CaughtReply reply = session->await([](DB &d, QObject *r) { return d.getSubjectSchedule(r, 1005, true); });
-    QCOMPARE(reply.status, 200);
-    const QList<QByteArray> lines = linesOf(reply);
-    QVERIFY(!lines.isEmpty());
-    QVERIFY(lines.first().startsWith("S|1005|1|0|Screening|"));
-    QVERIFY(lines.contains("V|1005|1|Baseline|B|final|2026/04/09|2026/04/09|0|0|2"));
-    // The internal query on the date of birth is a correction query of category 1.
-    bool correction = false;
-    for (const QByteArray &line : lines)
-        correction = correction || (line.startsWith("FQ|1005|0|1|7|") && line.split('|').size() == 17);
-    QVERIFY(correction);
 }
 
 void tst_ExportCommands::odmDocument()

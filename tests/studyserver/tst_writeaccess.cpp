@@ -20,7 +20,8 @@ enum class Operation {
     TakeSequence,
 };
 
-// Subjects 1001, 2001 and 3001 belong to sites 1, 2 and 3 of the demo study's sites file.
+// Subjects 1001, 2001 and 3001 belong to sites 1, 2 and 3 of the demo study's sites file;
+// the records created here are not among the demo study's own.
 struct Target
 {
     quint64 subject;
@@ -38,7 +39,7 @@ Target targetOf(Operation operation)
         return {1001, 1, 3, 3};
     case Operation::CreateAtSite2:
     case Operation::LockSubjectAtSite2:
-        return {2001, 1, 2, 1};
+        return {2001, 2, 2, 1};
     case Operation::CreateAtSite3:
         return {3001, 1, 2, 1};
     default:
@@ -112,11 +113,11 @@ void tst_WriteAccess::rolesAgainstWritingCommands_data()
           {403, "No permission on key [3001,1,2]."}, ok, ok, ok, ok}},
         {QStringLiteral("monitor"), // site 1, queries only
          {{403, "No permission to create record [1001,2,2]."}, {403, "No permission to modify record [1001,1,2]."},
-          {403, "No permission to create record [1001,1,3]."}, {403, "No permission on key [2001,1,2]."},
+          {403, "No permission to create record [1001,1,3]."}, {403, "No permission on key [2001,2,2]."},
           {403, "No permission on key [3001,1,2]."}, ok, {403, "No permission on subject 2001."}, ok, ok}},
         {QStringLiteral("reader"), // read-only reviewer
          {{403, "No permission to create record [1001,2,2]."}, {403, "No permission to modify record [1001,1,2]."},
-          {403, "No permission to create record [1001,1,3]."}, {403, "No permission to create record [2001,1,2]."},
+          {403, "No permission to create record [1001,1,3]."}, {403, "No permission to create record [2001,2,2]."},
           {403, "No permission to create record [3001,1,2]."}, {403, "view only permission"},
           {403, "view only permission"}, ok, {403, "view only permission"}}},
         {QStringLiteral("outsider"), // named without a role: the study is never selected

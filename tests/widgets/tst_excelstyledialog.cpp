@@ -5,6 +5,8 @@
 #include "workbook/stylespecparser.h"
 #include "workbook/xlsxwriter.h"
 
+#include "testlocale.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -50,6 +52,7 @@ class TestExcelStyleDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void startStateGivesFiveStyles()
     {
         ExcelStyleDialog dialog(nullptr, "Study");

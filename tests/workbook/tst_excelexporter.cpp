@@ -3,6 +3,8 @@
 #include "workbook/excelexporter.h"
 #include "workbook/xlsxwriter.h"
 
+#include "testlocale.h"
+
 #include <QJsonArray>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -53,6 +55,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void shortenSheetName_data()
     {
         QTest::addColumn<QString>("name");

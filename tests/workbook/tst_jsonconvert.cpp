@@ -4,6 +4,8 @@
 #include "workbook/jsonconvert.h"
 #include "model/study.h"
 
+#include "testlocale.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
@@ -41,6 +43,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void textAndCsv()
     {
         JsonConvert text;

@@ -1,6 +1,8 @@
 #include "workbook/parserexception.h"
 #include "workbook/stylespecparser.h"
 
+#include "testlocale.h"
+
 #include <QtTest>
 
 class TestStyleSpecParser : public QObject
@@ -16,6 +18,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void faults_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -1,5 +1,6 @@
 #include "base/datetexttojulian.h"
 #include "movableclock.h"
+#include "testlocale.h"
 #include "workbook/datevalue.h"
 #include "workbook/sharedstringtable.h"
 #include "workbook/xlsxsheet.h"
@@ -46,6 +47,7 @@ class TestXlsxValues : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { applyTestLocale(); }
     void isNumber_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -244,6 +246,27 @@ private slots:
             QCOMPARE(table.indexOf(kept, &isNew), 2u);
             QVERIFY(!isNew);
         }
+    }
+
+    void leftUtf16Units_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("short text") << QByteArray("abc") << 5 << QByteArray("abc");
+        QTest::newRow("ASCII") << QByteArray("abcdef") << 4 << QByteArray("abcd");
+        QTest::newRow("three-byte character kept whole") << QByteArray("ab\xE6\x97\xA5" "cd") << 3
+                                                          << QByteArray("ab\xE6\x97\xA5");
+        QTest::newRow("pair does not fit") << QByteArray("ab\xF0\x9F\x98\x80") << 3 << QByteArray("ab");
+        QTest::newRow("pair fits") << QByteArray("ab\xF0\x9F\x98\x80" "c") << 4 << QByteArray("ab\xF0\x9F\x98\x80");
+    }
+
+    void leftUtf16Units()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, units);
+        QFETCH(QByteArray, head);
+        QCOMPARE(LeftUtf16Units(text, units), head);
     }
 
     void sharedStrings()

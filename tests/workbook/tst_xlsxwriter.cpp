@@ -4,6 +4,8 @@
 #include "workbook/xlsx_internal_error.h"
 #include "workbook/xlsxwriter.h"
 
+#include "testlocale.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -64,6 +66,7 @@ private:
 private slots:
     void initTestCase()
     {
+        applyTestLocale();
         QVERIFY(m_tmp.isValid());
         QVERIFY(m_out.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
@@ -290,6 +293,60 @@ private slots:
         QCOMPARE(sheetOf(book, 0).value("title").toString(), QString("Control chars"));
         const QJsonObject c = OpenpyxlReader::cell(book, 0, 0, 0);
         QCOMPARE(c.value(escaped ? "raw" : "v").toString(), QString::fromUtf8(text));
+    }
+
+    void longCellTextsAreCutWithAWarning_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("kind"); // 0 AddString, 1 AddNumber, 2 AddDate
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("cut");
+        const QByteArray limit(32767, 'x');
+        QTest::newRow("just fits") << limit << 0 << QString::fromLatin1(limit) << false;
+        QTest::newRow("one character over") << limit + "y" << 0 << QString::fromLatin1(limit) << true;
+        QTest::newRow("40,000 characters") << QByteArray(40000, 'z') << 0 << QString(32767, 'z') << true;
+        // Two bytes per character: the limit counts characters, not bytes.
+        QTest::newRow("umlauts") << QByteArray("\xC3\xA4").repeated(40000) << 0 << QString(32767, QChar(0xE4))
+                                 << true;
+        // A character outside the basic plane counts twice and is never split.
+        QTest::newRow("emoji") << QByteArray("\xF0\x9F\x98\x80").repeated(20000) << 0
+                               << QString::fromUtf8(QByteArray("\xF0\x9F\x98\x80").repeated(16383)) << true;
+        QTest::newRow("long value of a number cell") << QByteArray(40000, '9') << 1 << QString(32767, '9') << true;
+        QTest::newRow("long value of a date cell") << QByteArray(40000, 'd') << 2 << QString(32767, 'd') << true;
+    }
+
+    void longCellTextsAreCutWithAWarning()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, kind);
+        QFETCH(QString, kept);
+        QFETCH(bool, cut);
+        const QString path = m_out.filePath("long.xlsx");
+        QByteArray log;
+        {
+            auto w = openWriter(path);
+            const quint32 s = w->AddSheet("Notes & Texts");
+            w->AddString("first row", 0, s);
+            w->NewRow(s);
+            w->AddString("before", 0, s);
+            if (kind == 0)
+                w->AddString(text, 0, s);
+            else if (kind == 1)
+                w->AddNumber(text, "0", 0, s);
+            else
+                w->AddDate(text, "YYYY/MM/DD", 0, s, 0, 0);
+            w->AddString("after", 0, s);
+            w->Close();
+            log = w->warnings();
+        }
+        const QByteArray warning = "Warning: the text of cell B2 in sheet Notes & Texts is longer than 32767 "
+                                   "characters. Cut to 32767 characters.\n";
+        QCOMPARE(log.contains(warning), cut);
+        QCOMPARE(log.count("Cut to"), cut ? 1 : 0);
+        const QJsonObject book = readBack(path);
+        QVERIFY(!book.isEmpty());
+        QCOMPARE(OpenpyxlReader::cell(book, 0, 1, 1).value("v").toString(), kept);
+        QCOMPARE(OpenpyxlReader::cell(book, 0, 1, 2).value("v").toString(), QString("after"));
     }
 
     void sheetNames()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+// A data type of the built-in reports, declared for them and filled by none of
+// the operations of this system; it is built empty and released whole.
+class CrfPerWeek : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit CrfPerWeek(QObject *parent = nullptr);
+
+    QPointer<QObject> reference;
+    QMap<int, QVariant> values;
+};

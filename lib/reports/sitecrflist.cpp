@@ -1,0 +1,8 @@
+#include "reports/sitecrflist.h"
+
+SiteCrfList::SiteCrfList(QObject *parent)
+    : QObject(parent)
+{
+}
+
+#include "moc_sitecrflist.cpp"

@@ -1,0 +1,3 @@
+#include "widgets/loginconfirmer.h"
+
+LoginConfirmer::~LoginConfirmer() = default;
