@@ -2,6 +2,7 @@
 
 #include "base/writablepath.h"
 #include "export/exportinfo.h"
+#include "net/ztkeyring.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,6 +74,15 @@ QString appended(const QString &list, const QString &value)
 
 ExportCommandLine::ExportCommandLine()
     : m_environment([](const char *name) { return qEnvironmentVariable(name); })
+    , m_passwordLookup([](const QString &server, const QString &user, QString *password, QString *error) {
+        // The user's own saved-password store, as ZTkeyring keeps it.
+        ZTkeyring keyring(true);
+        if (keyring.open() && keyring.find(server, user, *password))
+            return true;
+        *error = keyring.errorString();
+        password->clear();
+        return false;
+    })
 {
 }
 

@@ -14,7 +14,9 @@
 #include "model/study.h"
 #include "net/db.h"
 #include "net/dbevent.h"
+#include "audit/auditdata.h"
 #include "reports/imagelogmap.h"
+#include "reports/scheduledata.h"
 #include "reports/recordkeymap.h"
 #include "workbook/xlsxwriter.h"
 
@@ -316,6 +318,90 @@ bool ExportEngine::requestViewLists()
     return waitFor(m_session->connection()->getViewLists(this));
 }
 
+// ---- the special exports ---------------------------------------------------------------------
+
+bool ExportEngine::exportOdm(const QString &events, const QString &sites, const QString &subjects,
+                             const QString &description, const QString &studyDescription,
+                             const QString &protocolName, bool systemFields, bool fieldAlias, bool rawData)
+{
+    if (!connected())
+        return false;
+    m_odmMode = true;
+    m_rawWriteOk = true;
+    const bool ok = waitFor(m_session->connection()->exportOdm(this, events, sites, subjects, description,
+                                                                  studyDescription, protocolName, systemFields,
+                                                                  fieldAlias, rawData));
+    m_odmMode = false;
+    if (ok && m_rawOutput && !m_rawWriteOk) {
+        m_errorText = tr("unable to write the ODM document.");
+        return false;
+    }
+    return ok;
+}
+
+void ExportEngine::writeRaw(const QByteArray &data)
+{
+    m_rawWriteOk = true;
+    if (m_rawOutput && m_rawOutput->isOpen())
+        m_rawWriteOk = m_rawOutput->write(data) == data.size();
+}
+
+bool ExportEngine::exportSchedule(const QString &path, qint64 subject, int site, bool internal, bool rowColour,
+                                  bool statusColour)
+{
+    delete m_schedule.data();
+    m_schedule = new ScheduleData(this);
+    m_schedule->setStudy(m_study.data());
+    if (!connected())
+        return false;
+    QString title = tr("All Subjects");
+    int request = 0;
+    DB *db = m_session->connection();
+    if (subject >= 0) {
+        title = tr("Subject %1").arg(subject);
+        request = db->getSubjectSchedule(this, quint64(subject), internal);
+    } else if (site >= 0) {
+        title = tr("Site %1").arg(site);
+        request = db->getSiteSchedule(this, quint32(site), internal);
+    } else {
+        request = db->getStudySchedule(this, internal);
+    }
+    if (!waitFor(request))
+        return false;
+    QString error;
+    const QString result = m_schedule->writeWorkbook(error, path, title, QString(), rowColour ? 0xFFFFFF : 0xF00FFF,
+                                                     statusColour, QString(), m_study && m_study->usesSubjectAlias());
+    m_errorText = result;
+    return result.isEmpty();
+}
+
+bool ExportEngine::exportHistory(const QString &path, qint64 subject, int visit, int plate)
+{
+    delete m_history.data();
+    m_history = new AuditData(this);
+    m_history->setStudy(m_study.data());
+    if (!connected())
+        return false;
+    DB *db = m_session->connection();
+    const quint64 id = quint64(qMax<qint64>(subject, 0));
+    int request = 0;
+    if (visit < 0 && plate < 1)
+        request = db->getSubjectAuditTrace(this, id);
+    else if (plate < 1)
+        request = db->getVisitAuditTrace(this, id, quint32(visit));
+    else if (visit < 0)
+        request = db->getPlateAuditTrace(this, id, quint32(plate));
+    else
+        request = db->getRecordAuditTrace(this, id, quint32(visit), quint32(plate));
+    if (!waitFor(request))
+        return false;
+    const QString result = m_history->saveAsExcel(path, AuditData::DataSheet | AuditData::QuerySheet
+                                                            | AuditData::ReasonSheet,
+                                                  0, QString(), m_study && m_study->usesSubjectAlias());
+    m_errorText = result;
+    return result.isEmpty();
+}
+
 // ---- replies ----------------------------------------------------------------------------------
 
 bool ExportEngine::event(QEvent *event)
@@ -353,6 +439,9 @@ bool ExportEngine::receive(const DBEvent &reply)
         {"nimbrel/keysinfobyfield", true, nullptr},
         {"nimbrel/imagelog", true, nullptr},
         {"nimbrel/viewlists", false, &ExportEngine::readViewLists},
+        {"nimbrel/scheduleinfo", true, nullptr},
+        {"nimbrel/audittrace", true, nullptr},
+        {"nimbrel/odm", true, nullptr},
     };
     for (const Kind &k : kinds) {
         if (kind != QLatin1String(k.name))
@@ -372,6 +461,11 @@ bool ExportEngine::receive(const DBEvent &reply)
         return true;
     }
     if (json) {
+        if (m_odmMode) {
+            writeRaw(reply.path.contains(QLatin1String("compress")) ? ReplyLines::inflated(reply.body()) : reply.body());
+            emit RequestProcessed(status);
+            return true;
+        }
         // A failed reply has no rows: its error text stays the message.
         if (!m_reportName.isEmpty()) {
             const QByteArray body = reply.path.contains(QLatin1String("compress")) ? ReplyLines::inflated(reply.body())
@@ -417,6 +511,21 @@ void ExportEngine::readReply(const DBEvent &reply, bool compressed, void (Export
     } else if (kind == QLatin1String("nimbrel/imagelog")) {
         if (m_imageLog)
             m_imageLog->read(ReplyLines::inflated(body));
+    } else if (kind == QLatin1String("nimbrel/scheduleinfo")) {
+        if (m_schedule) {
+            const QByteArray text = ReplyLines::inflated(body);
+            QTextStream stream(text);
+            m_schedule->parseReply(stream);
+        }
+    } else if (kind == QLatin1String("nimbrel/audittrace")) {
+        if (m_history) {
+            const QByteArray text = ReplyLines::inflated(body);
+            QTextStream stream(text);
+            m_history->clear();
+            m_history->readAudit(stream, false);
+        }
+    } else if (kind == QLatin1String("nimbrel/odm")) {
+        writeRaw(ReplyLines::inflated(body));
     } else {
         ReplyLines lines(body, compressed);
         (this->*reader)(lines);

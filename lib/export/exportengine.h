@@ -16,7 +16,10 @@
 
 class DBEvent;
 class ExportRecord;
+class AuditData;
 class ExportSession;
+class QIODevice;
+class ScheduleData;
 class ExpInfoExt;
 class FieldData;
 class JsonConvertExt;
@@ -60,6 +63,8 @@ public:
     void setListingStream(QTextStream *stream) { m_listingStream = stream; }
 
     void setOutputStream(QTextStream *stream) { m_outStream = stream; }
+    // Where ODM documents go as they arrive (not owned).
+    void setRawOutput(QIODevice *device) { m_rawOutput = device; }
     void setWorkbook(XlsxWriter *workbook) { m_workbook = workbook; }
 
     // ---- job entries: rows written, 0 when criteria matched nobody, -1 on failure ------
@@ -69,6 +74,16 @@ public:
     int exportModulePlate(int plate);
     QList<int> modulePlateNumbers() const;
     const QList<ModuleRef *> *moduleRefsOfPlate(int plate) const;
+
+    // ---- the special exports: true on success ----------------------------------------------
+    bool exportOdm(const QString &events, const QString &sites, const QString &subjects, const QString &description,
+                   const QString &studyDescription, const QString &protocolName, bool systemFields, bool fieldAlias,
+                   bool rawData);
+    // Subject -1 and site -1: every subject.
+    bool exportSchedule(const QString &path, qint64 subject, int site, bool internal, bool rowColour,
+                        bool statusColour);
+    // Visit below 0 and plate below 1: every record of the subject.
+    bool exportHistory(const QString &path, qint64 subject, int visit, int plate);
 
     // ---- preparing jobs --------------------------------------------------------------
     bool prepareModuleJob(ExpInfoExt *job);
@@ -158,6 +173,7 @@ private:
     bool resolveColumns(bool moduleJob);
     QString parseCriterion(const QString &criterion, Criterion *parsed);
     void listOut(const QString &text);
+    void writeRaw(const QByteArray &data);
 
     QPointer<Study> m_study;
     ExportSession *m_session = nullptr;
@@ -189,6 +205,11 @@ private:
     JsonConvertExt *m_viewConverter = nullptr;
     std::unique_ptr<PltFieldMap> m_plateColumnMap;
     int m_lastRequestId = 0;
+    QIODevice *m_rawOutput = nullptr;
+    bool m_odmMode = false;
+    bool m_rawWriteOk = true;
+    QPointer<ScheduleData> m_schedule;
+    QPointer<AuditData> m_history;
     // Text rows of plate records: which columns are the record's own text unchanged (by
     // field index, -1 for the others), built once per reply; and the row being written.
     struct TextColumn

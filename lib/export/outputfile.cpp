@@ -1,6 +1,7 @@
 #include "export/outputfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 OutputFile::OutputFile(const QString &path)
     : m_path(path)
@@ -12,8 +13,23 @@ OutputFile::~OutputFile()
     discard();
 }
 
+QIODevice *OutputFile::device() const
+{
+    return m_direct ? static_cast<QIODevice *>(m_direct.get()) : m_file.get();
+}
+
 bool OutputFile::open(bool append)
 {
+    const QFileInfo target(m_path);
+    if (target.exists() && !target.isFile()) {
+        m_direct = std::make_unique<QFile>(m_path);
+        if (!m_direct->open(QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::NotOpen))) {
+            m_error = m_direct->errorString();
+            m_direct.reset();
+            return false;
+        }
+        return true;
+    }
     m_file = std::make_unique<QSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_error = m_file->errorString();
@@ -41,6 +57,13 @@ bool OutputFile::open(bool append)
 
 bool OutputFile::commit()
 {
+    if (m_direct) {
+        const bool ok = m_direct->flush();
+        if (!ok)
+            m_error = m_direct->errorString();
+        m_direct.reset();
+        return ok;
+    }
     if (!m_file)
         return false;
     const bool ok = m_file->commit();
@@ -52,6 +75,7 @@ bool OutputFile::commit()
 
 void OutputFile::discard()
 {
+    m_direct.reset();
     if (!m_file)
         return;
     m_file->cancelWriting();

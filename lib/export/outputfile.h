@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -7,7 +8,8 @@
 
 // A text output that replaces its file only when it is finished: it is written beside the
 // file and put in its place by one rename, so a run that fails leaves the old file as it
-// was. In append mode the old content is copied in first.
+// was. In append mode the old content is copied in first. A name that is no regular file
+// (a device such as /dev/stdout, a pipe) is written directly: nothing is put in its place.
 class OutputFile
 {
 public:
@@ -17,7 +19,7 @@ public:
     OutputFile &operator=(const OutputFile &) = delete;
 
     bool open(bool append);
-    QIODevice *device() const { return m_file.get(); }
+    QIODevice *device() const;
     QString path() const { return m_path; }
     // Puts the finished file in place; false (the old file untouched) when that fails.
     bool commit();
@@ -28,5 +30,6 @@ public:
 private:
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QFile> m_direct;
     QString m_error;
 };
