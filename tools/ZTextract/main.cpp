@@ -24,7 +24,8 @@ void printUsage()
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2) {
+    // Fewer than two words after the program's name: nothing to run.
+    if (argc < 3) {
         printUsage();
         return 0;
     }
