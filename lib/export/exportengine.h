@@ -220,4 +220,6 @@ private:
     std::vector<TextColumn> m_textPlan;
     bool m_textPlanReady = false;
     QString m_rowText;
+    QByteArray m_cellBytes;
+    QByteArray m_formatBytes;
 };

@@ -80,6 +80,25 @@ QString textPiece(const QString &value, const ColumnSpec &column)
     return QString();
 }
 
+// UTF-8 of a cell text into a buffer kept from cell to cell: plain ASCII without a new
+// allocation.
+void utf8Into(QByteArray &out, QStringView text)
+{
+    const qsizetype size = text.size();
+    const char16_t *in = text.utf16();
+    char16_t high = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        high |= in[i];
+    if (high >= 0x80) {
+        out = text.toUtf8();
+        return;
+    }
+    out.resize(size);
+    char *bytes = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(in[i]);
+}
+
 QString exportDayText(const QString &date, const QString &format)
 {
     const qint64 day = FieldDate::exportDay(date, format, 1990);
@@ -275,8 +294,8 @@ QString ExportEngine::formatFieldValue(const FieldData *definition, const Column
             return value;
         const QString text = column.subStart >= 0 ? substringOf(zeroFilled(value, store), column) : value;
         cell.format = field ? field->getFormat() : QString();
-        if (cell.format.isEmpty() && !text.isEmpty())
-            cell.format = NumberText::pattern(text);
+        if (cell.format.isEmpty())
+            cell.format = text; // a number's own text is its pattern
         cell.kind = CellFormat::Number;
         return text;
     }
@@ -375,20 +394,25 @@ void ExportEngine::writeCell(const QString &text, const CellFormat &cell)
 {
     if (!m_workbook)
         return;
+    utf8Into(m_cellBytes, text);
     switch (cell.kind) {
     case CellFormat::Number: {
-        const QString pattern = cell.format.isEmpty() ? NumberText::pattern(text) : cell.format;
-        if (NumberText::roundTrips(text, pattern))
-            m_workbook->AddNumber(text.toUtf8(), cell.format.toUtf8(), 0, m_sheet);
-        else
-            m_workbook->AddString(text.toUtf8(), 0, m_sheet);
+        // A text that is a number is its own pattern ("+5" and ".5" are not numbers).
+        const QString &pattern = cell.format.isEmpty() ? text : cell.format;
+        if (NumberText::roundTrips(text, pattern)) {
+            utf8Into(m_formatBytes, cell.format);
+            m_workbook->AddNumber(m_cellBytes, m_formatBytes, 0, m_sheet);
+        } else {
+            m_workbook->AddString(m_cellBytes, 0, m_sheet);
+        }
         return;
     }
     case CellFormat::Date:
-        m_workbook->AddDate(text.toUtf8(), cell.format.toUtf8(), 0, m_sheet, cell.pivotYear, cell.dateRounding);
+        utf8Into(m_formatBytes, cell.format);
+        m_workbook->AddDate(m_cellBytes, m_formatBytes, 0, m_sheet, cell.pivotYear, cell.dateRounding);
         return;
     default:
-        m_workbook->AddString(text.toUtf8(), 0, m_sheet);
+        m_workbook->AddString(m_cellBytes, 0, m_sheet);
         return;
     }
 }

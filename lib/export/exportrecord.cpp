@@ -9,6 +9,7 @@ void ExportRecord::read(QStringView line)
         std::copy(line.begin(), line.end(), m_line.data());
     if (!m_owned.isEmpty())
         m_owned.clear();
+    m_statusRead = false;
     m_values.clear();
     const QStringView text(m_line);
     qsizetype start = 0;
@@ -20,6 +21,7 @@ void ExportRecord::read(QStringView line)
 
 void ExportRecord::reset(int count)
 {
+    m_statusRead = false;
     m_owned.clear();
     m_values.assign(size_t(qMax(count, 0)), Value());
 }
@@ -38,6 +40,7 @@ void ExportRecord::set(int i, QStringView value, int source)
 {
     if (i < 0 || i >= int(m_values.size()))
         return;
+    m_statusRead = m_statusRead && i != 0;
     m_values[size_t(i)] = {value, source};
 }
 
@@ -46,7 +49,17 @@ void ExportRecord::setText(int i, const QString &text, int source)
     if (i < 0 || i >= int(m_values.size()))
         return;
     m_owned.append(text);
+    m_statusRead = m_statusRead && i != 0;
     m_values[size_t(i)] = {QStringView(m_owned.constLast()), source};
+}
+
+int ExportRecord::status() const
+{
+    if (!m_statusRead) {
+        m_status = number(0);
+        m_statusRead = true;
+    }
+    return m_status;
 }
 
 int ExportRecord::number(int i) const

@@ -30,7 +30,7 @@ public:
     // Keeps its own copy of the text.
     void setText(int i, const QString &text, int source);
 
-    int status() const { return number(0); }
+    int status() const;
     int level() const { return number(1); }
     int plate() const { return number(4); }
     int visit() const { return number(5); }
@@ -50,5 +50,7 @@ private:
     };
     QString m_line;
     QStringList m_owned;
+    mutable int m_status = -1; // read on first use, -1 until then
+    mutable bool m_statusRead = false;
     std::vector<Value> m_values;
 };

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -88,7 +89,20 @@ QByteArray reducedNumberFormat(const QByteArray &format)
     if (format.isEmpty() || format == "0")
         return format;
     const int point = format.indexOf('.');
-    QByteArray reduced = point < 0 ? QByteArray("0") : "0" + format.mid(point);
+    // The common forms "0" and "0.00..." come from a table, without a new text per cell.
+    static const std::array<QByteArray, 32> plain = [] {
+        std::array<QByteArray, 32> forms;
+        forms[0] = "0";
+        for (int n = 1; n < 32; ++n)
+            forms[size_t(n)] = "0." + QByteArray(n, '0');
+        return forms;
+    }();
+    if (point < 0)
+        return plain[0];
+    const int decimals = format.size() - point - 1;
+    if (decimals < 32 && format.indexOf('.', point + 1) < 0)
+        return decimals == 0 ? QByteArray("0.") : plain[size_t(decimals)];
+    QByteArray reduced = "0" + format.mid(point);
     for (char &c : reduced) {
         if (c != '.')
             c = '0';
