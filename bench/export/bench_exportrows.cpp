@@ -36,6 +36,17 @@ int main(int argc, char **argv)
     }
     const QByteArray compressed = qCompress(body);
     body.clear();
+    {
+        // The share of inflating and cutting the reply into lines alone.
+        QElapsedTimer inflating;
+        inflating.start();
+        ReplyLines only(compressed, true);
+        QByteArrayView line;
+        qint64 count = 0;
+        while (only.nextBytes(&line))
+            ++count;
+        std::printf("inflating %lld lines: %.2f s\n", static_cast<long long>(count), inflating.nsecsElapsed() / 1e9);
+    }
     ExportInfo settings;
     settings.setStudy(study.get());
     ExportEngine engine;

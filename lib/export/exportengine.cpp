@@ -151,6 +151,7 @@ int ExportEngine::exportModulePlate(int plate)
             m_currentPlate = plate;
             ReplyLines lines(body, true);
             writeModuleRows(lines);
+            flushRows();
             return m_rowCount;
         }
     }
@@ -531,8 +532,7 @@ void ExportEngine::readReply(const DBEvent &reply, bool compressed, void (Export
         (this->*reader)(lines);
     }
     // Rows are buffered while a reply is read and reach the output when it is done.
-    if (m_outStream)
-        m_outStream->flush();
+    flushRows();
 }
 
 void ExportEngine::readModulePlate(const QByteArray &compressedBody)

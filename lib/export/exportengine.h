@@ -160,6 +160,8 @@ private:
     bool permitsLevel(const ExportRecord &record) const;
     bool permitsBlinded(int plate, int fieldNumber, qint64 subject, int visit) const;
     void writeRow(const QString &line);
+    // Puts the rows kept back into the output.
+    void flushRows();
     bool readRecordLine(const QString &line, ExportRecord &record) const;
     void missedAsDataRecord(const ExportRecord &missed, ExportRecord &record, QString &storage) const;
     void writeMetadataRows(ReplyLines &lines, int kind);
@@ -221,5 +223,6 @@ private:
     bool m_textPlanReady = false;
     QString m_rowText;
     QByteArray m_cellBytes;
+    QByteArray m_outBytes;
     QByteArray m_formatBytes;
 };

@@ -33,6 +33,24 @@ QString stampDate(QStringView stamp)
     return (words.size() >= 3 ? words.at(1) : words.at(0)).toString();
 }
 
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype size = text.size();
+    const char16_t *in = text.utf16();
+    char16_t high = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        high |= in[i];
+    if (high >= 0x80) {
+        out += text.toUtf8();
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + size);
+    char *bytes = out.data() + start;
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(in[i]);
+}
+
 bool isMissedLine(const QString &line)
 {
     return line.size() > 2 && line.at(0) == QLatin1Char('d') && line.at(2) == QLatin1Char('0');
@@ -72,12 +90,33 @@ bool ExportEngine::permitsBlinded(int plate, int fieldNumber, qint64 subject, in
     return permissions && permissions->canSeeBlinded(quint64(subject), visit, plate);
 }
 
+void ExportEngine::flushRows()
+{
+    if (!m_outStream)
+        return;
+    m_outStream->flush();
+    if (!m_outBytes.isEmpty() && m_outStream->device()) {
+        if (m_outStream->device()->write(m_outBytes) != m_outBytes.size())
+            m_outStream->setStatus(QTextStream::WriteFailed);
+        m_outBytes.resize(0);
+    }
+}
+
 void ExportEngine::writeRow(const QString &line)
 {
     if (m_workbook) {
         m_workbook->NewRow(m_sheet);
     } else if (m_outStream) {
-        *m_outStream << line << '\n';
+        // Rows go to the stream's device as UTF-8 in large blocks, past the stream's own
+        // conversion; a stream without a device (a string) takes them as text.
+        if (!m_outStream->device()) {
+            *m_outStream << line << '\n';
+        } else {
+            appendUtf8(m_outBytes, line);
+            m_outBytes += '\n';
+            if (m_outBytes.size() >= 64 * 1024)
+                flushRows();
+        }
     }
     ++m_rowCount;
 }
@@ -114,20 +153,26 @@ void ExportEngine::writePlateRows(ReplyLines &lines)
     PltEval *eval = m_job->expressionText.isEmpty() ? nullptr : m_job->plateEval.get();
     ExportRecord missed;
     ExportRecord record;
-    QString line;
+    QByteArrayView bytes;
     QString converted;
-    while (lines.next(&line)) {
-        if (line.isEmpty() || line.at(0) != QLatin1Char('d') || !filters.matchesPattern(line))
+    while (lines.nextBytes(&bytes)) {
+        if (bytes.isEmpty() || bytes.at(0) != 'd')
             continue;
-        const bool wasMissed = isMissedLine(line);
+        // Data lines are decoded and split in one pass, straight from the reply's bytes.
+        const bool wasMissed = bytes.size() > 2 && bytes.at(2) == '0';
         if (wasMissed) {
+            const QString line = QString::fromUtf8(bytes);
+            if (!filters.matchesPattern(line))
+                continue;
             missed.read(line.mid(2) + (line.endsWith(QLatin1Char('|')) ? QString() : QStringLiteral("|")));
             if (!filters.acceptsStatus(missed.status()) || !filters.acceptsLevel(missed.level())
                 || !filters.acceptsCreated(missed.value(9)) || !filters.acceptsModified(missed.value(10)))
                 continue;
             missedAsDataRecord(missed, record, converted);
         } else {
-            record.read(QStringView(line).mid(2));
+            record.readLine(bytes, 2);
+            if (!filters.matchesPattern(record.line()))
+                continue;
         }
         const qint64 subject = record.subject();
         if (!acceptsSubjectByCriteria(subject) || !filters.acceptsSiteOf(subject) || !filters.acceptsSubject(subject)

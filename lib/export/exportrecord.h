@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -19,6 +20,11 @@ public:
     // The values of a line given without its "d|"; a last value without "|" is dropped.
     // The record keeps its own copy of the text, in storage it reuses from line to line.
     void read(QStringView line);
+    // A whole reply line as bytes: decoded from UTF-8 (plain ASCII without a decoder) and
+    // split in one pass, its values read from position skip on ("d|" is 2).
+    void readLine(QByteArrayView bytes, qsizetype skip);
+    // The whole line of readLine().
+    QStringView line() const { return m_line; }
     // A row of count empty values without sources.
     void reset(int count);
 
@@ -43,6 +49,8 @@ public:
     QString joined() const;
 
 private:
+    void split(qsizetype skip);
+
     struct Value
     {
         QStringView text;

@@ -95,13 +95,22 @@ bool ReplyLines::fill()
 
 bool ReplyLines::next(QString *line)
 {
+    QByteArrayView bytes;
+    if (!nextBytes(&bytes))
+        return false;
+    assignUtf8(line, bytes.data(), bytes.size());
+    return true;
+}
+
+bool ReplyLines::nextBytes(QByteArrayView *line)
+{
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n', m_position);
         if (end >= 0) {
             qsizetype stop = end;
             if (stop > m_position && m_buffer.at(stop - 1) == '\r')
                 --stop;
-            assignUtf8(line, m_buffer.constData() + m_position, stop - m_position);
+            *line = QByteArrayView(m_buffer.constData() + m_position, stop - m_position);
             m_position = end + 1;
             return true;
         }
@@ -111,7 +120,7 @@ bool ReplyLines::next(QString *line)
             qsizetype stop = m_buffer.size();
             if (m_buffer.at(stop - 1) == '\r')
                 --stop;
-            assignUtf8(line, m_buffer.constData() + m_position, stop - m_position);
+            *line = QByteArrayView(m_buffer.constData() + m_position, stop - m_position);
             m_position = m_buffer.size();
             return true;
         }

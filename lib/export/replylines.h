@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
 
     // The next line without its line end (LF or CR LF), decoded from UTF-8; false at the end.
     bool next(QString *line);
+    // The same line as its bytes, valid until the next call.
+    bool nextBytes(QByteArrayView *line);
     // True when a compressed body was broken; the lines read until then stay valid.
     bool failed() const { return m_failed; }
 

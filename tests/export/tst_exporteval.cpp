@@ -46,6 +46,8 @@ private slots:
     void subjectAliasesCompareAsText();
     void moduleExpressions();
     void noDefinitionsNoMatch();
+    void recordLines_data();
+    void recordLines();
 
 private:
     std::unique_ptr<Study> m_study;
@@ -190,6 +192,38 @@ void tst_ExportEval::noDefinitionsNoMatch()
     ModEval modules(m_study.get());
     QVERIFY(!modules.setExpression(QStringLiteral("1")));
     QCOMPARE(modules.message(), QStringLiteral("No study and module definition"));
+}
+
+// A reply line read as bytes is the same record as its decoded text, and its key numbers
+// read as Qt reads them.
+void tst_ExportEval::recordLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << QByteArray("d|1|2|0000/0000000|254|2|10|1003|a|b|");
+    QTest::newRow("negative and large numbers") << QByteArray("d|-1|2147483647|x|254|99999999999|-0|123456789012345|");
+    QTest::newRow("signs and blanks") << QByteArray("d|+1| 2|3 |254|2|1|+1003|");
+    QTest::newRow("not numbers") << QByteArray("d|a||1e3|254|0x10|1.5|10O3|");
+    QTest::newRow("non-ASCII text") << QByteArray("d|1|1|Gr\xC3\xB6\xC3\x9Fe|254|2|1|1001|\xE6\x97\xA5|");
+    QTest::newRow("last value without bar") << QByteArray("d|1|1|x|254|2|1|1001|tail");
+    QTest::newRow("short line") << QByteArray("d|");
+}
+
+void tst_ExportEval::recordLines()
+{
+    QFETCH(QByteArray, line);
+    ExportRecord fromBytes;
+    fromBytes.readLine(line, 2);
+    const QString text = QString::fromUtf8(line);
+    ExportRecord fromText;
+    fromText.read(QStringView(text).mid(2));
+    QCOMPARE(fromBytes.size(), fromText.size());
+    QCOMPARE(fromBytes.line(), QStringView(text));
+    for (int i = 0; i < fromText.size(); ++i)
+        QCOMPARE(fromBytes.value(i), fromText.value(i));
+    for (int i = 0; i < fromText.size(); ++i)
+        QCOMPARE(fromBytes.number(i), fromText.value(i).toInt());
+    QCOMPARE(fromBytes.subject(), fromText.value(6).toLongLong());
+    QCOMPARE(fromBytes.status(), fromText.value(0).toInt());
 }
 
 QTEST_GUILESS_MAIN(tst_ExportEval)
