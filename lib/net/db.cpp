@@ -359,7 +359,7 @@ void DB::slotReqFinished(int id, QNetworkReply *reply)
             if (reply->isOpen()) {
                 // The body is handed over as it is, without a second copy of a large reply;
                 // the position stands at its end as after a write.
-                event->buffer.buffer() = reply->readAll();
+                event->buffer.buffer() = network ? network->takeBody(reply) : reply->readAll();
                 event->buffer.seek(event->buffer.size());
             }
         }
