@@ -143,36 +143,34 @@ QByteArray rangesText(QList<quint64> subjects)
     return items.join(',');
 }
 
+// The "q|" or "r|" lines of the records the user may read, each at its own level.
+ScriptedReply metadataLines(CommandContext &context, int study, const char *prefix, const char *kind)
+{
+    ExportScope scope;
+    ScriptedReply failure;
+    if (!loadScope(context, study, &scope, &failure))
+        return failure;
+    const RecordFilter filter(context.request, scope);
+    const QByteArray body = storedLines(context, study, 0, prefix,
+                                        [&](quint64 subject, const StudyStore::StoredRecord &record, const QByteArray &line) {
+        return filter.passes(subject, record.visit, record.plate, fieldsOf(line, 2).value(1).toInt());
+    });
+    return ScriptedReply::nimbrel(kind, body);
+}
+
 } // namespace
 
-ExportCommands::ExportCommands()
+void ExportCommands::addTo(QHash<QString, Handler> &commands)
 {
-    m_commands.insert(QStringLiteral("exportplate"), &ExportCommands::exportPlate);
-    m_commands.insert(QStringLiteral("exportlost"), &ExportCommands::exportLost);
-    m_commands.insert(QStringLiteral("qcs"), &ExportCommands::queries);
-    m_commands.insert(QStringLiteral("reasons"), &ExportCommands::reasons);
-    m_commands.insert(QStringLiteral("newrecords"), &ExportCommands::newRecords);
-    m_commands.insert(QStringLiteral("pidsbyfield"), &ExportCommands::subjectsByField);
-    m_commands.insert(QStringLiteral("getimagelog"), &ExportCommands::imageLog);
-    m_commands.insert(QStringLiteral("audittrace"), &ExportCommands::auditTrace);
-    m_commands.insert(QStringLiteral("odm"), &ExportCommands::odm);
-}
-
-bool ExportCommands::has(const QString &command) const
-{
-    return m_commands.contains(command);
-}
-
-ScriptedReply ExportCommands::run(const QString &command, CommandContext &context) const
-{
-    const Handler handler = m_commands.value(command);
-    if (!handler)
-        return ScriptedReply::error(404, "Unknown command");
-    if (!context.session.valid)
-        return ScriptedReply::sessionGone();
-    if (context.session.study == 0)
-        return ScriptedReply::error(409, "No study selected");
-    return handler(context, context.session.study);
+    commands.insert(QStringLiteral("exportplate"), &ExportCommands::exportPlate);
+    commands.insert(QStringLiteral("exportlost"), &ExportCommands::exportLost);
+    commands.insert(QStringLiteral("qcs"), &ExportCommands::queries);
+    commands.insert(QStringLiteral("reasons"), &ExportCommands::reasons);
+    commands.insert(QStringLiteral("newrecords"), &ExportCommands::newRecords);
+    commands.insert(QStringLiteral("pidsbyfield"), &ExportCommands::subjectsByField);
+    commands.insert(QStringLiteral("getimagelog"), &ExportCommands::imageLog);
+    commands.insert(QStringLiteral("audittrace"), &ExportCommands::auditTrace);
+    commands.insert(QStringLiteral("odm"), &ExportCommands::odm);
 }
 
 ScriptedReply ExportCommands::exportPlate(CommandContext &context, int study)
@@ -212,30 +210,12 @@ ScriptedReply ExportCommands::exportLost(CommandContext &context, int study)
 
 ScriptedReply ExportCommands::queries(CommandContext &context, int study)
 {
-    ExportScope scope;
-    ScriptedReply failure;
-    if (!loadScope(context, study, &scope, &failure))
-        return failure;
-    const RecordFilter filter(context.request, scope);
-    const QByteArray body = storedLines(context, study, 0, "q|",
-                                        [&](quint64 subject, const StudyStore::StoredRecord &record, const QByteArray &line) {
-        return filter.passes(subject, record.visit, record.plate, fieldsOf(line, 2).value(1).toInt());
-    });
-    return ScriptedReply::nimbrel("qcs", body);
+    return metadataLines(context, study, "q|", "qcs");
 }
 
 ScriptedReply ExportCommands::reasons(CommandContext &context, int study)
 {
-    ExportScope scope;
-    ScriptedReply failure;
-    if (!loadScope(context, study, &scope, &failure))
-        return failure;
-    const RecordFilter filter(context.request, scope);
-    const QByteArray body = storedLines(context, study, 0, "r|",
-                                        [&](quint64 subject, const StudyStore::StoredRecord &record, const QByteArray &line) {
-        return filter.passes(subject, record.visit, record.plate, fieldsOf(line, 2).value(1).toInt());
-    });
-    return ScriptedReply::nimbrel("reasons", body);
+    return metadataLines(context, study, "r|", "reasons");
 }
 
 // The queue of new pages: "status|level|image|study|plate|visit|subject|..." lines.

@@ -9,27 +9,23 @@
 // records, queries, reasons, the new-record queue, subjects selected by a field value,
 // the image log, the audit trail and an ODM document. Each answers only with what the
 // user's permission groups let them read. (Record keys with their images and subject
-// schedules are the data commands'.)
-class ExportCommands
-{
-public:
-    ExportCommands();
+// schedules are the data commands'.) They are answered through RecordCommands.
+namespace ExportCommands {
 
-    bool has(const QString &command) const;
-    ScriptedReply run(const QString &command, CommandContext &context) const;
+using Handler = ScriptedReply (*)(CommandContext &, int study);
 
-private:
-    using Handler = ScriptedReply (*)(CommandContext &, int study);
+// Adds the commands to a table that answers them for a session with a selected study
+// (RecordCommands').
+void addTo(QHash<QString, Handler> &commands);
 
-    static ScriptedReply exportPlate(CommandContext &context, int study);
-    static ScriptedReply exportLost(CommandContext &context, int study);
-    static ScriptedReply queries(CommandContext &context, int study);
-    static ScriptedReply reasons(CommandContext &context, int study);
-    static ScriptedReply newRecords(CommandContext &context, int study);
-    static ScriptedReply subjectsByField(CommandContext &context, int study);
-    static ScriptedReply imageLog(CommandContext &context, int study);
-    static ScriptedReply auditTrace(CommandContext &context, int study);
-    static ScriptedReply odm(CommandContext &context, int study);
+ScriptedReply exportPlate(CommandContext &context, int study);
+ScriptedReply exportLost(CommandContext &context, int study);
+ScriptedReply queries(CommandContext &context, int study);
+ScriptedReply reasons(CommandContext &context, int study);
+ScriptedReply newRecords(CommandContext &context, int study);
+ScriptedReply subjectsByField(CommandContext &context, int study);
+ScriptedReply imageLog(CommandContext &context, int study);
+ScriptedReply auditTrace(CommandContext &context, int study);
+ScriptedReply odm(CommandContext &context, int study);
 
-    QHash<QString, Handler> m_commands;
-};
+} // namespace ExportCommands

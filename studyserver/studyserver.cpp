@@ -1,7 +1,6 @@
 #include "studyserver.h"
 
 #include "compressedbody.h"
-#include "exportcommands.h"
 #include "httpconnection.h"
 #include "loginthrottle.h"
 #include "programcommands.h"
@@ -106,7 +105,6 @@ public:
     StudyCommands commands;
     RecordCommands records;
     ProgramCommands programs;
-    ExportCommands exports;
     LoginThrottle throttle;
     QList<User> users;
     QHash<QString, ScriptedReply> standing;
@@ -544,7 +542,7 @@ ScriptedReply StudyServer::Private::replyFor(ReceivedRequest &request, bool *scr
 ScriptedReply StudyServer::Private::statefulReply(ReceivedRequest &request, const QByteArray &token)
 {
     const QString &command = request.command;
-    if (!records.has(command) && !programs.has(command) && !exports.has(command) && !commands.has(command))
+    if (!records.has(command) && !programs.has(command) && !commands.has(command))
         return ScriptedReply::error(404, "Unknown command");
     CommandContext context{request, store, token, store.session(token)};
     if (commands.needsSession(command) && !context.session.valid)
@@ -556,8 +554,6 @@ ScriptedReply StudyServer::Private::statefulReply(ReceivedRequest &request, cons
         return records.run(command, context);
     if (programs.has(command))
         return programs.run(command, context);
-    if (exports.has(command))
-        return exports.run(command, context);
     return commands.run(command, context);
 }
 

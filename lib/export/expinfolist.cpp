@@ -277,21 +277,12 @@ bool ExpInfoList::addModuleJobs()
         QString label = module->getDescription(false);
         if (label.isEmpty())
             label = module->getName(false);
-        job->title = tr("%1 %2").arg(number).arg(label);
-        job->fileStem = cleanFileName(label);
-        job->sheetName = m_sheetNaming == QLatin1String("number") ? QString::number(number)
-            : m_sheetNaming == QLatin1String("label")              ? cleanSheetName(label)
-                                                                    : cleanSheetName(job->title);
-        job->criteriaText = m_settings->criteriaText;
-        job->criteriaMode = m_settings->criteriaMode;
-        job->criteriaSubjectCount = m_settings->criteriaSubjectCount;
-        m_jobs.push_back(std::move(job));
+        nameJob(job.get(), number, label);
+        addJob(std::move(job));
     }
     if (m_jobs.empty())
         return fail(tr("No modules to export"));
-    m_needsImageData = m_jobs.front()->needsImageData || m_settings->needsImageData;
-    m_needsVisitDates = m_jobs.front()->needsVisitDates || m_settings->needsVisitDates;
-    m_needsArrivalTimes = m_jobs.front()->needsArrivalTimes || m_settings->needsArrivalTimes;
+    takeColumnNeeds();
     return true;
 }
 
@@ -330,23 +321,41 @@ bool ExpInfoList::addPlateJobs()
             QString label = plate ? plate->getDescription(false) : QString();
             if (label.isEmpty())
                 label = QStringLiteral("Plate %1").arg(number);
-            job->title = tr("%1 %2").arg(number).arg(label);
-            job->fileStem = cleanFileName(label);
-            job->sheetName = m_sheetNaming == QLatin1String("number") ? QString::number(number)
-                : m_sheetNaming == QLatin1String("label")              ? cleanSheetName(label)
-                                                                        : cleanSheetName(job->title);
+            nameJob(job.get(), number, label);
         }
-        job->criteriaText = m_settings->criteriaText;
-        job->criteriaMode = m_settings->criteriaMode;
-        job->criteriaSubjectCount = m_settings->criteriaSubjectCount;
-        m_jobs.push_back(std::move(job));
+        addJob(std::move(job));
     }
     if (m_jobs.empty())
         return fail(tr("No plates to export"));
+    takeColumnNeeds();
+    return true;
+}
+
+// Title "number label", the label as file stem, the sheet named as -sheet says.
+void ExpInfoList::nameJob(ExpInfoExt *job, int number, const QString &label) const
+{
+    job->title = tr("%1 %2").arg(number).arg(label);
+    job->fileStem = cleanFileName(label);
+    job->sheetName = m_sheetNaming == QLatin1String("number") ? QString::number(number)
+        : m_sheetNaming == QLatin1String("label")              ? cleanSheetName(label)
+                                                                : cleanSheetName(job->title);
+}
+
+// A job joins the list with the run's cross-plate criteria.
+void ExpInfoList::addJob(std::unique_ptr<ExpInfoExt> job)
+{
+    job->criteriaText = m_settings->criteriaText;
+    job->criteriaMode = m_settings->criteriaMode;
+    job->criteriaSubjectCount = m_settings->criteriaSubjectCount;
+    m_jobs.push_back(std::move(job));
+}
+
+// The run-wide data the columns need, as the first job and the settings ask for them.
+void ExpInfoList::takeColumnNeeds()
+{
     m_needsImageData = m_jobs.front()->needsImageData || m_settings->needsImageData;
     m_needsVisitDates = m_jobs.front()->needsVisitDates || m_settings->needsVisitDates;
     m_needsArrivalTimes = m_jobs.front()->needsArrivalTimes || m_settings->needsArrivalTimes;
-    return true;
 }
 
 bool ExpInfoList::addViewJobs()

@@ -67,6 +67,9 @@ private:
     bool addModuleJobs();
     bool addPlateJobs();
     bool fail(const QString &message);
+    void nameJob(ExpInfoExt *job, int number, const QString &label) const;
+    void addJob(std::unique_ptr<ExpInfoExt> job);
+    void takeColumnNeeds();
     QString jobPath(const ExpInfoExt *job, const QString &extension) const;
     // Puts a finished workbook in its place, or drops it (the old file stays).
     void finishWorkbook(bool keep);

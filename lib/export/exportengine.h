@@ -14,24 +14,26 @@
 #include <memory>
 #include <vector>
 
-class DBEvent;
-class ExportRecord;
 class AuditData;
-class ExportSession;
-class QIODevice;
-class ScheduleData;
+class DBEvent;
 class ExpInfoExt;
+class ExportInfo;
+class ExportRecord;
+class ExportSession;
 class FieldData;
-class JsonConvertExt;
 class ImageLogMap;
+class JsonConvertExt;
 class Module;
 class ModuleRef;
 class OutDataList;
+class PltEval;
 class PltFieldMap;
+class QIODevice;
 class QTemporaryDir;
 class QTextStream;
 class RecordKeyMap;
 class ReplyLines;
+class ScheduleData;
 class Study;
 class XlsxWriter;
 struct ColumnSpec;
@@ -159,6 +161,9 @@ private:
     bool acceptsSubjectByCriteria(qint64 subject) const;
     bool permitsLevel(const ExportRecord &record) const;
     bool permitsBlinded(int plate, int fieldNumber, qint64 subject, int visit) const;
+    bool startRows();
+    PltEval *plateEvaluator() const;
+    bool acceptsKeys(const ExportRecord &record, const ExportInfo &filters) const;
     void writeRow(const QString &line);
     // Puts the rows kept back into the output.
     void flushRows();

@@ -90,6 +90,27 @@ bool ExportEngine::permitsBlinded(int plate, int fieldNumber, qint64 subject, in
     return permissions && permissions->canSeeBlinded(quint64(subject), visit, plate);
 }
 
+// The start of every reply reader: no rows yet; false when the job has no columns.
+bool ExportEngine::startRows()
+{
+    m_rowCount = 0;
+    m_textPlanReady = false;
+    return m_job && !m_job->columnItems.empty();
+}
+
+PltEval *ExportEngine::plateEvaluator() const
+{
+    return m_job->expressionText.isEmpty() ? nullptr : m_job->plateEval.get();
+}
+
+// The record's subject (cross-plate criteria, site, subject filter) and visit pass.
+bool ExportEngine::acceptsKeys(const ExportRecord &record, const ExportInfo &filters) const
+{
+    const qint64 subject = record.subject();
+    return acceptsSubjectByCriteria(subject) && filters.acceptsSiteOf(subject) && filters.acceptsSubject(subject)
+        && filters.acceptsVisit(record.visit());
+}
+
 void ExportEngine::flushRows()
 {
     if (!m_outStream)
@@ -145,12 +166,10 @@ void ExportEngine::missedAsDataRecord(const ExportRecord &missed, ExportRecord &
 
 void ExportEngine::writePlateRows(ReplyLines &lines)
 {
-    m_rowCount = 0;
-    m_textPlanReady = false;
-    if (!m_job || m_job->columnItems.empty())
+    if (!startRows())
         return;
     const ExportInfo &filters = m_job->filters();
-    PltEval *eval = m_job->expressionText.isEmpty() ? nullptr : m_job->plateEval.get();
+    PltEval *eval = plateEvaluator();
     ExportRecord missed;
     ExportRecord record;
     QByteArrayView bytes;
@@ -174,9 +193,7 @@ void ExportEngine::writePlateRows(ReplyLines &lines)
             if (!filters.matchesPattern(record.line()))
                 continue;
         }
-        const qint64 subject = record.subject();
-        if (!acceptsSubjectByCriteria(subject) || !filters.acceptsSiteOf(subject) || !filters.acceptsSubject(subject)
-            || !filters.acceptsVisit(record.visit()))
+        if (!acceptsKeys(record, filters))
             continue;
         if (!wasMissed
             && (!filters.acceptsStatus(record.status()) || !filters.acceptsLevel(record.level())
@@ -191,21 +208,17 @@ void ExportEngine::writePlateRows(ReplyLines &lines)
 
 void ExportEngine::writeMissedRows(ReplyLines &lines)
 {
-    m_rowCount = 0;
-    m_textPlanReady = false;
-    if (!m_job || m_job->columnItems.empty())
+    if (!startRows())
         return;
     const ExportInfo &filters = m_job->filters();
-    PltEval *eval = m_job->expressionText.isEmpty() ? nullptr : m_job->plateEval.get();
+    PltEval *eval = plateEvaluator();
     ExportRecord record;
     QString line;
     while (lines.next(&line)) {
         if (!isMissedLine(line) || !filters.matchesPattern(line))
             continue;
         record.read(line.mid(2) + (line.endsWith(QLatin1Char('|')) ? QString() : QStringLiteral("|")));
-        const qint64 subject = record.subject();
-        if (!acceptsSubjectByCriteria(subject) || !filters.acceptsSiteOf(subject) || !filters.acceptsSubject(subject)
-            || !filters.acceptsVisit(record.visit()) || !filters.acceptsPlate(record.plate())
+        if (!acceptsKeys(record, filters) || !filters.acceptsPlate(record.plate())
             || !filters.acceptsLevel(record.level()) || !filters.acceptsCreated(record.value(9))
             || !filters.acceptsModified(record.value(10)))
             continue;
@@ -217,12 +230,10 @@ void ExportEngine::writeMissedRows(ReplyLines &lines)
 
 void ExportEngine::writeNewRecordRows(ReplyLines &lines)
 {
-    m_rowCount = 0;
-    m_textPlanReady = false;
-    if (!m_job || m_job->columnItems.empty())
+    if (!startRows())
         return;
     const ExportInfo &filters = m_job->filters();
-    PltEval *eval = m_job->expressionText.isEmpty() ? nullptr : m_job->plateEval.get();
+    PltEval *eval = plateEvaluator();
     const bool keysFiltered = !(filters.allSubjects && filters.allSites);
     ExportRecord record;
     QString line;
@@ -273,12 +284,10 @@ void ExportEngine::writeReasonRows(ReplyLines &lines)
 // Queries and reasons: lines of the query or reason record, each of a field of some plate.
 void ExportEngine::writeMetadataRows(ReplyLines &lines, int kind)
 {
-    m_rowCount = 0;
-    m_textPlanReady = false;
-    if (!m_job || m_job->columnItems.empty())
+    if (!startRows())
         return;
     const ExportInfo &filters = m_job->filters();
-    PltEval *eval = m_job->expressionText.isEmpty() ? nullptr : m_job->plateEval.get();
+    PltEval *eval = plateEvaluator();
     const bool queries = kind == 511;
     ExportRecord record;
     QString line;

@@ -32,22 +32,9 @@ bool ModEval::setExpression(const QString &text)
         m_message = tr("No study and module definition");
         return false;
     }
-    if (text.isEmpty()) {
-        m_message = tr("No expression specified");
-        return false;
-    }
-    if (!check(text.toUtf8())) {
-        m_message = tr("Expression: ") + errorText();
-        return false;
-    }
     const ModField *columns = m_columns.data();
-    QString unmatched;
-    if (!m_variables.bind(*this, columns->columnCount(), [columns](int i) { return columns->column(i); }, false,
-                          &unmatched)) {
-        m_message = tr("Expression: field '%1' not found").arg(unmatched);
-        return false;
-    }
-    return true;
+    return m_variables.prepare(*this, text, columns->columnCount(), [columns](int i) { return columns->column(i); },
+                               false, &m_message);
 }
 
 bool ModEval::matches(const ExportRecord &row)

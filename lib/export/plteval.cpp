@@ -27,22 +27,9 @@ bool PltEval::setExpression(const QString &text)
         m_message = tr("No study and plate definition");
         return false;
     }
-    if (text.isEmpty()) {
-        m_message = tr("No expression specified");
-        return false;
-    }
-    if (!check(text.toUtf8())) {
-        m_message = tr("Expression: ") + errorText();
-        return false;
-    }
     const PltField *columns = m_columns.data();
-    QString unmatched;
-    if (!m_variables.bind(*this, columns->columnCount(), [columns](int i) { return columns->column(i); }, true,
-                          &unmatched)) {
-        m_message = tr("Expression: field '%1' not found").arg(unmatched);
-        return false;
-    }
-    return true;
+    return m_variables.prepare(*this, text, columns->columnCount(), [columns](int i) { return columns->column(i); },
+                               true, &m_message);
 }
 
 bool PltEval::matches(const ExportRecord &record)

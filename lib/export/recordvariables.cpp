@@ -1,5 +1,7 @@
 #include "export/recordvariables.h"
 
+#include <QCoreApplication>
+
 #include "export/exportrecord.h"
 #include "export/fielddate.h"
 #include "export/zteval.h"
@@ -13,6 +15,25 @@ void RecordVariables::clear()
     m_names.clear();
     m_columns.clear();
     m_kinds.clear();
+}
+
+bool RecordVariables::prepare(ZTeval &eval, const QString &text, int columnCount,
+                              const std::function<FieldData *(int)> &columnAt, bool numberedNames, QString *message)
+{
+    if (text.isEmpty()) {
+        *message = QCoreApplication::translate("ZTeval", "No expression specified");
+        return false;
+    }
+    if (!eval.check(text.toUtf8())) {
+        *message = QCoreApplication::translate("ZTeval", "Expression: ") + eval.errorText();
+        return false;
+    }
+    QString unmatched;
+    if (!bind(eval, columnCount, columnAt, numberedNames, &unmatched)) {
+        *message = QCoreApplication::translate("ZTeval", "Expression: field '%1' not found").arg(unmatched);
+        return false;
+    }
+    return true;
 }
 
 int RecordVariables::kindOf(const FieldData *column)

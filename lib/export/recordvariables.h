@@ -24,6 +24,10 @@ public:
     // of the first that matches none.
     bool bind(const ZTeval &eval, int columnCount, const std::function<FieldData *(int)> &columnAt,
               bool numberedNames, QString *unmatched);
+    // The whole preparation of a selection expression: not empty, checked, every variable
+    // bound; false with the message for the user.
+    bool prepare(ZTeval &eval, const QString &text, int columnCount, const std::function<FieldData *(int)> &columnAt,
+                 bool numberedNames, QString *message);
     // Loads the record's values; the column of variable i is given per record.
     void load(ZTeval &eval, const ExportRecord &record, const Study *study,
               const std::function<const FieldData *(int column, const ExportRecord &)> &columnFor) const;
