@@ -22,42 +22,12 @@ study=$(sed -n 's/.*"number": *\([0-9]*\).*/\1/p' "$root/studyserver/studies/dem
 out_dir=${ZT_DEMO_OUT:-$build/demo-export}
 workbook="$out_dir/demo-study.xlsx"
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-    if [[ -n "$server_pid" ]] && kill -0 "$server_pid" 2>/dev/null; then
-        kill -TERM "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A password for this run only, never stored in the repository.
-random_text=$(openssl rand -base64 18 | tr -dc 'A-Za-z0-9')
-password="${random_text:0:14}7q"
-(umask 077 && printf 'demo:%s\n' "$password" > "$work/users")
-
+source "$root/scripts/demo-server.sh"
 # The server writes its authority as CA.pem beside ZTextract, where console programs look for it.
-"$server_bin" --port-file "$work/port" --users "$work/users" --ca-dir "$extract_dir" --quiet \
-    "$root/studyserver/studies/demo" > >(sed -u 's/^/  [server] /') 2>&1 &
-server_pid=$!
-
-for _ in $(seq 300); do
-    [[ -s "$work/port" ]] && break
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-        echo "demo: the study server did not start" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-if [[ ! -s "$work/port" ]]; then
-    echo "demo: the study server did not report its port" >&2
-    exit 1
-fi
+start_demo_server "$server_bin" "$extract_dir" demo
 
 # ZTextract takes its login from the environment when no -S, -U or -C is given.
-export ZTSERVER="127.0.0.1:$(cat "$work/port")"
+export ZTSERVER="$server"
 export ZTUSER=demo
 export ZTPASSWD="$password"
 # Saved passwords, if any were looked for, stay in this run's folder.
@@ -81,9 +51,7 @@ if ((status == 0)); then
 fi
 unset ZTPASSWD
 
-kill -TERM "$server_pid" 2>/dev/null || true
-wait "$server_pid" 2>/dev/null || true
-server_pid=
+stop_demo_server
 sleep 0.2 # let the server's last lines through
 
 if ((status == 0)); then

@@ -13,9 +13,6 @@
 namespace {
 
 const QByteArray cookieName = "ZTSESSION";
-const QByteArray serverVersion = "5.11.2";
-// Minimum length 8, digit and letter, 90 days, 3 old passwords, 5 attempts, 5 minutes.
-const QByteArray passwordRules = "8,1,90,3,5,5,,0";
 
 ScriptedReply failure(int status, const QByteArray &reason)
 {
@@ -157,7 +154,6 @@ QByteArray imageKind(const QString &fileName)
 
 StudyCommands::StudyCommands()
 {
-    add(QStringLiteral("authorize"), &StudyCommands::authorize, false);
     add(QStringLiteral("heartbeat"), &StudyCommands::heartbeat);
     add(QStringLiteral("getstudylist"), &StudyCommands::getStudyList);
     add(QStringLiteral("setstudy"), &StudyCommands::setStudy);
@@ -197,68 +193,6 @@ ScriptedReply StudyCommands::run(const QString &command, CommandContext &context
 QByteArray StudyCommands::sessionCookieName()
 {
     return cookieName;
-}
-
-ScriptedReply StudyCommands::authorize(CommandContext &context)
-{
-    const ReceivedRequest &request = context.request;
-    if (request.method == "POST" && !request.hasParameter(QStringLiteral("username")))
-        return failure(403, "Authorization Failed: single sign-on is not set up on this server");
-
-    const QString name = request.parameter(QStringLiteral("username"));
-    QString password = request.parameter(QStringLiteral("password"));
-    if (request.hasParameter(QStringLiteral("encoded"))) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-            password.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return failure(403, "Authorization Failed");
-        password = QString::fromUtf8(decoded.decoded);
-    }
-    if (name.isEmpty() || password.isEmpty())
-        return failure(403, "Authorization Failed");
-    if (context.store.isLockedOut(name))
-        return failure(403, "Account locked because of too many failed login attempts");
-    if (!context.store.checkPassword(name, password)) {
-        context.store.recordFailedLogin(name);
-        return failure(403, "Authorization Failed");
-    }
-    context.store.clearFailedLogins(name);
-
-    StudyStore::User user;
-    context.store.findUser(name, &user);
-    if (!context.sessionToken.isEmpty())
-        context.store.endSession(context.sessionToken);
-    const QByteArray token = context.store.createSession(name);
-    if (token.isEmpty())
-        return failure(500, "Internal Server Error");
-    const QString lastLogin = context.store.recordLogin(name);
-
-    const QByteArray yes = "true";
-    const QByteArray no = "false";
-    QByteArray body;
-    body += "AuthStatus:1\n";
-    body += "PassExpiry:" + QByteArray::number(user.passwordDays) + '\n';
-    body += "ServerVersion:" + serverVersion + '\n';
-    body += "UserName:" + user.name.toUtf8() + '\n';
-    body += "UserFullName:" + user.fullName.toUtf8() + '\n';
-    body += "UserEmail:" + user.email.toUtf8() + '\n';
-    body += "IsSysAdmin:" + (user.sysAdmin ? yes : no) + '\n';
-    body += "StudyAdmins:" + user.studyAdmins.toUtf8() + '\n';
-    body += "isRouterUser:false\n";
-    body += "Time:" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toUtf8() + '\n';
-    body += "LastLoginTime:" + lastLogin.toUtf8() + '\n';
-    body += "PasswordRules:" + passwordRules + '\n';
-    body += "isVersionStrict:false\n";
-    body += "minVersionSupported:0\n";
-    body += "isTFASupported:false\n";
-    body += "isSmsSupported:false\n";
-    body += "isMultiTenant:false\n";
-    body += "MaxMediaSize:104857600\n";
-    body += "earlyAccess:false\n";
-
-    ScriptedReply reply = ScriptedReply::nimbrel("authorization", body);
-    reply.headers.append({"Set-Cookie", cookieName + '=' + token + "; Path=/; Secure; HttpOnly; SameSite=Strict"});
-    return reply;
 }
 
 ScriptedReply StudyCommands::heartbeat(CommandContext &)

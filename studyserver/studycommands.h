@@ -16,7 +16,8 @@ struct CommandContext
     StudyStore::Session session; // valid when the cookie names a live session
 };
 
-// The commands the stateful server answers. Adding a command is one handler method and
+// The study commands the stateful server answers (the account commands are
+// AccountCommands'). Adding a command is one handler method and
 // one line in the constructor.
 class StudyCommands
 {
@@ -38,7 +39,6 @@ private:
     };
     void add(const QString &name, Handler handler, bool needsSession = true);
 
-    static ScriptedReply authorize(CommandContext &context);
     static ScriptedReply heartbeat(CommandContext &context);
     static ScriptedReply getStudyList(CommandContext &context);
     static ScriptedReply setStudy(CommandContext &context);

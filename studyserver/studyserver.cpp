@@ -1,11 +1,13 @@
 #include "studyserver.h"
 
+#include "accountcommands.h"
 #include "compressedbody.h"
 #include "httpconnection.h"
 #include "loginthrottle.h"
 #include "programcommands.h"
 #include "recordcommands.h"
 #include "requestlog.h"
+#include "ssostub.h"
 #include "studycommands.h"
 #include "studyfolder.h"
 #include "studyrecordsfolder.h"
@@ -105,6 +107,8 @@ public:
     StudyCommands commands;
     RecordCommands records;
     ProgramCommands programs;
+    SsoStub sso;
+    AccountCommands accounts{&sso};
     LoginThrottle throttle;
     QList<User> users;
     QHash<QString, ScriptedReply> standing;
@@ -393,6 +397,60 @@ void StudyServer::clearRequestLog()
     d->log.clear();
 }
 
+bool StudyServer::updateAccount(const QString &name, const Account &account)
+{
+    StudyStore::User user;
+    if (!d->store.findUser(name, &user)) {
+        d->error = QStringLiteral("no user %1").arg(name);
+        return false;
+    }
+    user.fullName = account.fullName.isEmpty() ? user.fullName : account.fullName;
+    user.email = account.email;
+    user.sysAdmin = account.sysAdmin;
+    user.studyAdmins = account.studyAdmins;
+    user.passwordDays = account.passwordExpired ? 0 : (user.passwordDays > 0 ? user.passwordDays : 90);
+    if (!d->store.updateUser(user) || !d->store.setTwoFactor(name, account.twoFactor)) {
+        d->error = d->store.errorString();
+        return false;
+    }
+    return true;
+}
+
+void StudyServer::setLoginPage(const LoginPage &page)
+{
+    d->accounts.setLoginPage(page);
+    SsoStub::Settings settings = d->sso.settings();
+    settings.tenantId = page.tenantId;
+    settings.clientId = page.clientId;
+    settings.redirectUri = page.redirectUri;
+    d->sso.configure(settings);
+}
+
+void StudyServer::setSingleSignOnUser(const QString &name)
+{
+    SsoStub::Settings settings = d->sso.settings();
+    settings.user = name;
+    d->sso.configure(settings);
+}
+
+void StudyServer::setServerVersion(const QString &version)
+{
+    d->accounts.setServerVersion(version);
+}
+
+QString StudyServer::twoFactorCode(const QString &user) const
+{
+    return d->accounts.twoFactorCode(user);
+}
+
+QStringList StudyServer::passwordResetMails() const
+{
+    QStringList mails;
+    for (const AccountCommands::Mail &mail : d->accounts.outbox())
+        mails << mail.user + QLatin1Char(' ') + mail.to;
+    return mails;
+}
+
 void StudyServer::endAllSessions()
 {
     d->store.endAllSessions();
@@ -520,6 +578,8 @@ bool StudyServer::Private::takeScripted(const QString &command, ScriptedReply *r
 
 ScriptedReply StudyServer::Private::replyFor(ReceivedRequest &request, bool *scripted)
 {
+    if (!request.path.startsWith(pathPrefix) && request.method == "GET" && sso.handles(request.path))
+        return sso.reply(request);
     if (!request.path.startsWith(pathPrefix) || request.command.isEmpty())
         return ScriptedReply::error(404, "Not Found");
     if (request.method != "GET" && request.method != "POST")
@@ -542,14 +602,18 @@ ScriptedReply StudyServer::Private::replyFor(ReceivedRequest &request, bool *scr
 ScriptedReply StudyServer::Private::statefulReply(ReceivedRequest &request, const QByteArray &token)
 {
     const QString &command = request.command;
-    if (!records.has(command) && !programs.has(command) && !commands.has(command))
+    const bool account = accounts.has(command);
+    if (!account && !records.has(command) && !programs.has(command) && !commands.has(command))
         return ScriptedReply::error(404, "Unknown command");
     CommandContext context{request, store, token, store.session(token)};
-    if (commands.needsSession(command) && !context.session.valid)
+    const bool needsSession = account ? accounts.needsSession(command) : commands.needsSession(command);
+    if (needsSession && !context.session.valid)
         return ScriptedReply::sessionGone();
     ScriptedReply refusal;
     if (!inflate(request, &refusal))
         return refusal;
+    if (account)
+        return accounts.run(command, context);
     if (records.has(command))
         return records.run(command, context);
     if (programs.has(command))

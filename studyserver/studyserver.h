@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loginpage.h"
 #include "receivedrequest.h"
 #include "scriptedreply.h"
 #include "serverlimits.h"
@@ -65,6 +66,34 @@ public:
     bool loadUsersFile(const QString &path);
     // The users added in this run, with their passwords (for tests to log in with).
     QList<User> users() const;
+
+    // What a user's account says besides the password. A user added by addUser() has no
+    // e-mail address, no administration rights, a password valid for 90 days and one factor.
+    struct Account
+    {
+        QString fullName; // empty keeps the name
+        QString email;
+        bool sysAdmin = false;
+        QString studyAdmins;  // range text, "*" for all
+        bool passwordExpired = false;
+        bool twoFactor = false; // logins need a code "sent" to the user (twoFactorCode())
+    };
+    bool updateAccount(const QString &name, const Account &account);
+    // The code the last two-factor step of the user "sent"; empty when none is pending.
+    QString twoFactorCode(const QString &user) const;
+    // The password reset mails "sent" so far, each "<user> <address>".
+    QStringList passwordResetMails() const;
+
+    // The login page the clients fetch ("getbroadcast" of "login_html"). With a tenant
+    // and a client the server also plays the identity provider of single sign-on on its
+    // own address (https://<host>/<tenant>/oauth2/v2.0/authorize and .../logout); it
+    // sends tokens only to the redirect address given here, which it serves as a page.
+    using LoginPage = ::LoginPage;
+    void setLoginPage(const LoginPage &page);
+    // The user signed in at the identity provider; empty: every sign-in is refused.
+    void setSingleSignOnUser(const QString &name);
+    // The version the server reports ("5.11.2" unless set).
+    void setServerVersion(const QString &version);
 
     // After this many failed logins in a row a user name is locked out for five minutes;
     // 0 (the default) never locks anybody out.

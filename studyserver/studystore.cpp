@@ -144,7 +144,8 @@ bool StudyStore::createTables()
                " PRIMARY KEY (study, subject, visit, plate))")
         && run("CREATE TABLE IF NOT EXISTS locks (study INTEGER NOT NULL, subject INTEGER NOT NULL,"
                " visit INTEGER NOT NULL, plate INTEGER NOT NULL, session BLOB NOT NULL,"
-               " user TEXT NOT NULL, PRIMARY KEY (study, subject, visit, plate))");
+               " user TEXT NOT NULL, PRIMARY KEY (study, subject, visit, plate))")
+        && createAccountTables();
 }
 
 // State files written before sessions expired lack the time of last use; their sessions
@@ -232,6 +233,14 @@ bool StudyStore::addUser(const User &user, const QString &password)
                " study_admins, password_days) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                {user.name, salt, passwordHash(password, salt), user.fullName, user.email,
                 int(user.sysAdmin), user.studyAdmins, user.passwordDays});
+}
+
+bool StudyStore::setPassword(const QString &name, const QString &password, int passwordDays)
+{
+    const QByteArray salt = randomBytes(16);
+    return run("UPDATE users SET salt = ?, hash = ?, password_days = ? WHERE name = ?",
+               {salt, passwordHash(password, salt), passwordDays, name})
+        && sqlite3_changes(m_db) == 1;
 }
 
 bool StudyStore::checkPassword(const QString &name, const QString &password) const

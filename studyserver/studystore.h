@@ -65,6 +65,29 @@ public:
     bool checkPassword(const QString &name, const QString &password) const;
     bool findUser(const QString &name, User *user) const;
 
+    // ---- accounts (studystoreaccounts.cpp) ---------------------------------
+    // The contact details a user keeps in the profile.
+    struct Profile
+    {
+        QString affiliation;
+        QString streetAddress;
+        QString city;
+        QString state;
+        QString postalCode;
+        QString country;
+        QString phone;
+        QString fax;
+    };
+    // Everything of a known user but the password.
+    bool updateUser(const User &user);
+    // A new password, valid for passwordDays days (0: expired at once).
+    bool setPassword(const QString &name, const QString &password, int passwordDays);
+    // Logins of a user with two factors need a code sent to the user.
+    bool setTwoFactor(const QString &name, bool on);
+    bool hasTwoFactor(const QString &name) const;
+    Profile profile(const QString &name) const;
+    bool setProfile(const QString &name, const Profile &profile);
+
     // After `limit` failed logins in a row the name is locked out for five minutes; 0: never.
     // Names whose failures are older than that are forgotten, and the table holds at most
     // failedLoginCapacity() names (the longest quiet ones make way).
@@ -166,6 +189,7 @@ private:
     bool seedRecord(int study, const QString &fileName, const QByteArray &lines);
     bool run(const char *sql, const QVariantList &values = {}, QList<QVariantList> *rows = nullptr) const;
     bool createTables();
+    bool createAccountTables();
     bool addSessionUseColumn();
     bool makeOwnerOnly(const QString &path);
     qint64 nowSeconds() const;

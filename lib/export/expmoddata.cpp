@@ -52,6 +52,11 @@ ExpModData::~ExpModData()
     clear();
 }
 
+void ExpModData::setStudy(Study *study)
+{
+    m_study = study;
+}
+
 void ExpModData::clear()
 {
     m_instances.clear();

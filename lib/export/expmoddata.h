@@ -31,7 +31,7 @@ public:
     explicit ExpModData(QObject *parent = nullptr);
     ~ExpModData() override;
 
-    void setStudy(Study *study) { m_study = study; }
+    void setStudy(Study *study);
     void setViewMap(const ViewEntryHash *views) { m_views = views; }
     QString errorString() const { return m_error; }
 

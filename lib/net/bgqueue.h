@@ -15,6 +15,7 @@ public:
     // (removing it), or 0 when none is.
     int next();
     bool isEmpty() const { return types.isEmpty(); }
+    bool contains(int type) const { return types.contains(type); }
 
 private:
     QList<int> types;

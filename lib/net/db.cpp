@@ -157,6 +157,7 @@ int DB::connect(QObject *, const QString &hostName)
 {
     host = hostName;
     certificateErrors.clear();
+    certificateWarned = false;
     peerCertificate = QSslCertificate();
     firstReplyPending = true;
     if (network) {
@@ -386,6 +387,7 @@ void DB::slotCheckConnection()
 void DB::acceptCertificate(int id, QNetworkReply *reply, const QList<QSslError> &errors)
 {
     // Only these errors of this certificate are ignored; verification stays on.
+    certificateWarned = true;
     reply->ignoreSslErrors(errors);
     if (reply->isFinished())
         slotReqFinished(id, reply);

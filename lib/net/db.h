@@ -84,6 +84,13 @@ public:
     void setLoginHeartbeatInterval(int milliseconds) { loginHeartbeatInterval = milliseconds; }
     int currentHeartbeatInterval() const { return heartbeatInterval; }
     bool isHeartbeatRunning() const { return heartbeatTimer.isActive(); }
+    // No heartbeat until the next login request: a login the server did not complete
+    // (a code is asked for, or the user was refused) has no session to keep alive.
+    void stopHeartbeat()
+    {
+        heartbeatInterval = 0;
+        heartbeatTimer.stop();
+    }
 
     // ---- commands kept with the core --------------------------------------
     int setLanguage(QObject *receiver, const QString &language);
@@ -465,9 +472,20 @@ public:
     void setMaxMediaSize(const QString &text) { maxMediaSize = text.trimmed().toInt(); }
     QStringList getCertificateErrors() const { return certificateErrors; }
     QSslCertificate getPeerCertificate() const { return peerCertificate; }
+    // True when this connection's server certificate failed verification and was let
+    // through (accepted by the user, pinned before, or a trusted host of an unattended
+    // run): such a connection is encrypted but not known to be secure.
+    bool isCertificateAcceptedAfterWarning() const { return certificateWarned; }
     QString getCipherName() const { return cipherName; }
     QString getCipherProtocol() const { return cipherProtocol; }
     BGQueue &backgroundQueue() { return bgQueue; }
+    // A background request taken at the next heartbeat tick instead of the heartbeat;
+    // a type already queued is not queued twice.
+    void queueBGRequest(int type, int mode)
+    {
+        if (!bgQueue.contains(type))
+            bgQueue.add(type, mode);
+    }
 
     // The question shown for certificate problems: host, certificate table and
     // error list, every outside text HTML-escaped. Records the error texts.
@@ -506,6 +524,7 @@ private:
     QNetworkInformation *reachability = nullptr;
     QHash<int, DBEvent *> pending;
     bool askOnCertificateError = true;
+    bool certificateWarned = false;
     QSslCertificate peerCertificate;
     QString host;
     QString userName;
