@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdio>
 #include <memory>
@@ -175,6 +176,7 @@ private:
     QString variableValue(const ExportRecord &record, const ColumnSpec &column, CellFormat &cell, bool moduleRow);
     QString fieldColumnValue(const ExportRecord &record, const ColumnSpec &column, CellFormat &cell, bool moduleRow);
     const QString &rowLine(const ExportRecord &record, bool moduleRow);
+    void appendColumn(QStringView text, bool csv, bool &first);
     void prepareTextPlan();
     QString visitDateValue(const ExportRecord &record, const ColumnSpec &column);
     bool resolveColumns(bool moduleJob);

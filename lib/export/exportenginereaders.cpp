@@ -7,6 +7,7 @@
 #include "export/plteval.h"
 #include "records/pltfield.h"
 #include "export/replylines.h"
+#include "export/utf8append.h"
 #include "model/field.h"
 #include "model/module.h"
 #include "model/moduleref.h"
@@ -31,24 +32,6 @@ QString stampDate(QStringView stamp)
     if (words.isEmpty())
         return QString();
     return (words.size() >= 3 ? words.at(1) : words.at(0)).toString();
-}
-
-void appendUtf8(QByteArray &out, QStringView text)
-{
-    const qsizetype size = text.size();
-    const char16_t *in = text.utf16();
-    char16_t high = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        high |= in[i];
-    if (high >= 0x80) {
-        out += text.toUtf8();
-        return;
-    }
-    const qsizetype start = out.size();
-    out.resize(start + size);
-    char *bytes = out.data() + start;
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(in[i]);
 }
 
 bool isMissedLine(const QString &line)

@@ -7,6 +7,7 @@
 #include "export/expinfoext.h"
 #include "export/fielddate.h"
 #include "export/numbertext.h"
+#include "export/utf8append.h"
 #include "records/pltfield.h"
 #include "export/pltmodrefmap.h"
 #include "export/variablecellkind.h"
@@ -80,23 +81,11 @@ QString textPiece(const QString &value, const ColumnSpec &column)
     return QString();
 }
 
-// UTF-8 of a cell text into a buffer kept from cell to cell: plain ASCII without a new
-// allocation.
+// UTF-8 of a cell text into a buffer kept from cell to cell.
 void utf8Into(QByteArray &out, QStringView text)
 {
-    const qsizetype size = text.size();
-    const char16_t *in = text.utf16();
-    char16_t high = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        high |= in[i];
-    if (high >= 0x80) {
-        out = text.toUtf8();
-        return;
-    }
-    out.resize(size);
-    char *bytes = out.data();
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(in[i]);
+    out.resize(0);
+    appendUtf8(out, text);
 }
 
 QString exportDayText(const QString &date, const QString &format)
@@ -169,6 +158,18 @@ void ExportEngine::prepareTextPlan()
     m_textPlanReady = true;
 }
 
+// One column of the text row, after its separator.
+void ExportEngine::appendColumn(QStringView text, bool csv, bool &first)
+{
+    if (!first)
+        m_rowText += csv ? QLatin1Char(',') : QLatin1Char('|');
+    if (csv)
+        appendCsvQuoted(m_rowText, text);
+    else
+        m_rowText += text;
+    first = false;
+}
+
 const QString &ExportEngine::rowLine(const ExportRecord &record, bool moduleRow)
 {
     m_rowText.resize(0);
@@ -192,13 +193,7 @@ const QString &ExportEngine::rowLine(const ExportRecord &record, bool moduleRow)
                 if (!seesBlinded)
                     text = QStringView();
             }
-            if (!first)
-                m_rowText += csv ? QLatin1Char(',') : QLatin1Char('|');
-            if (csv)
-                appendCsvQuoted(m_rowText, text);
-            else
-                m_rowText += text;
-            first = false;
+            appendColumn(text, csv, first);
             continue;
         }
         CellFormat cell;
@@ -207,13 +202,7 @@ const QString &ExportEngine::rowLine(const ExportRecord &record, bool moduleRow)
             writeCell(text, cell);
             continue;
         }
-        if (!first)
-            m_rowText += csv ? QLatin1Char(',') : QLatin1Char('|');
-        if (csv)
-            appendCsvQuoted(m_rowText, text);
-        else
-            m_rowText += text;
-        first = false;
+        appendColumn(text, csv, first);
     }
     if (!csv && !m_workbook && m_job->trailingPipe && (moduleRow || (m_currentPlate != 510 && m_currentPlate != 511)))
         m_rowText += QLatin1Char('|');

@@ -40,10 +40,9 @@ bool isHexDigit(char c)
 }
 
 // The C library's strtod on the leading characters, but never following the process locale.
-double leadingReal(const QByteArray &text)
+// Blanks and a sign before a number: p moves past them; true for a minus.
+bool skipBlanksAndSign(const char *&p, const char *end)
 {
-    const char *p = text.constData();
-    const char *end = p + text.size();
     while (p < end && isSpace(*p))
         ++p;
     bool negative = false;
@@ -51,6 +50,14 @@ double leadingReal(const QByteArray &text)
         negative = *p == '-';
         ++p;
     }
+    return negative;
+}
+
+double leadingReal(const QByteArray &text)
+{
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    const bool negative = skipBlanksAndSign(p, end);
     double value = 0.0;
     const auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
@@ -69,13 +76,7 @@ qint64 leadingInteger(const QByteArray &text, qint64 low, qint64 high)
 {
     const char *p = text.constData();
     const char *end = p + text.size();
-    while (p < end && isSpace(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = skipBlanksAndSign(p, end);
     qint64 value = 0;
     bool clamped = false;
     for (; p < end && isDigit(*p); ++p) {

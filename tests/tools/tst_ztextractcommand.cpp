@@ -46,6 +46,8 @@ private:
     // in-process server answering meanwhile.
     Run run(const QString &program, const QStringList &words, const QProcessEnvironment &environment);
     QProcessEnvironment cleanEnvironment() const;
+    bool besideTheServer(StudyServerFixture &server, const QTemporaryDir &bin, QString *program,
+                         QProcessEnvironment *environment);
 
     QTemporaryDir m_dir;
 };
@@ -83,6 +85,27 @@ Run tst_ZTextractCommand::run(const QString &program, const QStringList &words, 
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// Starts the server and puts the program in a folder of its own with the server's authority
+// as CA.pem beside it (a link to the program, a copy where links cannot be made); the
+// login goes in the environment.
+bool tst_ZTextractCommand::besideTheServer(StudyServerFixture &server, const QTemporaryDir &bin, QString *program,
+                                           QProcessEnvironment *environment)
+{
+    if (!server.start() || !bin.isValid())
+        return false;
+    *program = bin.filePath(QStringLiteral("ZTextract"));
+    if (::link(ZT_EXTRACT_BIN, QFile::encodeName(*program).constData()) != 0
+        && !QFile::copy(QStringLiteral(ZT_EXTRACT_BIN), *program))
+        return false;
+    if (!QFile::copy(server.caPath(), bin.filePath(QStringLiteral("CA.pem"))))
+        return false;
+    *environment = cleanEnvironment();
+    environment->insert(QStringLiteral("ZTSERVER"), server.host());
+    environment->insert(QStringLiteral("ZTUSER"), server.userName());
+    environment->insert(QStringLiteral("ZTPASSWD"), server.password());
+    return true;
 }
 
 void tst_ZTextractCommand::outcomes_data()
@@ -134,19 +157,10 @@ void tst_ZTextractCommand::outcomes()
 void tst_ZTextractCommand::errorLogTakesTheMessageWhileOpen()
 {
     StudyServerFixture server(StudyServerFixture::StatefulWithRecords);
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
-    // The program trusts the authority in CA.pem beside itself: a link to it in a folder
-    // of its own (a copy where links cannot be made).
     QTemporaryDir bin(QStringLiteral(ZT_TEST_BIN_DIR "/ztextract-XXXXXX"));
-    QVERIFY(bin.isValid());
-    const QString program = bin.filePath(QStringLiteral("ZTextract"));
-    if (::link(ZT_EXTRACT_BIN, QFile::encodeName(program).constData()) != 0)
-        QVERIFY(QFile::copy(QStringLiteral(ZT_EXTRACT_BIN), program));
-    QVERIFY(QFile::copy(server.caPath(), bin.filePath(QStringLiteral("CA.pem"))));
-    QProcessEnvironment environment = cleanEnvironment();
-    environment.insert(QStringLiteral("ZTSERVER"), server.host());
-    environment.insert(QStringLiteral("ZTUSER"), server.userName());
-    environment.insert(QStringLiteral("ZTPASSWD"), server.password());
+    QString program;
+    QProcessEnvironment environment;
+    QVERIFY(besideTheServer(server, bin, &program, &environment));
     const Run result = run(program, {"-e", "DIR/alias.log", "-alias", "nobody", "-Pnum", "2", "-", "254"}, environment);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.err, QByteArray());
@@ -161,17 +175,10 @@ void tst_ZTextractCommand::errorLogTakesTheMessageWhileOpen()
 void tst_ZTextractCommand::exportAgainstTheServer()
 {
     StudyServerFixture server(StudyServerFixture::StatefulWithRecords);
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
     QTemporaryDir bin(QStringLiteral(ZT_TEST_BIN_DIR "/ztextract-XXXXXX"));
-    QVERIFY(bin.isValid());
-    const QString program = bin.filePath(QStringLiteral("ZTextract"));
-    if (::link(ZT_EXTRACT_BIN, QFile::encodeName(program).constData()) != 0)
-        QVERIFY(QFile::copy(QStringLiteral(ZT_EXTRACT_BIN), program));
-    QVERIFY(QFile::copy(server.caPath(), bin.filePath(QStringLiteral("CA.pem"))));
-    QProcessEnvironment environment = cleanEnvironment();
-    environment.insert(QStringLiteral("ZTSERVER"), server.host());
-    environment.insert(QStringLiteral("ZTUSER"), server.userName());
-    environment.insert(QStringLiteral("ZTPASSWD"), server.password());
+    QString program;
+    QProcessEnvironment environment;
+    QVERIFY(besideTheServer(server, bin, &program, &environment));
 
     const Run listing = run(program, {"-listplates", "all", "254"}, environment);
     QCOMPARE(listing.exitCode, 0);
