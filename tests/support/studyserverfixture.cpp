@@ -33,7 +33,7 @@ StudyServerFixture::StudyServerFixture(Mode mode, const QStringList &studyFolder
     , m_server(new StudyServer)
     , m_password(randomPassword())
 {
-    if (m_mode == Stateful && m_studyFolders.isEmpty())
+    if (m_mode != Scripted && m_studyFolders.isEmpty())
         m_studyFolders << demoStudyFolder();
     m_server->setRequestLogLimits(keptRequests, keptRequestBytes);
     if (!m_dir.isValid())
@@ -57,7 +57,8 @@ bool StudyServerFixture::start()
         return false;
     m_server->setCertificate(m_ca.serverCertificate(), m_ca.serverKey(), {m_ca.caCertificate()});
     for (const QString &folder : qAsConst(m_studyFolders)) {
-        if (!m_server->addStudyFolder(folder)) {
+        if (!m_server->addStudyFolder(folder)
+            || (m_mode == StatefulWithRecords && !m_server->addStudyRecords(folder))) {
             m_error = m_server->errorString();
             return false;
         }

@@ -18,7 +18,8 @@
 class StudyServerFixture
 {
 public:
-    enum Mode { Scripted, Stateful };
+    // StatefulWithRecords also seeds the records of the study folders (see StudyServer::addStudyRecords).
+    enum Mode { Scripted, Stateful, StatefulWithRecords };
 
     explicit StudyServerFixture(Mode mode = Scripted, const QStringList &studyFolders = {});
     ~StudyServerFixture();
