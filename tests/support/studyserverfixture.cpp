@@ -2,6 +2,10 @@
 
 #include "testdata.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QRandomGenerator>
 
 namespace {
@@ -165,4 +169,12 @@ QString StudyServerFixture::databasePath() const
 QString StudyServerFixture::demoStudyFolder() const
 {
     return TestData::sourcePath(QStringLiteral("studyserver/studies/demo"));
+}
+
+int StudyServerFixture::demoStudyNumber() const
+{
+    QFile info(demoStudyFolder() + QStringLiteral("/study.json"));
+    if (!info.open(QIODevice::ReadOnly))
+        return 0;
+    return QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("number")).toInt();
 }

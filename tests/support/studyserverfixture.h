@@ -52,6 +52,7 @@ public:
 
     QString databasePath() const;
     QString demoStudyFolder() const; // studyserver/studies/<demo> in the source tree
+    int demoStudyNumber() const;     // from the demo's study.json; 0 when unreadable
 
 private:
     Mode m_mode;

@@ -200,12 +200,14 @@ def build():
                     ref["description"] = prefix + f["description"].lower()
                 if instance > 1 or prefix:
                     ref["alias"] = "%s%d" % (f["name"], instance)
-                # One box per code on paper (beside box 0 for "none marked"), one box on an eCRF.
+                # A choice field's first code stands for "none marked" and has no box:
+                # one box per further code on paper, one box (a drop-down list) on an eCRF.
                 rects = [{"x": 200, "y": y, "w": 120, "h": 24}]
-                if not ecrf and ref.get("styleName") in ("SimpleChoice", "YesNo"):
+                if ref.get("styleName") in ("SimpleChoice", "YesNo"):
                     codes = ref["codes"]
-                    rects = [{"x": 200 + 40 * i, "y": y, "w": 24, "h": 24} for i in range(len(codes))]
                     ref["codes"] = [{"number": 0, "label": ""}] + codes
+                    if not ecrf:
+                        rects = [{"x": 200 + 40 * i, "y": y, "w": 24, "h": 24} for i in range(len(codes))]
                 ref["rects"] = rects
                 ref["onCrfRect"] = True
                 field_refs.append(ref)
