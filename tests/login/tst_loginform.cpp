@@ -157,7 +157,8 @@ void tst_LoginForm::logsInThroughItsFieldsAndOpensTheOnlyStudy()
     QCOMPARE(longJob.count(), 2);
     QVERIFY(form.isLoggedIn());
     QVERIFY(form.session()->isConnected());
-    QVERIFY(form.session()->isHeartbeatRunning());
+    // The heartbeat waits while any request is on its way, so it shows once they are answered.
+    QTRY_VERIFY_WITH_TIMEOUT(form.session()->isHeartbeatRunning(), kWait);
     QCOMPARE(form.session()->getUserName(), server.userName());
     QVERIFY(form.logoutBtn->isVisible());
     QVERIFY(form.isCertificateValid()); // the fixture's authority is the program's
@@ -218,7 +219,7 @@ void tst_LoginForm::twoFactorCodeIsAskedRefusedAndAccepted()
     QTest::keyClicks(form.codeVal, code);
     QTest::mouseClick(form.loginBtn, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(form.isLoggedIn(), kWait);
-    QVERIFY(form.session()->isHeartbeatRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(form.session()->isHeartbeatRunning(), kWait);
     QVERIFY(!form.codeVal->isVisible());
     account.twoFactor = false;
     QVERIFY(server.server()->updateAccount("bob", account));
@@ -401,11 +402,17 @@ void tst_LoginForm::timeoutClosesOnlyItsOwnWindows()
     otherWork.setWindowTitle("Unsaved work");
     otherWork.show();
     QDialog ownDialog(&form);
-    QTimer::singleShot(1500, &form, [&] {
+    // The timeout comes while the login waits for its reply, whenever a busy
+    // machine gets there: as soon as the busy window shows, not after a fixed time.
+    QTimer whileWaiting;
+    connect(&whileWaiting, &QTimer::timeout, &form, [&] {
+        if (!form.busyWindow()->isVisible())
+            return;
+        whileWaiting.stop();
         ownDialog.show();
-        QVERIFY(form.busyWindow()->isVisible());
         form.slotServerTimeout();
     });
+    whileWaiting.start(50);
     QVERIFY(login(form, "ann", "Start-pass1"));
     QTRY_VERIFY_WITH_TIMEOUT(form.mesgLbl->text().contains("Connection timeout"), kWait);
     QVERIFY(otherWork.isVisible());
