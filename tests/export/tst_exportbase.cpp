@@ -430,6 +430,13 @@ void tst_ExportBase::setUpFilters()
     QVERIFY2(view.setView(entryOf({{2, "M5004"}, {22, "1,4M2048"}})), qPrintable(view.errorText));
     QVERIFY(!view.plateFlag1 && view.plateFlag2);
     QCOMPARE(view.exportInfo->moduleNumber, 5004);
+    // A query view reads its status, use and category filters from the composite field 14.
+    QVERIFY2(view.setView(entryOf({{2, "511"}, {14, "8193:2"}, {22, "1,4"}})), qPrintable(view.errorText));
+    QVERIFY(view.exportInfo->acceptsStatus(1) && !view.exportInfo->acceptsStatus(3));
+    QVERIFY(view.exportInfo->useRanges.contains(1) && !view.exportInfo->useRanges.contains(2));
+    QVERIFY(view.exportInfo->categoryRanges.contains(2) && !view.exportInfo->categoryRanges.contains(3));
+    QVERIFY(view.exportInfo->acceptsPlate(4) && !view.exportInfo->acceptsPlate(6));
+
     // A plate view's field 2 names no module.
     QVERIFY2(view.setView(entryOf({{2, "2"}})), qPrintable(view.errorText));
     QCOMPARE(view.exportInfo->moduleNumber, 0);
