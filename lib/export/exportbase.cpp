@@ -16,11 +16,6 @@
 
 namespace {
 
-constexpr int kReasonView = 510;
-constexpr int kQueryView = 511;
-constexpr int kCustomView = 998;
-constexpr int kMissedView = 999;
-
 // Option bits of a view entry's field 4.
 constexpr int kSubLabels = 0x400;
 constexpr int kAliases = 0x20000;
@@ -137,10 +132,10 @@ bool ExportBase::setView(const ViewEntry &entry)
     applyFilters(entry);
 
     switch (viewType) {
-    case kCustomView:
+    case CustomView:
         exportInfo->setStatusRange(entry.fields.value(14));
         return prepareCustomView();
-    case kQueryView:
+    case QueryView:
         recordKind = QStringLiteral("query");
         exportInfo->setResolveRange(entry.fields.value(25));
         exportInfo->setPlateRange(viewEntrySectionBeforeM(entry));
@@ -149,12 +144,12 @@ bool ExportBase::setView(const ViewEntry &entry)
         exportInfo->setTypeRange(viewEntryType(entry));
         exportInfo->setCategoryRange(viewEntryCategories(entry));
         break;
-    case kReasonView:
+    case ReasonView:
         recordKind = QStringLiteral("reason");
         exportInfo->setPlateRange(viewEntrySectionBeforeM(entry));
         exportInfo->setStatusRange(entry.fields.value(14));
         break;
-    case kMissedView:
+    case MissedView:
         exportInfo->setPlateRange(viewEntrySectionBeforeM(entry));
         exportInfo->setStatusRange(entry.fields.value(14));
         break;
@@ -188,7 +183,7 @@ void ExportBase::applyOptionWord(int word)
 bool ExportBase::setFieldList(const ViewEntry &entry)
 {
     const QString list = entry.fields.value(3);
-    if (viewType != kCustomView) {
+    if (viewType != CustomView) {
         if (!list.isEmpty() && !exportInfo->setFieldNumbers(list, -1))
             return fail(exportInfo->errorText);
         return true;

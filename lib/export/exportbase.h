@@ -33,6 +33,9 @@ class ExportBase : public QObject
     Q_OBJECT
 
 public:
+    // The view types beyond the data plates (1 to 500).
+    enum ViewKind { ReasonView = 510, QueryView = 511, CustomView = 998, MissedView = 999 };
+
     explicit ExportBase(Study *study, QObject *parent = nullptr);
     ~ExportBase() override;
 

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr int kLastDataPlate = 500;
-constexpr int kReasonView = 510;
-constexpr int kQueryView = 511;
-constexpr int kCustomView = 998;
 
 // Key positions in a plate's column set.
 constexpr int kPlatePosition = 4;
@@ -82,11 +79,7 @@ bool ExportBase::setModule(int number)
         return fail(tr("Module '%1': no fields defined.").arg(number));
     if (root->getModuleRefs().isEmpty())
         return fail(tr("Module '%1': not defined in any plate.").arg(number));
-    const QMap<int, QList<ModuleRef *>> plates = PltModRefMap::permittedModulePlates(owner, root);
-    for (auto it = plates.cbegin(); it != plates.cend(); ++it) {
-        if (!modulePlates.contains(it.key()))
-            modulePlates.insert(it.key(), it.value());
-    }
+    PltModRefMap::collectModulePlates(owner, root, modulePlates);
     if (modulePlates.isEmpty())
         return fail(tr("Module '%1': no permission.").arg(number));
     return true;
@@ -112,7 +105,7 @@ bool ExportBase::prepareModuleView()
     if (!instanceColumnMap)
         instanceColumnMap = std::make_unique<PltModRefMap>(owner);
     const QList<int> plates =
-        viewType == kCustomView && customListing ? customListing->dataPlates() : modulePlates.keys();
+        viewType == CustomView && customListing ? customListing->dataPlates() : modulePlates.keys();
     for (int plate : plates) {
         const QList<ModuleRef *> *references = moduleRefsOfPlate(plate);
         instanceColumnMap->addModulePlate(owner ? owner->getPlate(plate) : nullptr, moduleId,
@@ -143,7 +136,7 @@ void ExportBase::linkListingPlates()
 {
     if (!customListing)
         return;
-    customListing->viewPlates = viewType == kCustomView ? customListing->dataPlates() : modulePlates.keys();
+    customListing->viewPlates = viewType == CustomView ? customListing->dataPlates() : modulePlates.keys();
     customListing->sortedPlatesCache.clear();
 }
 
@@ -156,8 +149,8 @@ void ExportBase::findKeyColumns(bool moduleView)
         return;
     Study *owner = study.data();
     const bool aliases = owner && owner->usesSubjectAlias();
-    const bool queryView = !moduleView && viewType == kQueryView;
-    const bool queryOrReason = !moduleView && (viewType == kQueryView || viewType == kReasonView);
+    const bool queryView = !moduleView && viewType == QueryView;
+    const bool queryOrReason = !moduleView && (viewType == QueryView || viewType == ReasonView);
     for (int i = 0; i < int(columns->size()); ++i) {
         const ColumnSpec &column = *columns->at(size_t(i));
         const QString position = QString::number(i);

@@ -93,11 +93,7 @@ bool ExportEngine::collectModulePlates(int moduleId)
         m_errorText.clear();
         return false;
     }
-    const QMap<int, QList<ModuleRef *>> plates = PltModRefMap::permittedModulePlates(study, module);
-    for (auto it = plates.cbegin(); it != plates.cend(); ++it) {
-        if (!m_job->modulePlates.contains(it.key()))
-            m_job->modulePlates.insert(it.key(), it.value());
-    }
+    PltModRefMap::collectModulePlates(study, module, m_job->modulePlates);
     if (m_job->modulePlates.isEmpty()) {
         m_errorText.clear();
         return false;

@@ -111,6 +111,8 @@ public:
     bool dropAllFieldsAfterExpansion = false;
     bool joinMode = false;
     bool joinKind = false; // true: -joinALL
+    // dateImputation, fieldAliases, numberPrefix and dropAllFieldsAfterExpansion have no
+    // option word: only a saved view's option bits set them.
 
     QList<int> joinPlates;
     QList<JoinItem> joinItems;

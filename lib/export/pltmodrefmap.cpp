@@ -50,11 +50,10 @@ void PltModRefMap::addModulePlate(Plate *plate, int moduleId, const QList<Module
     insert(plate->number(), instances);
 }
 
-QMap<int, QList<ModuleRef *>> PltModRefMap::permittedModulePlates(Study *study, Module *module)
+void PltModRefMap::collectModulePlates(Study *study, Module *module, QMap<int, QList<ModuleRef *>> &plates)
 {
-    QMap<int, QList<ModuleRef *>> plates;
     if (!study || !module)
-        return plates;
+        return;
     const EdcUserPerm *permissions = study->permissions();
     for (ModuleRef *reference : module->getModuleRefs()) {
         Plate *plate = reference->plate();
@@ -70,7 +69,6 @@ QMap<int, QList<ModuleRef *>> PltModRefMap::permittedModulePlates(Study *study, 
         if (!onPlate.isEmpty())
             plates.insert(number, onPlate);
     }
-    return plates;
 }
 
 FieldData *PltModRefMap::column(int plate, int instance, int number) const

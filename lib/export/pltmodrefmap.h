@@ -29,9 +29,10 @@ public:
     // The column of that number in that instance on that plate, or null.
     FieldData *column(int plate, int instance, int number) const;
 
-    // The plates that carry the module's fields, each with its references to the module
-    // that have fields; data plates the user may not see are left out.
-    static QMap<int, QList<ModuleRef *>> permittedModulePlates(Study *study, Module *module);
+    // Adds the plates that carry the module's fields and are not in plates yet, each with
+    // its references to the module that have fields; data plates the user may not see are
+    // left out.
+    static void collectModulePlates(Study *study, Module *module, QMap<int, QList<ModuleRef *>> &plates);
 
 private:
     QPointer<Study> m_study;
