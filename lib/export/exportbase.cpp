@@ -14,19 +14,6 @@
 #include "reports/custbase.h"
 #include "reports/viewentry.h"
 
-namespace {
-
-// Option bits of a view entry's field 4.
-constexpr int kSubLabels = 0x400;
-constexpr int kAliases = 0x20000;
-constexpr int kNumberPrefix = 0x40000;
-constexpr int kDecode = 0x80000;
-constexpr int kCalendarDates = 0x800000;
-constexpr int kJulianDates = 0x1000000;
-constexpr int kImputation = 0x2000000;
-
-} // namespace
-
 ExportBase::ExportBase(Study *study, QObject *parent)
     : QObject(parent)
     , study(study)
@@ -169,15 +156,15 @@ bool ExportBase::setView(const ViewEntry &entry)
 void ExportBase::applyOptionWord(int word)
 {
     ExportInfo &info = *exportInfo;
-    if (word & (kDecode | kSubLabels))
+    if (word & (DecodeCodes | SubLabels))
         info.decodeCodes = true;
-    if (word & kSubLabels)
+    if (word & SubLabels)
         info.subLabels = true;
-    info.calendarDates = word & kCalendarDates;
-    info.julianDates = word & kJulianDates;
-    info.dateImputation = word & kImputation;
-    info.fieldAliases = word & kAliases;
-    info.numberPrefix = word & kNumberPrefix;
+    info.calendarDates = word & CalendarDates;
+    info.julianDates = word & JulianDates;
+    info.dateImputation = word & DateImputation;
+    info.fieldAliases = word & AliasNames;
+    info.numberPrefix = word & NumberPrefix;
 }
 
 bool ExportBase::setFieldList(const ViewEntry &entry)

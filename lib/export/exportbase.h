@@ -35,6 +35,16 @@ class ExportBase : public QObject
 public:
     // The view types beyond the data plates (1 to 500).
     enum ViewKind { ReasonView = 510, QueryView = 511, CustomView = 998, MissedView = 999 };
+    // Bits of the option word (field 4 of a view entry).
+    enum Option {
+        SubLabels = 0x400,
+        AliasNames = 0x20000,
+        NumberPrefix = 0x40000,
+        DecodeCodes = 0x80000,
+        CalendarDates = 0x800000,
+        JulianDates = 0x1000000,
+        DateImputation = 0x2000000
+    };
 
     explicit ExportBase(Study *study, QObject *parent = nullptr);
     ~ExportBase() override;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kAliasNames = 0x20000;
-constexpr int kNumberPrefix = 0x40000;
-
 bool isCodedOrNumber(int type)
 {
     switch (type) {
@@ -61,10 +58,10 @@ bool ExportBase::resolveColumns(bool moduleView)
     // The output name of a column chosen by position: module views always name it,
     // plate views name it or, with the view's alias option, give its alias.
     const auto positionName = [&](const FieldData *entry) {
-        return !moduleView && (flags & kAliasNames) ? entry->alias : entry->name;
+        return !moduleView && (flags & AliasNames) ? entry->alias : entry->name;
     };
     const auto withNumber = [&](int index, const QString &name) {
-        return flags & kNumberPrefix ? QStringLiteral("%1:%2").arg(index + 1).arg(name) : name;
+        return flags & NumberPrefix ? QStringLiteral("%1:%2").arg(index + 1).arg(name) : name;
     };
     const auto noteKeyField = [&](int index) {
         if (index == keyFieldIndex)
