@@ -32,7 +32,7 @@ void ExpInfoExt::copySettings(ExportInfo *settings)
     appendOutput = settings->appendOutput;
     calendarDates = settings->calendarDates;
     julianDates = settings->julianDates;
-    thirdDateFlag = settings->thirdDateFlag;
+    dateImputation = settings->dateImputation;
     decodeCodes = settings->decodeCodes;
     subLabels = settings->subLabels;
     trailingPipe = settings->trailingPipe;
@@ -40,11 +40,11 @@ void ExpInfoExt::copySettings(ExportInfo *settings)
     xlsxOutput = settings->xlsxOutput;
     columnsByName = settings->columnsByName;
     columnsByAliasOrNumber = settings->columnsByAliasOrNumber;
-    furtherFlag1 = settings->furtherFlag1;
+    fieldAliases = settings->fieldAliases;
     descriptionHeaders = settings->descriptionHeaders;
     headerRecord = settings->headerRecord;
-    furtherFlag2 = settings->furtherFlag2;
-    furtherFlag3 = settings->furtherFlag3;
+    numberPrefix = settings->numberPrefix;
+    dropAllFieldsAfterExpansion = settings->dropAllFieldsAfterExpansion;
     joinMode = settings->joinMode;
     joinKind = settings->joinKind;
     joinPlates = settings->joinPlates;

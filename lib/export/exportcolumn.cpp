@@ -32,6 +32,13 @@ int typeOfField(const Field *field, bool vasIsNumber, int otherType)
     }
 }
 
+int widthFor(const FieldData *entry, int width)
+{
+    if (!entry->field)
+        return qMax(width, entry->storeWidth);
+    return qMax(qMax(width, int(entry->field->getStore())), int(entry->field->getFormat().size()));
+}
+
 FieldData *forField(Field *field, int type, int number, Study *study, Plate *plate)
 {
     FieldData *column = make(type, number, field->getExpandedName(false), field->getExpandedAlias(false),

@@ -16,6 +16,9 @@ FieldData *make(int type, int number, const QString &name, const QString &alias,
 // The export type of a study field: a number field whose format holds ":" is a text,
 // a time is 9; a visual analogue scale is a number when vasIsNumber is set.
 int typeOfField(const Field *field, bool vasIsNumber, int otherType);
+// The width a column needs for the values of its column-set entry: a study field's store
+// width and format length, else the entry's own width; never less than width.
+int widthFor(const FieldData *entry, int width);
 // A column for a study field, named by its expanded name and alias.
 FieldData *forField(Field *field, int type, int number, Study *study, Plate *plate);
 

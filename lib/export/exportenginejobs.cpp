@@ -3,6 +3,7 @@
 #include "export/exportengine.h"
 
 #include "base/rangelist.h"
+#include "export/exportcolumn.h"
 #include "export/exportsession.h"
 #include "export/expinfoext.h"
 #include "export/modeval.h"
@@ -62,21 +63,8 @@ bool ExportEngine::prepareModuleJob(ExpInfoExt *job)
         }
     }
     job->moduleInstances = std::make_unique<PltModRefMap>(study);
-    for (int plateNumber : modulePlateNumbers()) {
-        Plate *plate = study->getPlate(plateNumber);
-        auto *instances = new ModRefFieldMap(study);
-        for (ModuleRef *instance : *moduleRefsOfPlate(plateNumber)) {
-            auto *layout = new ModField(study);
-            layout->buildInstance(plate, job->moduleNumber, instance);
-            instances->addInstance(layout->instanceNumber(), layout);
-            if (instances->value(layout->instanceNumber()) != layout)
-                delete layout; // a second instance of that number
-
-        }
-        job->moduleInstances->addPlate(plateNumber, instances);
-        if (job->moduleInstances->value(plateNumber) != instances)
-            delete instances;
-    }
+    for (int plateNumber : modulePlateNumbers())
+        job->moduleInstances->addModulePlate(study->getPlate(plateNumber), job->moduleNumber, *moduleRefsOfPlate(plateNumber));
     job->moduleEval = std::make_unique<ModEval>(study);
     job->moduleEval->setColumns(job->moduleFields.get());
     job->moduleEval->setPlateMap(job->moduleInstances.get());
@@ -105,25 +93,7 @@ bool ExportEngine::collectModulePlates(int moduleId)
         m_errorText.clear();
         return false;
     }
-    const EdcUserPerm *permissions = study->permissions();
-    QList<ModuleRef *> references = module->getModuleRefs();
-    std::sort(references.begin(), references.end(), [](const ModuleRef *a, const ModuleRef *b) {
-        return a->plate()->number() < b->plate()->number()
-            || (a->plate()->number() == b->plate()->number() && a->number() < b->number());
-    });
-    for (ModuleRef *reference : references) {
-        Plate *plate = reference->plate();
-        const int p = plate ? plate->number() : 0;
-        if (!plate || (p <= 501 && permissions && !permissions->hasPlate(p)) || m_job->modulePlates.contains(p))
-            continue;
-        QList<ModuleRef *> onPlate;
-        for (ModuleRef *candidate : plate->moduleRefs()) {
-            if (candidate->rootModule() == module && !candidate->getFields(true).isEmpty())
-                onPlate.append(candidate);
-        }
-        if (!onPlate.isEmpty())
-            m_job->modulePlates.insert(p, onPlate);
-    }
+    PltModRefMap::collectModulePlates(study, module, m_job->modulePlates);
     if (m_job->modulePlates.isEmpty()) {
         m_errorText.clear();
         return false;
@@ -187,17 +157,6 @@ bool ExportEngine::resolvePlateColumns()
     return resolveColumns(false);
 }
 
-namespace {
-
-int widthOfField(const FieldData *column, int width)
-{
-    if (!column->field)
-        return qMax(width, column->storeWidth);
-    return qMax(qMax(width, int(column->field->getStore())), int(column->field->getFormat().size()));
-}
-
-} // namespace
-
 bool ExportEngine::resolveColumns(bool moduleJob)
 {
     ExpInfoExt *job = m_job;
@@ -237,7 +196,7 @@ bool ExportEngine::resolveColumns(bool moduleJob)
                 break;
             default:
                 if (c->field)
-                    spec->width = widthOfField(c, spec->width);
+                    spec->width = ExportColumn::widthFor(c, spec->width);
                 break;
             }
             job->columnItems.push_back(std::move(spec));
@@ -333,7 +292,7 @@ bool ExportEngine::resolveColumns(bool moduleJob)
             }
             optionLabel = QStringLiteral("-Fnum");
         }
-        spec->width = c->field ? widthOfField(c, spec->width) : qMax(spec->width, int(c->name.size()));
+        spec->width = c->field ? ExportColumn::widthFor(c, spec->width) : qMax(spec->width, int(c->name.size()));
         const QString invalid = tr("Invalid '%1' specification.").arg(optionLabel);
         switch (c->type) {
         case FieldData::NumberType:

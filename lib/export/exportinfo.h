@@ -96,7 +96,7 @@ public:
     bool appendOutput = false;
     bool calendarDates = false;
     bool julianDates = false;
-    bool thirdDateFlag = false;
+    bool dateImputation = false;
     bool decodeCodes = false;
     bool subLabels = false;
     bool trailingPipe = false;
@@ -104,13 +104,15 @@ public:
     bool xlsxOutput = false;
     bool columnsByName = false;
     bool columnsByAliasOrNumber = false;
-    bool furtherFlag1 = false;
+    bool fieldAliases = false;
     bool descriptionHeaders = false;
     bool headerRecord = false;
-    bool furtherFlag2 = false;
-    bool furtherFlag3 = false;
+    bool numberPrefix = false;
+    bool dropAllFieldsAfterExpansion = false;
     bool joinMode = false;
     bool joinKind = false; // true: -joinALL
+    // dateImputation, fieldAliases, numberPrefix and dropAllFieldsAfterExpansion have no
+    // option word: only a saved view's option bits set them.
 
     QList<int> joinPlates;
     QList<JoinItem> joinItems;

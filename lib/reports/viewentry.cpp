@@ -86,6 +86,15 @@ int viewEntryModuleNumber(const ViewEntry &entry)
     return entry.fields.value(2).mid(1).toInt();
 }
 
+bool viewEntryJoinPlateNumber(const ViewEntry &entry)
+{
+    const QString list = entry.fields.value(3);
+    if (entry.fields.value(2) != QLatin1String("998")
+        || !(list.startsWith(QLatin1String("joinA")) || list.startsWith(QLatin1String("joinP"))))
+        return false;
+    return list.section(QLatin1Char('='), 0, 0).endsWith(QLatin1Char('1'));
+}
+
 bool viewEntryMatchesUser(const ViewEntry &entry, const QString &login, const QStringList &roles)
 {
     return accessListsAdmit(entry.fields.value(8), entry.fields.value(7), login, roles);

@@ -50,5 +50,8 @@ QString viewEntryUse(const ViewEntry &entry);
 QString viewEntryType(const ViewEntry &entry);
 QString viewEntryCategories(const ViewEntry &entry);
 QString viewEntryStatuses(const ViewEntry &entry);
+// A custom listing (field 2 "998") whose join word in field 3 ends in "1" shows
+// each column's plate number.
+bool viewEntryJoinPlateNumber(const ViewEntry &entry);
 // The view's users: logins in field 8, roles in field 7.
 bool viewEntryMatchesUser(const ViewEntry &entry, const QString &login, const QStringList &roles);
