@@ -92,6 +92,14 @@ bool SettingsFile::prepareTables()
         { QStringLiteral("LUTPREF"), QStringLiteral("CREATE TABLE LUTPREF (Login TEXT PRIMARY KEY, MatchAny INTEGER)") },
         { QStringLiteral("IMGPREF"),
           QStringLiteral("CREATE TABLE IMGPREF (Login TEXT PRIMARY KEY, Server TEXT, IsHD INTEGER)") },
+        { QStringLiteral("LVLIST"),
+          QStringLiteral("CREATE TABLE LVLIST (Server TEXT NOT NULL, Login  TEXT NOT NULL, Study  NUMBER NOT NULL, "
+                         "Name TEXT NOT NULL, Pmid NUMBER NOT NULL, Desc TEXT, Data TEXT, "
+                         "PRIMARY KEY(Server, Login, Study, Name))") },
+        { QStringLiteral("ROUTERPREF"),
+          QStringLiteral("CREATE TABLE ROUTERPREF (Server TEXT NOT NULL, Login  TEXT NOT NULL, Xpos INTEGER, "
+                         "Ypos INTEGER, Width INTEGER, Height INTEGER, Logout INTEGER, OutTime TEXT, "
+                         "PRIMARY KEY (Server, Login))") },
     };
     bool ok = true;
     for (const auto &[table, definition] : tables) {

@@ -7,7 +7,9 @@ class ZTsqlite;
 
 // The per-user settings file "ZTbrowse.db": found, created owner-only (it keeps
 // proxy credentials) and brought to the current tables and columns, so that a
-// file written by an older version gains the columns it lacks.
+// file written by an older version gains the tables and columns it lacks: the
+// study settings, server and proxy histories, lookup matching, image
+// resolution, saved list views and the image router window.
 class SettingsFile : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,8 @@
 
 namespace {
 
+int runningWaits = 0;
+
 bool runsHeadless()
 {
     return isHeadlessMode() || isHeadlessBatchMode();
@@ -126,8 +128,15 @@ int ZTeventLoop::exec(QEventLoop::ProcessEventsFlags flags, bool checkConnection
         if (!cursorWasWait)
             pushWaitCursor();
     }
+    ++runningWaits;
     QEventLoop::exec(flags);
+    --runningWaits;
     return status;
+}
+
+int ZTeventLoop::waitsInProgress()
+{
+    return runningWaits;
 }
 
 void ZTeventLoop::slotQuit(int exit_code)

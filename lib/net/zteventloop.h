@@ -28,6 +28,9 @@ public:
     void setTimeScale(int divisor);
 
     bool isWaiting() const { return waiting; }
+    // How many callers wait for a reply right now (nested waits count each);
+    // a program must not end or log out while one does.
+    static int waitsInProgress();
     int elapsedMinuteCount() const { return elapsedMinutes; }
     int elapsedSecondCount() const { return elapsedSeconds; }
     WaitPrompt *waitPrompt() const { return prompt; }

@@ -589,6 +589,17 @@ bool EdcUserPerm::hasTool(int tool) const
     return false;
 }
 
+bool EdcUserPerm::grantsBrowseTool(int tool, bool wildcardCounts) const
+{
+    for (const ZTrole *role : roles) {
+        if (role->browseTools.contains(quint32(tool)))
+            return true;
+        if (wildcardCounts && role->browseTools.toString().contains(QLatin1Char('*')))
+            return true;
+    }
+    return false;
+}
+
 int EdcUserPerm::autoLogoutDefault() const
 {
     quint32 smallest = 0;

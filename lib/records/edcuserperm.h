@@ -69,6 +69,9 @@ public:
     int initialSaveLevel(quint64 subject, int visit, int plate, int fallback) const;
     bool hasReport(const QString &name, bool studyReport) const;
     bool hasTool(int tool) const;
+    // Whether some role lists the client tool; a role listing "*" grants every
+    // client tool unless wildcardCounts is false.
+    bool grantsBrowseTool(int tool, bool wildcardCounts = true) const;
     // Smallest non-zero default and largest maximum over the roles; 0 when none.
     int autoLogoutDefault() const;
     int autoLogoutMaximum() const;

@@ -59,7 +59,11 @@ void TestSettings::newFileIsPrivateWithEveryTable()
     QCOMPARE(unixMode(folder()), 0700);
     QCOMPARE(unixMode(dbPath()), 0600);
     QCOMPARE(SqliteCli::query(dbPath(), "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-             (QStringList { "IMGPREF", "IZTPREF", "LUTPREF", "PRXHISTORY", "SVRHISTORY" }));
+             (QStringList { "IMGPREF", "IZTPREF", "LUTPREF", "LVLIST", "PRXHISTORY", "ROUTERPREF", "SVRHISTORY" }));
+    QCOMPARE(SqliteCli::query(dbPath(), "SELECT group_concat(name || ' ' || type, ',') FROM pragma_table_info('LVLIST')"),
+             QStringList { "Server TEXT,Login TEXT,Study NUMBER,Name TEXT,Pmid NUMBER,Desc TEXT,Data TEXT" });
+    QCOMPARE(SqliteCli::query(dbPath(), "SELECT group_concat(name, ',') FROM pragma_table_info('ROUTERPREF') WHERE pk > 0"),
+             QStringList { "Server,Login" });
     const QStringList columns = SqliteCli::query(dbPath(), "SELECT name || ' ' || type FROM pragma_table_info('IZTPREF')");
     QCOMPARE(columns.size(), 3 + 44);
     QCOMPARE(columns.first(), QStringLiteral("Server TEXT"));
@@ -98,7 +102,7 @@ void TestSettings::olderFileGainsMissingColumns()
     QVERIFY(columns.contains("Language TEXT"));
     QVERIFY2(!columns.contains("eCrfBg TEXT"), "a column present in other letter case is not added again");
     QCOMPARE(SqliteCli::query(dbPath(), "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-             (QStringList { "IMGPREF", "LUTPREF", "PRXHISTORY", "SVRHISTORY", "iztpref" }));
+             (QStringList { "IMGPREF", "LUTPREF", "LVLIST", "PRXHISTORY", "ROUTERPREF", "SVRHISTORY", "iztpref" }));
 
     StudySetting setting(QStringLiteral("srv"), QStringLiteral("amy"), QStringLiteral("Study"), 3);
     setting.setDatabase(file.database());
