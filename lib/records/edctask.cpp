@@ -37,6 +37,11 @@ EdcTask::~EdcTask()
     delete keyGroup;
 }
 
+Study *EdcTask::getStudy() const
+{
+    return study.data();
+}
+
 bool EdcTask::studyAlive() const
 {
     return !study.isNull();

@@ -43,7 +43,7 @@ public:
     explicit EdcTask(Study *study, QObject *parent = nullptr);
     ~EdcTask() override;
 
-    Study *getStudy() const { return study.data(); }
+    Study *getStudy() const;
     // Where the selections ask and inform the user; none: nothing is asked and
     // every selection is taken.
     void setPrompts(TaskSetPrompts *prompts) { m_prompts = prompts; }

@@ -1,0 +1,92 @@
+#include "navigation/modelevelboxes.h"
+
+#include "model/study.h"
+#include "records/edcuserperm.h"
+#include "widgets/ztcombobox.h"
+
+QStringList ModeLevelBoxes::modeNames()
+{
+    return {QCoreApplication::translate("QCoreApplication", "View"),
+            QCoreApplication::translate("QCoreApplication", "Edit"),
+            QCoreApplication::translate("QCoreApplication", "Modify"),
+            QCoreApplication::translate("QCoreApplication", "Validate"),
+            QCoreApplication::translate("QCoreApplication", "DDE")};
+}
+
+QStringList ModeLevelBoxes::modeTips()
+{
+    return {QCoreApplication::translate("QCoreApplication", "Browse data and/or meta data but not modify them."),
+            QCoreApplication::translate("QCoreApplication",
+                                        "Edit data and/or meta data without changing\nthe level of the existing data "
+                                        "or meta data."),
+            QCoreApplication::translate("QCoreApplication",
+                                        "Edit data and/or meta data and change their levels to the\nspecified save "
+                                        "level only if data or meta data changed."),
+            QCoreApplication::translate("QCoreApplication",
+                                        "Edit data and/or meta data and change the level of\ndata and meta data to the "
+                                        "specified save level."),
+            QCoreApplication::translate("QCoreApplication",
+                                        "Double Data Entry: edit data and/or meta data and change the\nlevel of data "
+                                        "and meta data to the specified save level.")};
+}
+
+QString ModeLevelBoxes::viewName()
+{
+    return QCoreApplication::translate("QCoreApplication", "View");
+}
+
+void ModeLevelBoxes::fillModes(ZTcomboBox *box, bool viewOnly)
+{
+    box->clear();
+    const QStringList names = modeNames();
+    const QStringList tips = modeTips();
+    box->addItems(viewOnly ? names.mid(0, 1) : names);
+    box->setItemTips(viewOnly ? tips.mid(0, 1) : tips);
+}
+
+void ModeLevelBoxes::addLevel(QComboBox *box, const Study *study, int level)
+{
+    const QString label = study ? study->levelLabel(level) : QString();
+    box->addItem(label.isEmpty() ? QString::number(level) : QString::number(level) + QStringLiteral(" - ") + label);
+}
+
+void ModeLevelBoxes::fillLevels(QComboBox *box, const Study *study, const QList<int> &levels, bool zeroFallback)
+{
+    int added = 0;
+    for (int level = 1; level <= 7; ++level) {
+        if (levels.contains(level)) {
+            addLevel(box, study, level);
+            ++added;
+        }
+    }
+    if (zeroFallback && added == 0 && levels.contains(0))
+        addLevel(box, study, 0);
+}
+
+int ModeLevelBoxes::levelOf(const QComboBox *box)
+{
+    if (box->count() == 0)
+        return 0;
+    return box->currentText().section(QStringLiteral(" - "), 0, 0).trimmed().toInt();
+}
+
+bool ModeLevelBoxes::selectLevel(QComboBox *box, int level)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i).section(QStringLiteral(" - "), 0, 0).trimmed().toInt() == level) {
+            box->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<int> ModeLevelBoxes::userLevels(const Study *study)
+{
+    return study && study->permissions() ? study->permissions()->allowedLevels() : QList<int>();
+}
+
+bool ModeLevelBoxes::mayDisableEditChecks(const Study *study)
+{
+    return study && study->permissions() && study->permissions()->mayDisableEditChecks();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class Study;
+class ZTcomboBox;
+
+// The mode and save-level boxes that the selection dialogs share: the five work
+// modes with their tool tips ("View" alone for a user without save levels), and
+// levels listed as "N" or "N - " and the study's label, read back as the number
+// before " - ".
+class ModeLevelBoxes
+{
+    Q_DECLARE_TR_FUNCTIONS(ModeLevelBoxes)
+
+public:
+    static QStringList modeNames();
+    static QStringList modeTips();
+    static QString viewName();
+    static void fillModes(ZTcomboBox *box, bool viewOnly);
+    static void addLevel(QComboBox *box, const Study *study, int level);
+    // Levels 1 to 7 among the given ones, in order; with zeroFallback, level 0
+    // when none of them was listed and 0 is among them.
+    static void fillLevels(QComboBox *box, const Study *study, const QList<int> &levels, bool zeroFallback);
+    static int levelOf(const QComboBox *box);
+    // Makes current the first item whose number is the level; false when none.
+    static bool selectLevel(QComboBox *box, int level);
+    static QList<int> userLevels(const Study *study);
+    static bool mayDisableEditChecks(const Study *study);
+};
