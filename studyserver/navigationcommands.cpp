@@ -120,8 +120,8 @@ ScriptedReply incomingReceipt(CommandContext &context, int study)
     QString sender;
     for (const QByteArray &line : centers.data.split('\n')) {
         const QList<QByteArray> fields = line.split('|');
-        if (fields.size() > 6 && fields.at(0).toInt() == site)
-            sender = QString::fromUtf8(fields.at(6)).trimmed();
+        if (fields.size() > 4 && fields.at(0).toInt() == site)
+            sender = QString::fromUtf8(fields.at(4)).trimmed();
     }
     return ScriptedReply::nimbrel("incomingreceipt",
                                   (sender + QLatin1Char('|') + arrival + QLatin1Char('|')

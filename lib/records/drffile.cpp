@@ -68,10 +68,11 @@ bool DrfFile::write(QIODevice *device, const QList<RecordKey> &keys, const QStri
                     const QString &description, const QString &optionalText, bool withHeader)
 {
     const bool withText = !optionalText.simplified().isEmpty();
-    if (withHeader && device->write(header(login, description, withText)) < 0)
+    auto put = [device](const QByteArray &bytes) { return device->write(bytes) == bytes.size(); };
+    if (withHeader && !put(header(login, description, withText)))
         return false;
     for (const RecordKey &key : keys) {
-        if (device->write(recordLine(key, optionalText)) < 0)
+        if (!put(recordLine(key, optionalText)))
             return false;
     }
     return true;
@@ -92,8 +93,10 @@ bool DrfFile::save(const QString &path, bool append, const QList<RecordKey> &key
         old = current.readAll();
         existed = true;
     }
+    // Unbuffered, so that a short write (a full disk) shows at the write itself:
+    // a buffered QSaveFile can commit a file cut short at its final flush.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;

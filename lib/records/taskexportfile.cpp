@@ -23,8 +23,9 @@ bool TaskExportFile::write(QIODevice *device, const QByteArray &content)
 
 bool TaskExportFile::save(const QString &path, const QByteArray &content, QString *error)
 {
+    // Unbuffered: a short write (a full disk) must show before the commit.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(&file, content) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write(&file, content) || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
