@@ -110,6 +110,7 @@ RecordTree::~RecordTree()
     busyTimer.stop();
     delete busyForm;
     pendingRequests.clear();
+    qDeleteAll(graveyard);
 }
 
 void RecordTree::setEditCheckHost(TreeEditCheckHost *host)
@@ -232,13 +233,17 @@ void RecordTree::forgetPending(const QTreeWidgetItem *item)
             }
         }
     }
-    if (lastTaskPlateItem) {
-        for (const QTreeWidgetItem *up = lastTaskPlateItem; up; up = up->parent()) {
-            if (up == item) {
-                lastTaskPlateItem = nullptr;
-                break;
-            }
+    auto within = [item](const QTreeWidgetItem *member) {
+        for (const QTreeWidgetItem *up = member; up; up = up->parent()) {
+            if (up == item)
+                return true;
         }
+        return false;
+    };
+    for (RecordTreeItem **member : {&currentSiteItem, &openSubjectItem, &m_currentPlateItem, &lockedItem,
+                                    &viewVisitItem, &lockedPlateItem, &lastTaskPlateItem}) {
+        if (*member && within(*member))
+            *member = nullptr;
     }
 }
 

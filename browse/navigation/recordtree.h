@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -124,6 +125,8 @@ public:
     RecordTreeItem *lockedTreeItem() const { return lockedItem; }
     RecordTreeItem *lockedPageItem() const { return lockedPlateItem; }
     int pendingRequestCount() const { return int(pendingRequests.size()); }
+    // The status a wait answers with when its item left the tree meanwhile.
+    static constexpr int ItemGone = -1;
     QString pageContext() const { return pageContextText; }
     int currentSiteId() const;
     qint64 currentSubjectId() const;
@@ -349,6 +352,19 @@ private:
     void finishReply(DBEvent *reply, const QString &error);
     RecordTreeItem *takePending(int requestId);
     void forgetPending(const QTreeWidgetItem *item);
+    // Items are deleted through these: while a reply is awaited they only leave
+    // the tree and are freed once no wait is left, so that neither a reply nor
+    // the operation that waits for it ever reaches freed memory.
+    void discardItem(QTreeWidgetItem *item);
+    void discardChildren(QTreeWidgetItem *item);
+    void clearTree();
+    void emptyGraveyard();
+    // A lock granted for an item that left the tree during the wait is given back.
+    void releaseOrphanLock(qint64 subject, int visit, int plate);
+    // The lock still held when the tree starts over is given back without waiting
+    // (a wait may be running); its reply is taken without ending any wait.
+    void giveBackHeldLock();
+    bool isGone(const QTreeWidgetItem *item) const { return !item || item->treeWidget() != this; }
 
     // locks
     LockState takeSubjectLock(RecordTreeItem *subjectItem);
@@ -465,6 +481,10 @@ private:
     AskForm *askForm = nullptr;
     QList<qint64> localSubjectIds;
     QHash<int, RecordTreeItem *> pendingRequests;
+    QSet<int> unattendedRequests;
+    int waitDepth = 0;
+    int lastWaitStatus = 0;
+    QList<QTreeWidgetItem *> graveyard;
     ZTeventLoop *waitLoop = nullptr;
     QPointer<EdcTask> task;
     QPointer<Study> study;

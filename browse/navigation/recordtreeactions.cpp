@@ -111,8 +111,7 @@ void RecordTree::slotAddAssessment()
                     }
                     group->insertChild(at, plate);
                 }
-                forgetPending(sibling);
-                delete subjectItem->takeChild(i + 1);
+                discardItem(sibling);
             }
             if (wasHidden && !impliedHeads.isEmpty() && actionRules) {
                 for (int k = 0; k < group->childCount(); ++k) {

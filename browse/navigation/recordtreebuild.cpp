@@ -378,8 +378,7 @@ void RecordTree::showVisit(RecordTreeItem *visitItem, bool followLine, bool renu
                     RecordTreeItem *before = child(subjectItem, subjectItem->indexOfChild(added) - 1);
                     if (before && before->cycleVisits.contains(next)) {
                         before->addChildren(added->takeChildren());
-                        forgetPending(added);
-                        delete added;
+                        discardItem(added);
                     }
                 }
             }
@@ -502,8 +501,7 @@ void RecordTree::mergeCycleVisits(RecordTreeItem *subjectItem, bool refresh)
             if (!c->cycleVisits.contains(sibling->text(ColKey).toInt()))
                 break;
             c->addChildren(sibling->takeChildren());
-            forgetPending(sibling);
-            delete subjectItem->takeChild(i + 1);
+            discardItem(sibling);
         }
         labelCycleVisit(c);
         handled = true;

@@ -25,6 +25,32 @@ constexpr int PageLock = 3;
 
 } // namespace
 
+void RecordTree::releaseOrphanLock(qint64 subject, int visit, int plate)
+{
+    if (!loginAuthorized())
+        return;
+    DB *db = study->getDB();
+    const int id = plate > 0 ? db->unlockRecord(this, quint64(subject), quint32(visit), quint32(plate))
+        : visit >= 0          ? db->unlockVisit(this, quint64(subject), quint32(visit))
+                              : db->unlockSubject(this, quint64(subject));
+    sendAndWait(id, nullptr);
+}
+
+void RecordTree::giveBackHeldLock()
+{
+    const HeldLock held = heldLock;
+    heldLock = HeldLock();
+    if (!held.held || !loginAuthorized())
+        return;
+    DB *db = study->getDB();
+    const int id = held.kind == PageLock
+        ? db->unlockRecord(this, quint64(held.subject), quint32(held.visit), quint32(held.plate))
+        : held.kind == VisitLock ? db->unlockVisit(this, quint64(held.subject), quint32(held.visit))
+                                 : db->unlockSubject(this, quint64(held.subject));
+    if (id > 0)
+        unattendedRequests.insert(id);
+}
+
 bool RecordTree::holdsLock(int kind, qint64 subject, int visit, int plate) const
 {
     return heldLock.held && heldLock.kind == kind && heldLock.subject == subject && heldLock.visit == visit
@@ -57,6 +83,11 @@ LockState RecordTree::takeSubjectLock(RecordTreeItem *subjectItem)
         if (task)
             task->setRecordLocked(false);
         status = loginAuthorized() ? sendAndWait(study->getDB()->lockSubject(this, quint64(subject)), subjectItem) : 602;
+        if (status == ItemGone) {
+            if (lastWaitStatus == 200)
+                releaseOrphanLock(subject, -1, -1);
+            return LockStateRefused;
+        }
         if (status == 200)
             heldLock = {true, SubjectLock, subject, -1, -1};
     }
@@ -91,6 +122,11 @@ LockState RecordTree::takeVisitLock(RecordTreeItem *visitItem)
         status = loginAuthorized()
             ? sendAndWait(study->getDB()->lockVisit(this, quint64(subject), quint32(visit)), visitItem)
             : 602;
+        if (status == ItemGone) {
+            if (lastWaitStatus == 200)
+                releaseOrphanLock(subject, visit, -1);
+            return LockStateRefused;
+        }
         if (status == 200)
             heldLock = {true, VisitLock, subject, visit, -1};
     }
@@ -129,6 +165,11 @@ LockState RecordTree::takePageLock(RecordTreeItem *plateItem)
         status = loginAuthorized()
             ? sendAndWait(study->getDB()->lockRecord(this, quint64(subject), quint32(visit), quint32(plate)), plateItem)
             : 602;
+        if (status == ItemGone) {
+            if (lastWaitStatus == 200)
+                releaseOrphanLock(subject, visit, plate);
+            return LockStateRefused;
+        }
         if (status == 200)
             heldLock = {true, PageLock, subject, visit, plate};
     }
@@ -161,6 +202,8 @@ bool RecordTree::releaseStep(bool held, const std::function<int()> &sendUnlock, 
     if (held) {
         if (loginAuthorized()) {
             status = sendUnlock();
+            if (status == ItemGone)
+                status = lastWaitStatus;
             if (status == 200)
                 heldLock = HeldLock();
         } else {

@@ -48,10 +48,7 @@ void RecordTree::clearNavigation()
 
 void RecordTree::deleteChildren(QTreeWidgetItem *item)
 {
-    forgetPending(item);
-    for (int i = 0; i < item->childCount(); ++i)
-        forgetPending(item->child(i));
-    qDeleteAll(item->takeChildren());
+    discardChildren(item);
 }
 
 void RecordTree::closeCurrentPage()
@@ -117,6 +114,8 @@ bool RecordTree::changeToPlate(RecordTreeItem *item, RecordTreeItem *&toSelect, 
         break;
     }
 
+    if (isGone(item))
+        return false;
     // The page becomes the current one in every lock mode: the stepping and the
     // save-and-next of the record view start from it.
     if (m_currentPlateItem && m_currentPlateItem != item)
@@ -141,6 +140,8 @@ bool RecordTree::changeToPlate(RecordTreeItem *item, RecordTreeItem *&toSelect, 
     pageChangeInProgress = true;
     const int status = requestRecord(item);
     pageChangeInProgress = false;
+    if (status == ItemGone)
+        return false;
     if (status != 200 && status != 404) {
         item->setBranchHighlight(false);
         if (m_currentPlateItem == item)
@@ -180,6 +181,8 @@ void RecordTree::slotAboutToChange(QTreeWidgetItem *treeItem)
         if (item != m_currentPlateItem && item != lockedPlateItem && !changeToPlate(item, toSelect, result))
             return;
     }
+    if (isGone(toSelect))
+        return;
     moveAccepted = result != LockStateRefused;
     selectItem(toSelect);
     scrollToItem(toSelect);
@@ -200,6 +203,12 @@ void RecordTree::expandSite(RecordTreeItem *siteItem)
     if (study && study->permissions())
         study->permissions()->currentSite = site;
     const bool loaded = !loadSubjectsOnExpand || requestSubjectList(siteItem);
+    if (isGone(siteItem)) {
+        emit RunLongJob(false);
+        if (editCheckHost)
+            editCheckHost->setEcSuspended(false);
+        return;
+    }
     if (loaded) {
         filterSiteSubjects(siteItem);
         siteItem->setExpanded(true);
@@ -241,6 +250,10 @@ void RecordTree::expandSubject(RecordTreeItem *subjectItem)
     const qint64 subject = subjectItem->text(ColKey).toLongLong();
     const LockState lockResult = takeSubjectLock(subjectItem);
     const bool lockTaken = lockResult == LockStateReady;
+    if (isGone(subjectItem)) {
+        resume();
+        return;
+    }
     if (lockMode == LockSubject) {
         emit LockStatusChanged(lockResult);
         if (lockResult == LockStateRefused) {
@@ -253,7 +266,13 @@ void RecordTree::expandSubject(RecordTreeItem *subjectItem)
     deleteChildren(subjectItem);
     buildBinder(subjectItem);
     subjectItem->setExpanded(false);
-    if (!requestRecordList(subjectItem)) {
+    const bool listed = requestRecordList(subjectItem);
+    if (isGone(subjectItem)) {
+        emit RunLongJob(false);
+        resume();
+        return;
+    }
+    if (!listed) {
         // The frame of a subject whose records did not come is not left behind.
         deleteChildren(subjectItem);
         subjectBuilt = false;
@@ -270,6 +289,11 @@ void RecordTree::expandSubject(RecordTreeItem *subjectItem)
         if (actionRules)
             editCheckHost->openSubjectBinder(subject, lockTaken);
         binderTriggersPending = editCheckHost->hasForeignTriggers();
+        if (isGone(subjectItem)) {
+            emit RunLongJob(false);
+            resume();
+            return;
+        }
     }
     subjectItem->setText(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
     if (!study || !study->isOpen()) {

@@ -36,12 +36,58 @@ bool RecordTree::loginAuthorized() const
 int RecordTree::sendAndWait(int requestId, RecordTreeItem *item)
 {
     pendingRequests.insert(requestId, item);
-    return waitLoop->exec(QEventLoop::ExcludeUserInputEvents, true);
+    ++waitDepth;
+    const int status = waitLoop->exec(QEventLoop::ExcludeUserInputEvents, true);
+    lastWaitStatus = status;
+    --waitDepth;
+    if (waitDepth == 0 && !graveyard.isEmpty())
+        QTimer::singleShot(0, this, &RecordTree::emptyGraveyard);
+    // A reply that never came ends the wait too; its item must not find it later.
+    pendingRequests.remove(requestId);
+    return isGone(item) ? ItemGone : status;
 }
 
 RecordTreeItem *RecordTree::takePending(int requestId)
 {
     return pendingRequests.take(requestId);
+}
+
+void RecordTree::discardItem(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    forgetPending(item);
+    if (waitDepth == 0) {
+        delete item;
+        return;
+    }
+    if (QTreeWidgetItem *parent = item->parent())
+        parent->removeChild(item);
+    else if (item->treeWidget() == this)
+        takeTopLevelItem(indexOfTopLevelItem(item));
+    graveyard.append(item);
+}
+
+void RecordTree::discardChildren(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    while (item->childCount() > 0)
+        discardItem(item->child(item->childCount() - 1));
+}
+
+void RecordTree::clearTree()
+{
+    while (topLevelItemCount() > 0)
+        discardItem(topLevelItem(topLevelItemCount() - 1));
+}
+
+void RecordTree::emptyGraveyard()
+{
+    if (waitDepth > 0)
+        return;
+    qDeleteAll(graveyard);
+    graveyard.clear();
 }
 
 bool RecordTree::requestSubjectList(RecordTreeItem *siteItem)
@@ -78,6 +124,8 @@ bool RecordTree::event(QEvent *e)
     if (e->type() != DBEvent::EventType)
         return ZTtreeWidget::event(e);
     auto *reply = static_cast<DBEvent *>(e);
+    if (unattendedRequests.remove(reply->id))
+        return true;
     const int status = reply->status;
     const QString &kind = reply->kind;
     QString error;

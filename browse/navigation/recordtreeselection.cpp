@@ -43,13 +43,11 @@ void RecordTree::setStudy(Study *value, EdcTask *taskSet, const QString &path)
     clearNavigation();
     currentSiteItem = nullptr;
     lastTaskPlateItem = nullptr;
-    heldLock = HeldLock();
+    giveBackHeldLock();
     viewOnly = false;
     moveAccepted = false;
     pageChanged = false;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        forgetPending(topLevelItem(i));
-    clear();
+    clearTree();
     study = value;
     task = taskSet;
     optionFlags = 0;
