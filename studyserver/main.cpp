@@ -182,7 +182,7 @@ int main(int argc, char *argv[])
     }
 
     for (const QString &folder : parser.positionalArguments()) {
-        if (!server.addStudyFolder(folder))
+        if (!server.addStudyFolder(folder) || !server.addStudyRecords(folder))
             return fail(server.errorString());
     }
 

@@ -1,6 +1,7 @@
 #include "recordcommands.h"
 
 #include "datacommands.h"
+#include "exportcommands.h"
 #include "navigationcommands.h"
 #include "studyaccess.h"
 #include "studyfolder.h"
@@ -238,6 +239,7 @@ RecordCommands::RecordCommands()
     m_commands.insert(QStringLiteral("getseqs"), &RecordCommands::sequences);
     DataCommands::addTo(m_commands);
     NavigationCommands::addTo(m_commands);
+    ExportCommands::addTo(m_commands);
 }
 
 bool RecordCommands::has(const QString &command) const

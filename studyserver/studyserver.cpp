@@ -10,6 +10,7 @@
 #include "ssostub.h"
 #include "studycommands.h"
 #include "studyfolder.h"
+#include "studyrecordsfolder.h"
 #include "studystore.h"
 #include "tlslistener.h"
 
@@ -184,6 +185,33 @@ bool StudyServer::addStudyFolder(const QString &folder)
         || !d->store.putStudyAccess(study.number(), study.access())) {
         d->error = QStringLiteral("cannot store study %1: %2").arg(study.number()).arg(d->store.errorString());
         return false;
+    }
+    return true;
+}
+
+bool StudyServer::addStudyRecords(const QString &folder)
+{
+    StudyFolder study;
+    if (!study.read(folder)) {
+        d->error = study.errorString();
+        return false;
+    }
+    StudyRecordsFolder records;
+    if (!records.read(folder, study.number())) {
+        d->error = records.errorString();
+        return false;
+    }
+    for (const StudyRecordsFolder::Entry &entry : records.records()) {
+        if (!d->store.seedRecord(entry.key, entry.record)) {
+            d->error = QStringLiteral("cannot seed records of study %1: %2").arg(study.number()).arg(d->store.errorString());
+            return false;
+        }
+    }
+    for (auto it = records.data().cbegin(); it != records.data().cend(); ++it) {
+        if (!d->store.putStudyData(study.number(), it.key(), it.value())) {
+            d->error = QStringLiteral("cannot store study %1: %2").arg(study.number()).arg(d->store.errorString());
+            return false;
+        }
     }
     return true;
 }

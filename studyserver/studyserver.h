@@ -55,6 +55,9 @@ public:
     // and, for a study that is not available, a "status"; every other file is one study
     // file named as "studyinfo" asks for it ("setup", "centers", "visitmap", ...).
     bool addStudyFolder(const QString &folder);
+    // Seeds the records of an added study's folder ("records/": records, the queue of new
+    // pages, the image log, the audit trail); a record saved since keeps what was saved.
+    bool addStudyRecords(const QString &folder);
 
     // The state file keeps a salted hash of the password only.
     bool addUser(const QString &name, const QString &password);

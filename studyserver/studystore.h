@@ -156,6 +156,17 @@ public:
     // Counts up from 1 per name; 0 when the state file fails.
     qint64 nextSequenceValue(const QString &name);
 
+    // ---- what exports read: every record, and the study's data beside them ----------
+    // Calls back with every record of the study in subject, visit and plate order, or of
+    // one plate when plate is 1 or more; the call back returns false to stop.
+    bool forEachRecord(int study, int plate,
+                       const std::function<bool(quint64 subject, const StoredRecord &record)> &visit) const;
+    // Adds the record only when none is stored under its key: saved records stay.
+    bool seedRecord(const RecordKey &key, const StoredRecord &record);
+    // Texts kept with the study: "newrecords" (the queue of new pages), "imagelog" and
+    // "audittrail" lines, replaced whole.
+    bool putStudyData(int study, const QString &kind, const QByteArray &data);
+    QByteArray studyData(int study, const QString &kind) const;
     // ---- server files of a study (batch control files, batch logs, retrieval files) ----
     struct ServerFile
     {

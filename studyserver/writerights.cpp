@@ -62,6 +62,11 @@ bool isLive(const StudyStore::StoredRecord *stored)
 
 } // namespace
 
+WriteRights::WriteRights(const QByteArray &sitesFile)
+{
+    readSites(sitesFile);
+}
+
 WriteRights::WriteRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile)
     : m_everything(false)
 {
@@ -78,6 +83,8 @@ WriteRights::WriteRights(const StudyAccess &access, const QString &user, const Q
         group.dataRights = dataRights(access.roleValue(role, QStringLiteral("DATA")));
         group.modifyLevels = NumberRanges(access.roleValue(role, QStringLiteral("MODIFYLEVELS")));
         group.writeLevels = NumberRanges(access.roleValue(role, QStringLiteral("WRITELEVELS")));
+        group.readLevels = NumberRanges(access.roleValue(role, QStringLiteral("GETLEVELS")));
+        group.blinded = access.roleValue(role, QStringLiteral("BLINDEDVAR")).trimmed() == QLatin1String("1");
         m_groups.append(group);
     }
     readSites(sitesFile);
@@ -108,6 +115,8 @@ void WriteRights::readSites(const QByteArray &sitesFile)
             if (blank > 0 && lowOk && highOk)
                 site.subjects.append({low, high});
         }
+        if (columns.at(5).contains("testSite:1"))
+            m_testSites.append(site.number);
         m_sites.append(site);
     }
 }
@@ -124,6 +133,22 @@ int WriteRights::siteOf(quint64 subject) const
             errorMonitor = site.number;
     }
     return errorMonitor;
+}
+
+bool WriteRights::mayRead(quint64 subject, int visit, int plate, int level) const
+{
+    if (m_everything)
+        return true;
+    const Group *group = find(subject, visit, plate);
+    return group && group->readLevels.contains(quint64(qMax(level, 0)));
+}
+
+bool WriteRights::mayReadBlinded(quint64 subject, int visit, int plate) const
+{
+    if (m_everything)
+        return true;
+    const Group *group = find(subject, visit, plate);
+    return group && group->blinded;
 }
 
 const WriteRights::Group *WriteRights::find(quint64 subject, int visit, int plate) const

@@ -21,6 +21,8 @@ class WriteRights
 public:
     // Every right: a study without an access file.
     WriteRights() = default;
+    // Every right, with the sites of the sites file known.
+    explicit WriteRights(const QByteArray &sitesFile);
     WriteRights(const StudyAccess &access, const QString &user, const QByteArray &sitesFile);
 
     // Saving a record with this status and level over the stored one (none: a new record).
@@ -30,6 +32,16 @@ public:
     QByteArray refusalToLock(const StudyStore::RecordKey &key) const;
     // A new image sequence number.
     QByteArray refusalToTakeSequence() const;
+
+    // Whether the user may read the record at that validation level (a group covers its
+    // subject, visit and plate and lists the level among its read levels); and whether
+    // that group shows blinded fields.
+    bool mayRead(quint64 subject, int visit, int plate, int level) const;
+    bool mayReadBlinded(quint64 subject, int visit, int plate) const;
+    // The site whose subject ranges hold the subject, else the error-monitor site, else 0.
+    int siteOf(quint64 subject) const;
+    // The numbers of the sites marked as test sites in the sites file.
+    const QList<int> &testSites() const { return m_testSites; }
 
 private:
     struct Group
@@ -42,6 +54,8 @@ private:
         QSet<int> dataRights;
         NumberRanges modifyLevels;
         NumberRanges writeLevels;
+        NumberRanges readLevels;
+        bool blinded = false;
     };
     struct Site
     {
@@ -51,7 +65,6 @@ private:
     };
 
     void readSites(const QByteArray &sitesFile);
-    int siteOf(quint64 subject) const;
     // The deciding group; visit or plate -1 is not tested.
     const Group *find(quint64 subject, int visit, int plate) const;
     static bool hasDataRight(const Group &group, int right);
@@ -60,4 +73,5 @@ private:
     bool m_readOnly = false;
     QList<Group> m_groups;
     QList<Site> m_sites;
+    QList<int> m_testSites;
 };

@@ -8,6 +8,7 @@
 #include "ecsourcecompiler.h"
 #include "editcheck/batch/batchbridge.h"
 #include "editcheck/batch/batchec.h"
+#include "editcheck/ecprogram.h"
 #include "editcheck/batch/batchedit.h"
 #include "editcheck/batch/batchtrigger.h"
 #include "editcheck/batch/pagedata.h"
@@ -28,18 +29,22 @@
 
 #include <lua.hpp>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRect>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kFields = 60;     // data fields, record positions 7 to 66
 constexpr int kFirst = 7;
-constexpr int kRecords = 10000;
+// ZT_BENCH_RECORDS=n: fewer records, for a profiler that runs slowly
+const int kRecords = qBound(1, qEnvironmentVariableIntValue("ZT_BENCH_RECORDS") ?: 10000, 10000);
 
 QString fieldName(int i) { return QStringLiteral("F%1").arg(i); }
 
@@ -90,10 +95,10 @@ struct Outcome
 class MemoryJob : public BatchBase
 {
 public:
-    QList<QByteArray> bodies;
-    bool saveRecord(quint64, int, int, const QByteArray &body) override
+    QHash<quint64, QByteArray> bodies;
+    bool saveRecord(quint64 subject, int, int, const QByteArray &body) override
     {
-        bodies.append(body);
+        bodies.insert(subject, body);
         return true;
     }
     QString userName() const override { return QStringLiteral("bench"); }
@@ -232,11 +237,32 @@ int luaStore(lua_State *L)
     return 0;
 }
 
+// The messages the batch log holds for each record, by subject id.
+QHash<QString, QStringList> messagesBySubject(const QByteArray &logText)
+{
+    QHash<QString, QStringList> out;
+    QString subject;
+    for (const QByteArray &line : logText.split('\n')) {
+        if (line.startsWith("R|"))
+            subject = QString::fromUtf8(line.mid(2)).section(QLatin1Char('|'), 0, 0);
+        else if (line.startsWith("M|m|"))
+            out[subject].append(QString::fromUtf8(line.mid(4)));
+    }
+    return out;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int rounds = qMax(1, qEnvironmentVariableIntValue("ZT_BENCH_ROUNDS") ?: 5);
     const QList<QStringList> records = makeRecords();
 
     // Batch run-time.
@@ -255,12 +281,28 @@ int main(int argc, char **argv)
     BatchBridge bridge(&host);
     bridge.install();
     StudySchemaSource schema(&study);
-    if (ecCompileStudy(schema, compiler.tokens()) != 0) {
+    if (bridge.compileStudy(schema, compiler.tokens()) != 0) {
         std::fprintf(stderr, "compile failed\n");
         return 1;
     }
     host.setCompiled(true);
+    if (qEnvironmentVariableIsSet("ZT_DUMP")) {
+        auto program = EcProgram::current();
+        const char *names[] = {"Count","PushInteger","PushReal","PushText","PushBlank","PushKey","PushPlate","PushVisit","PushField","PushLevel","PushModule","TopToInteger","Address","FieldAddress","ResolveField","FieldWithKeys","FieldByNumber","FieldAtKeys","GroupElement","Fetch","LoadLocal","LoadGlobal","LoadField","Assign","StoreVariable","StoreField","Arithmetic","Compare","CompareJump","Logical","Negate","Not","Power","Pop","Jump","JumpIfFalse","CallPrepare","Call","Return","EndBody","End","Stop","Builtin","RefuseFiles","UnknownNode","StackExhausted","ArithmeticConstant","CompareConstant","CompareConstantJump","IncrementLocal","FieldCompareJump","ArithmeticStore"};
+        for (const EcFunction &f : program->functions) {
+            if (!f.name.endsWith("F7")) continue;
+            std::printf("%s entry %d\n", f.name.constData(), f.entry);
+            for (size_t i = size_t(f.entry); i < program->fast.instructions.size(); ++i) {
+                const EcInstruction &in = program->fast.instructions[i];
+                std::printf("  %zu %s aux=%d count=%d a=%d b=%d\n", i, in.op < 52 ? names[in.op] : "?", in.aux, in.count, in.a, in.b);
+                if (in.op == EcOpEnd || in.op == EcOpEndBody) break;
+            }
+        }
+        return 0;
+    }
     BatchLog log;
+    // ZT_BENCH_LOG_ALL=1: every record, field and edit check is logged, as a log set to "all" does.
+    log.setWriteAll(qEnvironmentVariableIntValue("ZT_BENCH_LOG_ALL") == 1);
     host.setBatchLog(&log);
     BatchEdit edit(&job);
     edit.setBatchLog(&log);
@@ -269,32 +311,7 @@ int main(int argc, char **argv)
     edit.setLevelMode(BatchEdit::KeepRecordLevel);
     host.setBatchEdit(&edit);
 
-    QList<QStringList> ecOutcomes;
-    ecOutcomes.reserve(kRecords);
-    QElapsedTimer timer;
-    timer.start();
-    qint64 ecNanos = 0;
-    for (const QStringList &values : records) {
-        Record record;
-        record.values = values;
-        const qsizetype logStart = log.lines().size();
-        job.bodies.clear();
-        QElapsedTimer one;
-        one.start();
-        edit.checkRecord(&record);
-        edit.fireTriggers(true);
-        ecNanos += one.nsecsElapsed();
-        QStringList messages;
-        for (qsizetype i = logStart; i < log.lines().size(); ++i) {
-            const QString &line = log.lines().at(i);
-            if (line.startsWith(QLatin1String("M|m|")))
-                messages << line.mid(4);
-        }
-        ecOutcomes.append(outcomeOfBody(job.bodies.value(0), values, messages));
-    }
-    ecSetBridge(nullptr);
-
-    // Lua 5.4 through its C API.
+    // Lua 5.4 through its C API, holding a reference to each check's function.
     lua_State *L = luaL_newstate();
     luaL_openlibs(L);
     lua_register(L, "addqc", luaAddqc);
@@ -304,41 +321,78 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
         return 1;
     }
-    QList<QByteArray> calls;
+    QList<int> functions;
     for (int i = 0; i < kFields; ++i) {
-        for (const char *kind : {"Range", "Blank", "Cmp", "Calc", "Fix"})
-            calls << QByteArray(kind) + fieldName(i).toUtf8();
+        for (const char *kind : {"Range", "Blank", "Cmp", "Calc", "Fix"}) {
+            lua_getglobal(L, (QByteArray(kind) + fieldName(i).toUtf8()).constData());
+            functions << luaL_ref(L, LUA_REGISTRYINDEX);
+        }
     }
-    QList<QStringList> luaOutcomes;
-    luaOutcomes.reserve(kRecords);
-    qint64 luaNanos = 0;
-    for (const QStringList &values : records) {
-        QStringList items;
-        luaItems = &items;
-        QElapsedTimer one;
-        one.start();
-        lua_createtable(L, int(values.size()), 0);
-        for (int i = 0; i < values.size(); ++i) {
-            bool ok = false;
-            const qlonglong number = values.at(i).toLongLong(&ok);
-            if (ok) {
-                lua_pushinteger(L, number);
-                lua_rawseti(L, -2, i);
-            }
+
+    QList<QStringList> ecOutcomes, luaOutcomes;
+    QList<double> ecRates, luaRates;
+    for (int round = 0; round < rounds; ++round) {
+        // The batch run as the batch framework drives it, the log written as it goes.
+        QByteArray logText;
+        QBuffer output(&logText);
+        output.open(QIODevice::WriteOnly);
+        log.setOutput(&output);
+        job.bodies.clear();
+        QElapsedTimer timer;
+        timer.start();
+        for (const QStringList &values : records) {
+            Record record;
+            record.values = values;
+            log.beginRecord(&record);
+            const bool ok = edit.checkRecord(&record);
+            log.endRecord(ok ? QString() : edit.errorText());
+            edit.fireTriggers(ok);
         }
-        lua_setglobal(L, "R");
-        for (const QByteArray &call : std::as_const(calls)) {
-            lua_getglobal(L, call.constData());
-            if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
-                std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
-                return 1;
-            }
+        ecRates << kRecords / (timer.nsecsElapsed() / 1e9);
+        log.setOutput(nullptr);
+        // ZT_BENCH_PROFILE=1: the batch side alone, for a profiler
+        if (qEnvironmentVariableIntValue("ZT_BENCH_PROFILE") == 1) {
+            std::printf("batch edit checks: %10.0f records/s\n", ecRates.last());
+            continue;
         }
-        luaNanos += one.nsecsElapsed();
-        items.sort();
-        luaOutcomes.append(items);
+        if (round == 0) {
+            const QHash<QString, QStringList> messages = messagesBySubject(logText);
+            for (const QStringList &values : records)
+                ecOutcomes.append(outcomeOfBody(job.bodies.value(values.at(6).toULongLong()), values,
+                                                messages.value(values.at(6))));
+        }
+
+        QElapsedTimer luaTimer;
+        luaTimer.start();
+        for (const QStringList &values : records) {
+            QStringList items;
+            luaItems = &items;
+            lua_createtable(L, int(values.size()), 0);
+            for (int i = 0; i < values.size(); ++i) {
+                bool ok = false;
+                const qlonglong number = values.at(i).toLongLong(&ok);
+                if (ok) {
+                    lua_pushinteger(L, number);
+                    lua_rawseti(L, -2, i);
+                }
+            }
+            lua_setglobal(L, "R");
+            for (const int function : std::as_const(functions)) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+                if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+                    std::fprintf(stderr, "lua: %s\n", lua_tostring(L, -1));
+                    return 1;
+                }
+            }
+            items.sort();
+            if (round == 0)
+                luaOutcomes.append(items);
+        }
+        luaRates << kRecords / (luaTimer.nsecsElapsed() / 1e9);
     }
     lua_close(L);
+    if (qEnvironmentVariableIntValue("ZT_BENCH_PROFILE") == 1)
+        return 0;
 
     int differing = 0;
     qsizetype total = 0;
@@ -355,12 +409,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%d of %d records differ; no timing reported\n", differing, kRecords);
         return 1;
     }
-    const double ecRate = kRecords / (ecNanos / 1e9);
-    const double luaRate = kRecords / (luaNanos / 1e9);
+    const double ecBest = *std::max_element(ecRates.begin(), ecRates.end());
+    const double luaBest = *std::max_element(luaRates.begin(), luaRates.end());
     std::printf("identical results over %d records (%lld queries, messages and stores)\n", kRecords,
                 static_cast<long long>(total));
-    std::printf("batch edit checks: %10.0f records/s (%d edit calls per record)\n", ecRate, int(calls.size()));
-    std::printf("lua 5.4:           %10.0f records/s\n", luaRate);
-    std::printf("lua / batch:       %10.2f\n", luaRate / ecRate);
+    std::printf("records/s over %d rounds     best     median\n", rounds);
+    std::printf("batch edit checks:     %10.0f %10.0f (%d edit calls per record)\n", ecBest, median(ecRates),
+                int(functions.size()));
+    std::printf("lua 5.4:               %10.0f %10.0f\n", luaBest, median(luaRates));
+    std::printf("lua / batch:           %10.2f %10.2f\n", luaBest / ecBest, median(luaRates) / median(ecRates));
     return 0;
 }

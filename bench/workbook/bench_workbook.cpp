@@ -1,9 +1,13 @@
 // Compares the workbook writer with libxlsxwriter (default and constant-memory modes) on
 // three exports: a typical 20-column export, a large sheet of numbers and a sheet of unique
-// strings. Each run is a child process so that its peak memory is its own; every file is
-// read back by openpyxl on sampled rows before its figures count.
+// strings. Both writers get the same work: numbers as doubles, which each formats itself,
+// texts as UTF-8, dates from the same calendar dates. Each run is a child process so that
+// its peak memory is its own; every file is read back by openpyxl on sampled rows before
+// its figures count. Each writer runs --repeat times (3 unless told); the table gives the
+// least and the median wall time, the median CPU time (user and system, all threads) and
+// the peak memory, and the ratios of ours to libxlsxwriter's constant-memory mode.
 //
-// usage: bench_workbook [--scale F] [--out DIR] [--keep]
+// usage: bench_workbook [--scale F] [--repeat N] [--out DIR] [--keep]
 
 #include "benchdata.h"
 
@@ -19,9 +23,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
@@ -72,7 +78,7 @@ void writeOurs(Case c, qint64 rows, const QString &path)
         for (int col = 0; col < cols; ++col) {
             const Cell cell = cellAt(c, row, col);
             switch (cell.kind) {
-            case Cell::Number: writer.AddNumber(cell.text, "0", cell.style, s); break;
+            case Cell::Number: writer.AddNumber(cell.number, "0", cell.style, s); break;
             case Cell::Text: writer.AddString(cell.text, cell.style, s); break;
             case Cell::Date:
                 writer.AddDate(isoDate(cell.date), "YYYY-MM-DD", cell.style, s, 0, 0);
@@ -105,6 +111,7 @@ struct Measure
 {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakMiB = 0;
     double sizeMiB = 0;
     QString verified;
@@ -138,6 +145,8 @@ Measure runMeasured(const QString &self, Case c, Writer w, qint64 rows, const QS
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return m;
     m.seconds = timer.nsecsElapsed() / 1e9;
+    m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
+        + usage.ru_stime.tv_usec / 1e6;
     m.peakMiB = usage.ru_maxrss / 1024.0;
     m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     m.sizeMiB = QFileInfo(path).size() / 1048576.0;
@@ -202,12 +211,15 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     double scale = 1.0;
+    int repeat = 3;
     QString outDir;
     bool keep = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
             scale = args[++i].toDouble();
+        else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = qMax(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--out") && i + 1 < args.size())
             outDir = args[++i];
         else if (args[i] == QLatin1String("--keep"))
@@ -223,29 +235,49 @@ int main(int argc, char **argv)
                              {Case::Numbers, qint64(250000 * scale)},
                              {Case::Numbers, qint64(1000000 * scale)},
                              {Case::Strings, qint64(500000 * scale)}};
-    std::printf("%-8s %8s %-13s %9s %9s %9s  %s\n", "case", "rows", "writer", "wall s", "peak MiB", "file MiB", "openpyxl");
+    auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+    };
+    std::printf("%-8s %8s %-13s %8s %8s %8s %9s %9s  %s\n", "case", "rows", "writer", "min s", "median s",
+                "cpu s", "peak MiB", "file MiB", "openpyxl");
     for (const Run &run : runs) {
         const QString expected = writeExpectation(run.c, run.rows, folder);
-        double constantSeconds = 0, ourSeconds = 0;
+        QMap<Writer, QList<double>> wall;
         for (Writer w : {Writer::Ours, Writer::LxwDefault, Writer::LxwConstant}) {
-            const QString path = folder + QStringLiteral("/%1-%2-%3.xlsx").arg(caseName(run.c)).arg(run.rows).arg(writerName(w));
-            const Measure m = runMeasured(app.applicationFilePath(), run.c, w, run.rows, path);
-            const QString check = m.ok ? verify(path, expected) : QStringLiteral("writer failed");
-            std::printf("%-8s %8lld %-13s %9.2f %9.1f %9.1f  %s\n", caseName(run.c), static_cast<long long>(run.rows),
-                        writerName(w), m.seconds, m.peakMiB, m.sizeMiB, qPrintable(check));
+            QList<double> seconds, cpu;
+            double peak = 0, size = 0;
+            QString check;
+            for (int i = 0; i < repeat; ++i) {
+                const QString path = folder + QStringLiteral("/%1-%2-%3.xlsx").arg(caseName(run.c)).arg(run.rows).arg(writerName(w));
+                const Measure m = runMeasured(app.applicationFilePath(), run.c, w, run.rows, path);
+                // The first file of each writer is read back; the others only timed.
+                if (i == 0)
+                    check = m.ok ? verify(path, expected) : QStringLiteral("writer failed");
+                else if (!m.ok)
+                    check = QStringLiteral("writer failed");
+                seconds << m.seconds;
+                cpu << m.cpuSeconds;
+                peak = qMax(peak, m.peakMiB);
+                size = m.sizeMiB;
+                if (!keep)
+                    QFile::remove(path);
+            }
+            std::printf("%-8s %8lld %-13s %8.2f %8.2f %8.2f %9.1f %9.1f  %s\n", caseName(run.c),
+                        static_cast<long long>(run.rows), writerName(w), *std::min_element(seconds.begin(), seconds.end()),
+                        median(seconds), median(cpu), peak, size, qPrintable(check));
             std::fflush(stdout);
-            if (check != QLatin1String("OK"))
-                continue;
-            if (w == Writer::Ours)
-                ourSeconds = m.seconds;
-            if (w == Writer::LxwConstant)
-                constantSeconds = m.seconds;
-            if (!keep)
-                QFile::remove(path);
+            if (check == QLatin1String("OK"))
+                wall.insert(w, seconds);
         }
-        if (ourSeconds > 0 && constantSeconds > 0)
-            std::printf("%-8s %8lld ours / lxw-constant time ratio: %.2f\n", caseName(run.c),
-                        static_cast<long long>(run.rows), ourSeconds / constantSeconds);
+        if (wall.contains(Writer::Ours) && wall.contains(Writer::LxwConstant)) {
+            const QList<double> &ours = wall[Writer::Ours];
+            const QList<double> &constant = wall[Writer::LxwConstant];
+            std::printf("%-8s %8lld ours / lxw-constant time ratio: %.2f (min), %.2f (median)\n", caseName(run.c),
+                        static_cast<long long>(run.rows),
+                        *std::min_element(ours.begin(), ours.end()) / *std::min_element(constant.begin(), constant.end()),
+                        median(ours) / median(constant));
+        }
     }
     return 0;
 }

@@ -11,7 +11,7 @@ RecordPageMenu::RecordPageMenu(QObject *parent)
 
 bool RecordPageMenu::ignoresEntries() const
 {
-    return isClientBusy();
+    return isTriggerSuspended();
 }
 
 Study *RecordPageMenu::liveStudy() const

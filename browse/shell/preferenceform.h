@@ -2,6 +2,8 @@
 
 #include "ui_preferenceform.h"
 
+#include "fields/fieldpreferences.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QList>
@@ -18,7 +20,7 @@ class Study;
 // a locked setting, and beside them a store of texts holds what edit checks
 // set for the current record only. The record is read as two preference words,
 // a lock word and a few values, and stored by the main window.
-class PreferenceForm : public QDialog, public Ui_PreferenceForm
+class PreferenceForm : public QDialog, public Ui_PreferenceForm, public FieldPreferences
 {
     Q_OBJECT
 
@@ -53,7 +55,7 @@ public:
     QString language() const;
     QString missedCode() const { return m_confirmedMissedCode; }
     bool isDescriptionShown() const;
-    QFont fieldFont() const;
+    QFont fieldFont() const override;
     QString preferenceError() const { return m_lastError; }
     // The views the default-view selector offers, by identifier.
     QList<int> offeredViews() const { return m_viewIds; }
@@ -63,7 +65,7 @@ public:
                         const QString &crfType);
     bool setPreference(const QString &attribute, const QString &value, int scope);
     void computePreferences(bool withRecordScope);
-    void clearCurrentPreferences();
+    void clearCurrentPreferences() override;
     void setDescriptionShown(bool on);
 
     // ---- filling when a study opens ----

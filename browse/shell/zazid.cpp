@@ -1,5 +1,7 @@
 #include "shell/zazid.h"
 
+#include "fields/fieldwidgetstate.h"
+
 #include "base/clock.h"
 #include "base/processstate.h"
 #include "menus/edcmenu.h"
@@ -45,6 +47,7 @@ ZAzid::ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &userName, co
 
     preferenceDialog = new PreferenceForm(this);
     preferenceDialog->setMinimumSize(preferenceDialog->sizeHint());
+    setPreferenceForm(preferenceDialog);
     passwordDialog = new InputForm(nullptr);
 
     centralFrame = new QFrame(this);
@@ -80,6 +83,13 @@ ZAzid::ZAzid(QWidget *parent, Qt::WindowFlags flags, const QString &userName, co
 ZAzid::~ZAzid()
 {
     qApp->removeEventFilter(this);
+    // The field widgets stop calling the windows that go with this one.
+    if (preferenceForm() == preferenceDialog)
+        setPreferenceForm(nullptr);
+    if (calendarMenu && ::calendarMenu() == calendarMenu)
+        setCalendarMenu(nullptr);
+    if (calendar && calendarWidget() == calendar)
+        setCalendarWidget(nullptr);
     delete passwordDialog;
     deleteLoginWindow();
     deleteDisplayWindows();

@@ -3,7 +3,10 @@
 #include "shell/zazid.h"
 
 #include "base/processstate.h"
+#include "base/dateconverter.h"
+#include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
+#include "model/field.h"
 #include "menus/edcmenu.h"
 #include "model/study.h"
 #include "net/db.h"
@@ -289,9 +292,12 @@ void ZAzid::slotTraceEditCheck()
     // The edit-check trace settings come with the interactive edit-check host.
 }
 
-void ZAzid::slotSetDate(const QDate &)
+void ZAzid::slotSetDate(const QDate &date)
 {
-    // A date goes into the focused date field; the field widgets come later.
+    // The calendar's date goes into the focused date field, fitted like any value.
+    FieldWidget *focused = currentFieldWidget();
+    if (focused && focused->widgetType == FieldWidget::DateLine && focused->field)
+        focused->assignValue(dateInFormat(date, focused->field->getFormat()));
 }
 
 // ---- dialogs of later pages ----------------------------------------------------------

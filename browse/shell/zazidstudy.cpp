@@ -176,6 +176,9 @@ void ZAzid::wirePages()
         connect(calendar, &QCalendarWidget::activated, this, &ZAzid::slotSetDate);
         connect(calendar, &QCalendarWidget::activated, calendarMenu, &QMenu::close);
     }
+    // A study load forgets them: the date fields' calendar button finds them again.
+    setCalendarMenu(calendarMenu);
+    setCalendarWidget(calendar);
 }
 
 void ZAzid::applyStudy(Study *work_study)

@@ -3,6 +3,7 @@
 #include "shell/zazid.h"
 
 #include "base/processstate.h"
+#include "fields/fieldexit.h"
 #include "fields/fieldwidgetstate.h"
 #include "menus/edcmenu.h"
 #include "model/study.h"
@@ -47,7 +48,7 @@ void ZAzid::slotGotoEdcTab(int tab_id)
     if (!tabs)
         return;
     const int shown = tabs->currentTab();
-    setBatchTabActive(tab_id == 10);
+    setBatchHostActive(tab_id == 10);
     int tab = tab_id;
     if (shown != 2 || finishFieldEdit(true, false, true)) {
         tabs->setCurrentTab(tab_id);
@@ -55,7 +56,7 @@ void ZAzid::slotGotoEdcTab(int tab_id)
         // The field being edited on the data page may not be left: the data
         // page stays, and so do its title, its notifications and its menus.
         tab = shown;
-        setBatchTabActive(false);
+        setBatchHostActive(false);
     }
     if (isMinimized())
         showNormal();
@@ -64,7 +65,7 @@ void ZAzid::slotGotoEdcTab(int tab_id)
         menus->buildMenuBar(tab);
         installMenuBar();
     }
-    setBatchTabActive(tab == 10);
+    setBatchHostActive(tab == 10);
     activateWindow();
 }
 

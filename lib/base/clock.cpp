@@ -25,7 +25,8 @@ QTime Clock::currentTime()
 
 qint64 Clock::secsSinceEpoch()
 {
-    return now().toSecsSinceEpoch();
+    // The system's count needs no time-zone look-up, which hot loops would pay for.
+    return source() ? source()().toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
 }
 
 void Clock::setSource(Source newSource)

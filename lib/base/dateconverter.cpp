@@ -185,24 +185,25 @@ qint64 parseImputedDate(const QString &value, const QString &format, int pivot, 
     return date.toJulianDay();
 }
 
-void replaceToday(QString &text, const QString &format)
+QString dateInFormat(const QDate &date, const QString &format)
 {
     const QString normal = normalisedFormat(format);
-    const QDate today = Clock::today();
-    QString written;
-    if (normal.contains(QLatin1String("MMM"))) {
-        const int yearDigits = int(normal.count(QLatin1Char('y')));
-        written = normal;
-        written.replace(QLatin1String("dd"), QStringLiteral("%1").arg(today.day(), 2, 10, QLatin1Char('0')));
-        written.replace(QLatin1String("MMM"), QLatin1String(monthNames[today.month()]));
-        const QString year = QString::number(today.year()).right(yearDigits);
-        const qsizetype yearAt = written.indexOf(QLatin1Char('y'));
-        if (yearAt >= 0)
-            written.replace(yearAt, yearDigits, year);
-    } else {
-        written = today.toString(normal);
-    }
-    text.replace(QLatin1String("today"), written);
+    if (!normal.contains(QLatin1String("MMM")))
+        return date.toString(normal);
+    const int yearDigits = int(normal.count(QLatin1Char('y')));
+    QString written = normal;
+    written.replace(QLatin1String("dd"), QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')));
+    written.replace(QLatin1String("MMM"), QLatin1String(monthNames[date.month()]));
+    const QString year = QString::number(date.year()).right(yearDigits);
+    const qsizetype yearAt = written.indexOf(QLatin1Char('y'));
+    if (yearAt >= 0)
+        written.replace(yearAt, yearDigits, year);
+    return written;
+}
+
+void replaceToday(QString &text, const QString &format)
+{
+    text.replace(QLatin1String("today"), dateInFormat(Clock::today(), format));
 }
 
 bool checkDateFormat(const QString &value, const QString &legal, const QString &format, int pivot,

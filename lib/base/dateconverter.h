@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Reads and checks the dates of study fields in the study's own formats:
@@ -71,6 +72,9 @@ bool checkTimeFormat(const QString &value, const QString &legal, const QString &
 // A day number for comparisons, 0 when the value is no valid date in the
 // format (already normalised to d, M and y).
 qint64 parseImputedDate(const QString &value, const QString &format, int pivot, int mode);
+
+// The date written in a study date format (d, m, y, "mmm" an English month name).
+QString dateInFormat(const QDate &date, const QString &format);
 
 // Replaces every "today" in the text by today's date written in the format.
 void replaceToday(QString &text, const QString &format);

@@ -32,6 +32,15 @@ public:
 
     QString toString() const;
     bool contains(Number value) const;
+    // True when some range is "*", every number (toString() shows a "*").
+    bool hasWildcard() const
+    {
+        for (const Range &r : m_ranges) {
+            if (r.low == 0 && r.high == FullHigh)
+                return true;
+        }
+        return false;
+    }
     // Adds the number, growing or merging an adjoining range. Always true.
     bool add(Number value);
     // True when either list is empty (no restriction) or some ranges share a number.

@@ -93,17 +93,39 @@ QStringList splitEditCheckCalls(const QString &text)
 
 QString csvQuote(const QString &text)
 {
+    QString out;
+    appendCsvQuoted(out, text);
+    return out;
+}
+
+void appendCsvQuoted(QString &out, QStringView text)
+{
     if (text.isEmpty())
-        return text;
-    if (text.contains(QLatin1Char('"'))) {
-        QString doubled = text;
-        doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + doubled + QLatin1Char('"');
+        return;
+    bool quote = text.front().isSpace() || text.back().isSpace();
+    bool quotes = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"')
+            quotes = true;
+        else if (u == u'\n' || u == u'\r' || u == u',')
+            quote = true;
     }
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char(','))
-        || text.front().isSpace() || text.back().isSpace())
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    return text;
+    if (!quote && !quotes) {
+        out += text;
+        return;
+    }
+    out += QLatin1Char('"');
+    if (quotes) {
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"'))
+                out += QLatin1Char('"');
+            out += c;
+        }
+    } else {
+        out += text;
+    }
+    out += QLatin1Char('"');
 }
 
 QStringList splitCsvLine(const QString &line)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 
 // Shared checks, splitters and quoting of texts. Checks of text as it is typed
@@ -15,7 +16,11 @@ bool checkShellText(QString &text, QString &message);
 QString replaceControlChars(const QString &text);
 // The calls of an edit-check call list ("name(args)"), in order.
 QStringList splitEditCheckCalls(const QString &text);
+// A CSV value: quoted when it holds a quote (doubled), a line end or a comma, or begins
+// or ends with white space.
 QString csvQuote(const QString &text);
+// The same value appended to out.
+void appendCsvQuoted(QString &out, QStringView text);
 QStringList splitCsvLine(const QString &line);
 // Words of an argument text; single-quoted words may hold blanks.
 QStringList splitQuotedWords(const QString &text);

@@ -1,25 +1,12 @@
 #include "editcheck/ecbridge.h"
 
+#include "editcheck/ecinterpreter.h"
+
 #include <cstdio>
-
-namespace {
-EcBridge *currentBridge = nullptr;
-}
-
-void ecSetBridge(EcBridge *bridge)
-{
-    currentBridge = bridge;
-}
-
-EcBridge *ecBridge()
-{
-    static EcBridge refusing;
-    return currentBridge ? currentBridge : &refusing;
-}
 
 int EcBridge::message(int kind, const QByteArray &text)
 {
-    if (kind != 140)
+    if (kind != EcMessageTrace)
         std::fprintf(stderr, "%s\n", text.constData());
     return 0;
 }
@@ -42,7 +29,7 @@ QByteArray EcBridge::addReason(int, const QByteArray &, int) { return {}; }
 int EcBridge::anyReason(qint64, int, int, int) { return 0; }
 QByteArray EcBridge::reasonLine(qint64, int, int, int) { return {}; }
 void EcBridge::autoReason(int) {}
-void EcBridge::fieldStored(int) {}
+void EcBridge::fieldStored(int, QByteArray &) {}
 void EcBridge::illegal(int, int) {}
 int EcBridge::legal(int, int, const QByteArray &) { return 0; }
 void EcBridge::setAccess(int, int) {}

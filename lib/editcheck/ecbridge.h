@@ -61,7 +61,9 @@ public:
     virtual void autoReason(int on);
 
     // Fields of the current record.
-    virtual void fieldStored(int position);
+    // A value was stored into the record under check; the host may correct the
+    // record text it stored into (record).
+    virtual void fieldStored(int position, QByteArray &record);
     virtual void illegal(int position, int code);
     virtual int legal(int plate, int position, const QByteArray &text);
     virtual void setAccess(int position, int mode);
@@ -116,8 +118,3 @@ public:
     virtual QByteArray whoAmI(); // null: "unknown"
     virtual int direction();
 };
-
-// The bridge the interpreter calls; none set: every operation refuses and
-// messages go to standard error. Not owned.
-void ecSetBridge(EcBridge *bridge);
-EcBridge *ecBridge();

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 
@@ -15,6 +16,7 @@ namespace {
 
 EcInterpreterHooks hooks;
 int globalsCount = 0;
+std::atomic<quint64> compileSerial{0};
 
 int traceLevel()
 {
@@ -30,6 +32,7 @@ void ecSetInterpreterHooks(const EcInterpreterHooks &newHooks)
 
 int compileEditChecks(const char *data, qsizetype length)
 {
+    ++compileSerial;
     ecClearGlobalsList();
     if (length > INT_MAX) {
         // The reader counts in 32 bits; a longer stream would be read only in part.
@@ -92,8 +95,14 @@ int ecGlobalsCount()
     return globalsCount;
 }
 
+quint64 ecCompileSerial()
+{
+    return compileSerial.load(std::memory_order_acquire);
+}
+
 void releaseEditChecks()
 {
+    ++compileSerial;
     // First every tree, so each reference a tree holds is dropped while its
     // definition still exists; a declaration's own reference keeps every
     // definition that is still in the table alive through this.

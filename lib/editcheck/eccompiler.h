@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 struct EcDefinition;
 struct EcNode;
 
@@ -13,9 +15,9 @@ struct EcNode;
 struct EcInterpreterHooks
 {
     // Resets the interpreter's registers and runs the "globals" node; returns its status.
-    int (*evaluateGlobals)(EcNode *globals) = nullptr;
+    std::function<int(EcNode *globals)> evaluateGlobals;
     // The trace level of the run context (0: no trace).
-    int (*traceLevel)() = nullptr;
+    std::function<int()> traceLevel;
 };
 
 void ecSetInterpreterHooks(const EcInterpreterHooks &hooks);
@@ -26,6 +28,10 @@ void checkDefinitions();
 void setUpGlobals(EcDefinition *globals);
 
 int ecGlobalsCount();
+
+// Changes with every compile and every release, so that what was made of one
+// compile's trees is known not to belong to the next.
+quint64 ecCompileSerial();
 
 // Frees the syntax trees of every function and edit, every definition that is
 // not a study field, the globals and the declared date format. The interpreter

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -115,4 +117,10 @@ QByteArray ecFormatFixed(double value)
     if (result.ec != std::errc())
         return QByteArray("nan");
     return QByteArray(buffer, int(result.ptr - buffer));
+}
+
+double ecLeadingNumber(const char *text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return text ? strtod_l(text, nullptr, cLocale) : 0.0;
 }

@@ -28,3 +28,7 @@ void ecResetMessageCounts();
 // A double written the same way whatever the process locale: fixed with six
 // decimals, like the C locale's "%f".
 QByteArray ecFormatFixed(double value);
+
+// The number a text begins with, read in the C form whatever the process locale
+// (as the C library's strtod reads it there); 0 when the text begins with none.
+double ecLeadingNumber(const char *text);

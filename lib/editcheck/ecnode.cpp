@@ -183,7 +183,6 @@ EcNode *newNode(int kind, const char *name)
     node->line = ecNodePosition().line;
     node->endLine = ecNodePosition().line;
     node->source = ecNodePosition().source;
-    node->height = 1;
     node->serial = ++lastSerial;
     return node;
 }
@@ -220,10 +219,26 @@ void freeTree(EcNode *node)
 
 void printTree(int depth, EcNode *node, QByteArray *out)
 {
-    for (EcNode *item = node; item; item = item->next) {
-        setState(depth, item->next ? 1 : 2);
+    // Lists still to print, the next one last; an explicit stack, so that very
+    // deep trees cannot exhaust the call stack.
+    struct Pending
+    {
+        EcNode *list;
+        int depth;
+    };
+    std::vector<Pending> pending{{node, depth}};
+    while (!pending.empty()) {
+        const Pending current = pending.back();
+        pending.pop_back();
+        EcNode *item = current.list;
+        const int at = current.depth;
+        if (!item)
+            continue;
+        if (item->next)
+            pending.push_back({item->next, at});
+        setState(at, item->next ? 1 : 2);
         QByteArray line;
-        for (int column = 0; column < depth; ++column)
+        for (int column = 0; column < at; ++column)
             line.append(stateText(column));
         const char *source = orEmpty(item->source);
         const char *name = orEmpty(item->name);
@@ -237,8 +252,10 @@ void printTree(int depth, EcNode *node, QByteArray *out)
             putText(out, line + formatted("%s='%s' (%s:%d)\n", name, orEmpty(item->value.text), source, item->line));
         } else if (item->kind == EcKindDeclarations) {
             putText(out, line + formatted("%s (%s:%d)\n", name, source, item->line));
+            std::vector<Pending> bodies;
             for (EcDefinition *def = item->value.definitions; def; def = def->declarationLink)
-                printTree(depth + 1, def->body, out);
+                bodies.push_back({def->body, at + 1});
+            pending.insert(pending.end(), bodies.rbegin(), bodies.rend());
         } else if (printedAsUnknown(item->kind)) {
             putText(out, line + formatted("unknown type %d '%s' (%s:%d)\n", item->kind, name, source, item->line));
         } else {
@@ -246,14 +263,12 @@ void printTree(int depth, EcNode *node, QByteArray *out)
                 putText(out, line + formatted("'%s' code=%lld (%s:%d)\n", name, (long long)item->value.selector, source, item->line));
             else
                 putText(out, line + formatted("'%s' (type=%s) (%s:%d)\n", name, ecValueTypeName(item->type), source, item->line));
-            setState(depth + 1, 1);
-            setState(depth + 2, 1);
-            if (item->b)
-                printTree(depth + 3, item->b, out);
-            if (item->c)
-                printTree(depth + 2, item->c, out);
-            if (item->a)
-                printTree(depth + 1, item->a, out);
+            setState(at + 1, 1);
+            setState(at + 2, 1);
+            // children print B, then C, then A
+            pending.push_back({item->a, at + 1});
+            pending.push_back({item->c, at + 2});
+            pending.push_back({item->b, at + 3});
         }
     }
 }

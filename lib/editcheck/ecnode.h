@@ -110,7 +110,6 @@ struct alignas(64) EcNode
     const char *source; // shared source name of the token stream
     int line;
     int endLine;
-    int height;     // longest path to a leaf, kept by the parser to bound tree depth
     quint64 serial; // tells a node apart from a later use of the same pool slot
 };
 

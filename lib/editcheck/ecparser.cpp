@@ -1,6 +1,8 @@
 #include "editcheck/ecparser.h"
 
+#include "editcheck/ecbuiltin.h"
 #include "editcheck/ecmessages.h"
+#include "editcheck/ecnativestack.h"
 #include "editcheck/ecnode.h"
 #include "editcheck/ecsymbol.h"
 #include "editcheck/ectokenstream.h"
@@ -132,103 +134,103 @@ struct BuiltinForm
 
 // Forms whose arguments need their own handling carry args nullptr.
 const BuiltinForm statementForms[] = {
-    {"ztmessage", 0, 111, "message", EcVoid, "*", LineFirstOfList},
-    {"ztdebug", 0, 140, "debug", EcVoid, "*", LineFirstOfList},
-    {"ztwarning", 0, 112, "warning", EcVoid, "*", LineFirstOfList},
-    {"zterror", 0, 113, "error", EcVoid, "*", LineFirstOfList},
-    {"ztdisplay", 0, 152, "display", EcVoid, "*", LineFirstOfList},
-    {"zthelp", 0, 134, "help", EcVoid, "*", LineFirstOfList},
-    {"ztillegal", 0, 106, "ztillegal", EcVoid, "fm", LineCurrent},
-    {"ztmoveto", 0, 107, "ztmoveto", EcVoid, "f", LineCurrent},
-    {"ztstay", 0, 126, "stay", EcVoid, "f", LineCurrent},
-    {"ztaccess", 0, 128, "access", EcVoid, "fA", LineFirstArgument},
-    {"ztautoreason", 0, 129, "autoreason", EcVoid, "v", LineCurrent},
-    {"ztneed", 0, 133, "ztneed", EcVoid, "Nvv", LineCurrent},
-    {"ztpref", 0, 135, "pref", EcVoid, "vvR", LineFirstArgument},
+    {"ztmessage", 0, EcBuiltinMessage, "message", EcVoid, "*", LineFirstOfList},
+    {"ztdebug", 0, EcBuiltinDebug, "debug", EcVoid, "*", LineFirstOfList},
+    {"ztwarning", 0, EcBuiltinWarning, "warning", EcVoid, "*", LineFirstOfList},
+    {"zterror", 0, EcBuiltinError, "error", EcVoid, "*", LineFirstOfList},
+    {"ztdisplay", 0, EcBuiltinDisplay, "display", EcVoid, "*", LineFirstOfList},
+    {"zthelp", 0, EcBuiltinHelp, "help", EcVoid, "*", LineFirstOfList},
+    {"ztillegal", 0, EcBuiltinIllegal, "ztillegal", EcVoid, "fm", LineCurrent},
+    {"ztmoveto", 0, EcBuiltinMoveTo, "ztmoveto", EcVoid, "f", LineCurrent},
+    {"ztstay", 0, EcBuiltinStay, "stay", EcVoid, "f", LineCurrent},
+    {"ztaccess", 0, EcBuiltinAccess, "access", EcVoid, "fA", LineFirstArgument},
+    {"ztautoreason", 0, EcBuiltinAutoReason, "autoreason", EcVoid, "v", LineCurrent},
+    {"ztneed", 0, EcBuiltinNeed, "ztneed", EcVoid, "Nvv", LineCurrent},
+    {"ztpref", 0, EcBuiltinPref, "pref", EcVoid, "vvR", LineFirstArgument},
 };
 
 const BuiltinForm expressionForms[] = {
-    {"ztlegal", 0, 116, "legal", EcInt, "f", LineCurrent},
-    {"ztaccessinfo", 0, 162, "accessinfo", EcInt, "f", LineCurrent},
-    {"ztmissing", 0, 17, "missing", EcInt, "v", LineCurrent},
-    {"ztblank", 0, 18, "blank", EcInt, "v", LineCurrent},
-    {"ztmissval", 0, 19, "missingval", EcStringType, "v", LineCurrent},
-    {"ztmisscode", 0, 20, "missingcode", EcStringType, "v", LineCurrent},
-    {"ztmissingrecord", 0, 99, "missrec", EcInt, "kVP", LineCurrent},
-    {"ztrole", 0, 124, "role", EcStringType, nullptr, LineCurrent},
-    {"ztlostcode", 0, 98, "lostcode", EcStringType, "kVP", LineCurrent},
-    {"ztlosttext", 0, 97, "losttext", EcStringType, "kVP", LineCurrent},
-    {"ztlookup", 0, 66, "lookup", EcStringType, "vFvv", LineCurrent},
-    {"ztaddqc", 0, 71, "addqc", EcInt, "fvvvvvm", LineCurrent},
-    {"ztreplyqc", 0, 170, "replyqc", EcInt, "fvvm", LineCurrent},
-    {"zteditqc", 0, 118, "editqc", EcInt, nullptr, LineCurrent},
-    {"ztaddmpqc", 0, 76, "mp_qc", EcInt, "kVPvvvv", LineCurrent},
-    {"ztdelmpqc", 0, 86, "delmpqc", EcInt, "kVP", LineCurrent},
-    {"ztanympqc", 0, 96, "anympqc", EcInt, "kVP", LineCurrent},
-    {"ztanyqc", 0, 67, "anyqc", EcInt, "fm", LineCurrent},
-    {"ztresqc", 0, 68, "resqc", EcInt, "fm", LineCurrent},
-    {"ztunresqc", 0, 69, "unresqc", EcInt, "fm", LineCurrent},
-    {"ztanyqc2", 0, 160, "anyqc2", EcInt, "f", LineCurrent},
-    {"ztqcinfo", 0, 95, "qcinfo", EcStringType, "fqm", LineCurrent},
-    {"ztqcinfo2", 0, 161, "qcinfo2", EcStringType, "fq", LineCurrent},
-    {"ztanyreason", 0, 121, "anyreason", EcInt, "f", LineCurrent},
-    {"ztaddreason", 0, 117, "addreason", EcStringType, "fvm", LineCurrent},
-    {"ztreasoninfo", 0, 122, "reasoninfo", EcStringType, "fr", LineCurrent},
-    {"int", 0, 70, "INT()", EcInt, "v", LineCurrent},
-    {"sqrt", 0, 94, "SQRT()", EcInt, "v", LineCurrent},
-    {"ztlength", 0, 78, "ztlength", EcInt, "p", LineCurrent},
-    {"ztsubstr", 0, 80, "substring", EcStringType, "pvv", LineFirstArgument},
-    {"ztmatch", 0, 82, "match", EcInt, "ppp", LineCurrent},
-    {"ztgetfield", 0, 83, "getfield", EcStringType, "pvv", LineCurrent},
-    {"ztvarname", 0, 84, "varname", EcStringType, nullptr, LineCurrent},
-    {"ztvarinfo", 0, 84, "varinfo", EcStringType, "fXm", LineCurrent},
-    {"ztmoduleinfo", 0, 169, "moduleinfo", EcStringType, "fM", LineCurrent},
-    {"ztplateinfo", 0, 120, "plateinfo", EcStringType, "vL", LineCurrent},
-    {"ztsiteinfo", 0, 163, "siteinfo", EcStringType, "kS", LineCurrent},
-    {"ztvisitinfo", 0, 165, "visitinfo", EcStringType, "kVT", LineCurrent},
-    {"ztimageinfo", 0, 166, "imageinfo", EcStringType, "kVPvI", LineCurrent},
-    {"ztpageinfo", 0, 168, "pageinfo", EcStringType, "kVPG", LineCurrent},
-    {"ztstudyinfo", 0, 167, "studyinfo", EcStringType, "Y", LineCurrent},
-    {"ztprotocol", 0, 164, "protocol", EcStringType, "kv", LineCurrent},
-    {"ztgetseq", 0, 127, "getseq", EcStringType, "kP", LineCurrent},
-    {"ztuserinfo", 0, 173, "userinfo", EcStringType, "v", LineCurrent},
-    {"ztprefinfo", 0, 143, "prefinfo", EcStringType, "v", LineCurrent},
-    {"ztid2alias", 0, 190, "id2alias", EcStringType, "v", LineCurrent},
-    {"ztalias2id", 0, 191, "alias2id", EcInt, "v", LineCurrent},
-    {"ztcenter", 0, 145, "center", EcInt, "v", LineCurrent},
-    {"ztpassword", 0, 144, "password", EcInt, "vv", LineCurrent},
-    {"ztpasswdx", 0, 147, "passwdx", EcInt, "vv", LineCurrent},
-    {"ztclosestudy", 0, 148, "closestudy", EcInt, "v", LineCurrent},
-    {"ztlogout", 0, 149, "logout", EcInt, "v", LineCurrent},
-    {"ztmetastatus", 0, 150, "metastatus", EcInt, "kvvvvvv", LineCurrent},
-    {"ztmail", 0, 151, "mail", EcInt, "vvvv", LineCurrent},
-    {"zttrigger", 0, 130, "trigger", EcInt, "kVPddvv", LineCurrent},
-    {"ztcapture", 0, 142, "capture", EcStringType, "vvvmm", LineCurrent},
-    {"ztask", 0, 88, "ask", EcInt, "pvvvmm", LineCurrent},
-    {"zttask", 0, 141, "task", EcStringType, nullptr, LineCurrent},
-    {"ztwhoami", 0, 79, "whoami", EcStringType, "", LineCurrent},
-    {"ztmode", 0, 136, "mode", EcStringType, "", LineCurrent},
-    {"ztview", 0, 137, "view", EcStringType, "", LineCurrent},
-    {"ztentrypoint", 0, 146, "entrypoint", EcStringType, "", LineCurrent},
-    {"ztgetlevel", 0, 75, "getlevel", EcInt, "", LineCurrent},
-    {"zttoday", 0, 81, "today", EcDate, "", LineCurrent},
-    {"zttime", 0, 138, "zttime", EcStringType, "", LineCurrent},
-    {"ztyear", 0, 180, "year", EcDate, "f", LineCurrent},
-    {"ztmonth", 0, 181, "month", EcDate, "f", LineCurrent},
-    {"ztday", 0, 182, "day", EcDate, "f", LineCurrent},
-    {nullptr, EcCodeDateParse, 132, "strtodate", EcDate, "vvvv", LineCurrent},
-    {nullptr, EcCodeDateFormat, 131, "datetostr", EcStringType, "vv", LineCurrent},
-    {nullptr, EcCodeDirection, 119, "direction", EcInt, "", LineCurrent},
-    {"ztsystem", 0, 77, "system", EcVoid, "*", LineFirstOfList},
-    {"ztrun", 0, 87, "run", EcVoid, "*", LineCurrent},
-    {"ztexecute", 0, 123, "execute", EcVoid, "*", LineCurrent},
-    {"ztopen", 0, 89, "open", EcInt, "pvv", LineCurrent},
-    {"ztread", 0, 90, "read", EcInt, nullptr, LineCurrent},
-    {"ztwrite", 0, 91, "write", EcInt, nullptr, LineCurrent},
-    {"ztrewind", 0, 92, "rewind", EcInt, "p", LineCurrent},
-    {"ztclose", 0, 93, "close", EcInt, "p", LineCurrent},
-    {"ztbulk", 0, 85, "tool", EcInt, nullptr, LineCurrent},
-    {"zttool", 0, 85, "tool", EcInt, nullptr, LineCurrent},
+    {"ztlegal", 0, EcBuiltinLegal, "legal", EcInt, "f", LineCurrent},
+    {"ztaccessinfo", 0, EcBuiltinAccessInfo, "accessinfo", EcInt, "f", LineCurrent},
+    {"ztmissing", 0, EcBuiltinMissing, "missing", EcInt, "v", LineCurrent},
+    {"ztblank", 0, EcBuiltinBlank, "blank", EcInt, "v", LineCurrent},
+    {"ztmissval", 0, EcBuiltinMissingValue, "missingval", EcStringType, "v", LineCurrent},
+    {"ztmisscode", 0, EcBuiltinMissingCode, "missingcode", EcStringType, "v", LineCurrent},
+    {"ztmissingrecord", 0, EcBuiltinMissingRecord, "missrec", EcInt, "kVP", LineCurrent},
+    {"ztrole", 0, EcBuiltinRole, "role", EcStringType, nullptr, LineCurrent},
+    {"ztlostcode", 0, EcBuiltinLostCode, "lostcode", EcStringType, "kVP", LineCurrent},
+    {"ztlosttext", 0, EcBuiltinLostText, "losttext", EcStringType, "kVP", LineCurrent},
+    {"ztlookup", 0, EcBuiltinLookup, "lookup", EcStringType, "vFvv", LineCurrent},
+    {"ztaddqc", 0, EcBuiltinAddQuery, "addqc", EcInt, "fvvvvvm", LineCurrent},
+    {"ztreplyqc", 0, EcBuiltinReplyQuery, "replyqc", EcInt, "fvvm", LineCurrent},
+    {"zteditqc", 0, EcBuiltinEditQuery, "editqc", EcInt, nullptr, LineCurrent},
+    {"ztaddmpqc", 0, EcBuiltinAddMissedPageQuery, "mp_qc", EcInt, "kVPvvvv", LineCurrent},
+    {"ztdelmpqc", 0, EcBuiltinDeleteMissedPageQuery, "delmpqc", EcInt, "kVP", LineCurrent},
+    {"ztanympqc", 0, EcBuiltinAnyMissedPageQuery, "anympqc", EcInt, "kVP", LineCurrent},
+    {"ztanyqc", 0, EcBuiltinAnyQuery, "anyqc", EcInt, "fm", LineCurrent},
+    {"ztresqc", 0, EcBuiltinResolvedQuery, "resqc", EcInt, "fm", LineCurrent},
+    {"ztunresqc", 0, EcBuiltinUnresolvedQuery, "unresqc", EcInt, "fm", LineCurrent},
+    {"ztanyqc2", 0, EcBuiltinAnyQuery2, "anyqc2", EcInt, "f", LineCurrent},
+    {"ztqcinfo", 0, EcBuiltinQueryInfo, "qcinfo", EcStringType, "fqm", LineCurrent},
+    {"ztqcinfo2", 0, EcBuiltinQueryInfo2, "qcinfo2", EcStringType, "fq", LineCurrent},
+    {"ztanyreason", 0, EcBuiltinAnyReason, "anyreason", EcInt, "f", LineCurrent},
+    {"ztaddreason", 0, EcBuiltinAddReason, "addreason", EcStringType, "fvm", LineCurrent},
+    {"ztreasoninfo", 0, EcBuiltinReasonInfo, "reasoninfo", EcStringType, "fr", LineCurrent},
+    {"int", 0, EcBuiltinInteger, "INT()", EcInt, "v", LineCurrent},
+    {"sqrt", 0, EcBuiltinSquareRoot, "SQRT()", EcInt, "v", LineCurrent},
+    {"ztlength", 0, EcBuiltinLength, "ztlength", EcInt, "p", LineCurrent},
+    {"ztsubstr", 0, EcBuiltinSubstring, "substring", EcStringType, "pvv", LineFirstArgument},
+    {"ztmatch", 0, EcBuiltinMatch, "match", EcInt, "ppp", LineCurrent},
+    {"ztgetfield", 0, EcBuiltinGetField, "getfield", EcStringType, "pvv", LineCurrent},
+    {"ztvarname", 0, EcBuiltinVariableInfo, "varname", EcStringType, nullptr, LineCurrent},
+    {"ztvarinfo", 0, EcBuiltinVariableInfo, "varinfo", EcStringType, "fXm", LineCurrent},
+    {"ztmoduleinfo", 0, EcBuiltinModuleInfo, "moduleinfo", EcStringType, "fM", LineCurrent},
+    {"ztplateinfo", 0, EcBuiltinPlateInfo, "plateinfo", EcStringType, "vL", LineCurrent},
+    {"ztsiteinfo", 0, EcBuiltinSiteInfo, "siteinfo", EcStringType, "kS", LineCurrent},
+    {"ztvisitinfo", 0, EcBuiltinVisitInfo, "visitinfo", EcStringType, "kVT", LineCurrent},
+    {"ztimageinfo", 0, EcBuiltinImageInfo, "imageinfo", EcStringType, "kVPvI", LineCurrent},
+    {"ztpageinfo", 0, EcBuiltinPageInfo, "pageinfo", EcStringType, "kVPG", LineCurrent},
+    {"ztstudyinfo", 0, EcBuiltinStudyInfo, "studyinfo", EcStringType, "Y", LineCurrent},
+    {"ztprotocol", 0, EcBuiltinProtocol, "protocol", EcStringType, "kv", LineCurrent},
+    {"ztgetseq", 0, EcBuiltinGetSequence, "getseq", EcStringType, "kP", LineCurrent},
+    {"ztuserinfo", 0, EcBuiltinUserInfo, "userinfo", EcStringType, "v", LineCurrent},
+    {"ztprefinfo", 0, EcBuiltinPrefInfo, "prefinfo", EcStringType, "v", LineCurrent},
+    {"ztid2alias", 0, EcBuiltinIdToAlias, "id2alias", EcStringType, "v", LineCurrent},
+    {"ztalias2id", 0, EcBuiltinAliasToId, "alias2id", EcInt, "v", LineCurrent},
+    {"ztcenter", 0, EcBuiltinCenter, "center", EcInt, "v", LineCurrent},
+    {"ztpassword", 0, EcBuiltinPassword, "password", EcInt, "vv", LineCurrent},
+    {"ztpasswdx", 0, EcBuiltinPasswordX, "passwdx", EcInt, "vv", LineCurrent},
+    {"ztclosestudy", 0, EcBuiltinCloseStudy, "closestudy", EcInt, "v", LineCurrent},
+    {"ztlogout", 0, EcBuiltinLogout, "logout", EcInt, "v", LineCurrent},
+    {"ztmetastatus", 0, EcBuiltinMetaStatus, "metastatus", EcInt, "kvvvvvv", LineCurrent},
+    {"ztmail", 0, EcBuiltinMail, "mail", EcInt, "vvvv", LineCurrent},
+    {"zttrigger", 0, EcBuiltinTrigger, "trigger", EcInt, "kVPddvv", LineCurrent},
+    {"ztcapture", 0, EcBuiltinCapture, "capture", EcStringType, "vvvmm", LineCurrent},
+    {"ztask", 0, EcBuiltinAsk, "ask", EcInt, "pvvvmm", LineCurrent},
+    {"zttask", 0, EcBuiltinTask, "task", EcStringType, nullptr, LineCurrent},
+    {"ztwhoami", 0, EcBuiltinWhoAmI, "whoami", EcStringType, "", LineCurrent},
+    {"ztmode", 0, EcBuiltinMode, "mode", EcStringType, "", LineCurrent},
+    {"ztview", 0, EcBuiltinView, "view", EcStringType, "", LineCurrent},
+    {"ztentrypoint", 0, EcBuiltinEntryPoint, "entrypoint", EcStringType, "", LineCurrent},
+    {"ztgetlevel", 0, EcBuiltinGetLevel, "getlevel", EcInt, "", LineCurrent},
+    {"zttoday", 0, EcBuiltinToday, "today", EcDate, "", LineCurrent},
+    {"zttime", 0, EcBuiltinTime, "zttime", EcStringType, "", LineCurrent},
+    {"ztyear", 0, EcBuiltinYear, "year", EcDate, "f", LineCurrent},
+    {"ztmonth", 0, EcBuiltinMonth, "month", EcDate, "f", LineCurrent},
+    {"ztday", 0, EcBuiltinDay, "day", EcDate, "f", LineCurrent},
+    {nullptr, EcCodeDateParse, EcBuiltinTextToDate, "strtodate", EcDate, "vvvv", LineCurrent},
+    {nullptr, EcCodeDateFormat, EcBuiltinDateToText, "datetostr", EcStringType, "vv", LineCurrent},
+    {nullptr, EcCodeDirection, EcBuiltinDirection, "direction", EcInt, "", LineCurrent},
+    {"ztsystem", 0, EcBuiltinSystem, "system", EcVoid, "*", LineFirstOfList},
+    {"ztrun", 0, EcBuiltinRun, "run", EcVoid, "*", LineCurrent},
+    {"ztexecute", 0, EcBuiltinExecute, "execute", EcVoid, "*", LineCurrent},
+    {"ztopen", 0, EcBuiltinOpen, "open", EcInt, "pvv", LineCurrent},
+    {"ztread", 0, EcBuiltinRead, "read", EcInt, nullptr, LineCurrent},
+    {"ztwrite", 0, EcBuiltinWrite, "write", EcInt, nullptr, LineCurrent},
+    {"ztrewind", 0, EcBuiltinRewind, "rewind", EcInt, "p", LineCurrent},
+    {"ztclose", 0, EcBuiltinClose, "close", EcInt, "p", LineCurrent},
+    {"ztbulk", 0, EcBuiltinTool, "tool", EcInt, nullptr, LineCurrent},
+    {"zttool", 0, EcBuiltinTool, "tool", EcInt, nullptr, LineCurrent},
 };
 
 int formToken(const BuiltinForm &form)
@@ -320,14 +322,8 @@ private:
 
     // expressions
     EcNode *parseExpression();
-    EcNode *parseAssignment();
-    EcNode *parseOr();
-    EcNode *parseAnd();
-    EcNode *parseComparison();
-    EcNode *parseAdditive();
-    EcNode *parseMultiplicative();
-    EcNode *parsePower();
-    EcNode *parseUnary();
+    EcNode *infixNode(const struct BinaryOperator &op, EcNode *left, EcNode *right);
+    EcNode *prefixNode(int token, EcNode *operand);
     EcNode *parsePrimary();
     EcNode *parseCall();
 
@@ -374,7 +370,7 @@ struct DepthGuard
         , n(units)
     {
         p.m_depth += n;
-        if (p.m_depth > kEcMaxNesting)
+        if (p.m_depth > kEcParserStackLimit || ecNativeStackLow())
             p.exhausted();
     }
     ~DepthGuard() { p.m_depth -= n; }
@@ -514,24 +510,13 @@ void Parser::reportSyntaxError(const char *message)
 
 // --- nodes ---------------------------------------------------------------------
 
-int listHeight(const EcNode *list)
-{
-    int height = 0;
-    for (; list; list = list->next)
-        height = qMax(height, list->height);
-    return height;
-}
-
 EcNode *Parser::make(int kind, const char *name, EcNode *a, EcNode *b, EcNode *c)
 {
     EcNode *node = newNode(kind, name);
     node->a = a;
     node->b = b;
     node->c = c;
-    node->height = 1 + qMax(listHeight(a), qMax(listHeight(b), listHeight(c)));
     m_made.push_back({node, node->serial});
-    if (node->height > kEcMaxTreeHeight)
-        exhausted();
     return node;
 }
 
@@ -736,8 +721,10 @@ EcDefinition *Parser::parseDeclarator(EcSymbol *symbol)
     // The initialiser is read before the variable is declared, so it sees the
     // names as they were before this declarator.
     EcNode *initialiser = nullptr;
-    if (accept('='))
+    if (accept('=')) {
+        DepthGuard head(*this, 5);
         initialiser = parseExpression();
+    }
     if (symbol->definitions)
         ecWarning("variable '%s' hides previous/schema declaration", symbol->name);
     EcDefinition *def = newDefinition(symbol, 0, true);
@@ -754,6 +741,7 @@ EcDefinition *Parser::parseDeclarator(EcSymbol *symbol)
 
 void Parser::parseDefinition(int resultType, EcSymbol *symbol)
 {
+    DepthGuard head(*this, 10);
     expect('(');
     m_currentType = resultType;
     m_loopDepth = 0;
@@ -926,6 +914,7 @@ EcNode *Parser::parseStatement()
     const int id = peek().id;
     if (id == '{') {
         take();
+        DepthGuard block(*this, 1);
         EcNode *list = parseStatementList();
         expect('}');
         return list;
@@ -944,6 +933,7 @@ EcNode *Parser::parseStatement()
         EcNode *body;
         {
             LoopGuard loop(*this);
+            DepthGuard head(*this, 3);
             body = parseStatement();
         }
         EcNode *node = make(EcKindWhile, "while", value(condition), nullptr, body);
@@ -1005,6 +995,7 @@ EcNode *Parser::parseIf()
     condition = value(condition);
     EcNode *then = parseStatement();
     if (accept(kw("else"))) {
+        DepthGuard head(*this, 2);
         EcNode *otherwise = parseStatement();
         EcNode *node = make(EcKindIf, "ifelse", condition, then, otherwise);
         node->line = condition->line;
@@ -1019,152 +1010,187 @@ EcNode *Parser::parseIf()
 
 // --- expressions ------------------------------------------------------------------
 
+// Binary operators by binding level, loosest first; only "=" groups right to left.
+struct BinaryOperator
+{
+    int token;
+    int kind;
+    const char *name;
+    int level;
+};
+
+const BinaryOperator *binaryOperator(int token)
+{
+    static const BinaryOperator operators[] = {
+        {'=', EcKindAssign, "=", 1},        {kw("||"), EcKindOr, "||", 2},    {kw("&&"), EcKindAnd, "&&", 3},
+        {'>', EcKindGt, ">", 4},            {kw(">="), EcKindGe, ">=", 4},    {'<', EcKindLt, "<", 4},
+        {kw("<="), EcKindLe, "<=", 4},      {kw("=="), EcKindEq, "==", 4},    {kw("!="), EcKindNe, "!=", 4},
+        {'+', EcKindAdd, "+", 5},           {'-', EcKindSub, "-", 5},         {'*', EcKindMul, "*", 6},
+        {'/', EcKindDiv, "/", 6},           {'%', EcKindMod, "%", 6},         {'^', EcKindPower, "^", 7}};
+    for (const BinaryOperator &op : operators) {
+        if (op.token == token)
+            return &op;
+    }
+    return nullptr;
+}
+
+// An operator waiting for its operands on the expression parser's own stack,
+// with the parser stack entries it stands for.
+struct PendingOperator
+{
+    enum Form { Parenthesis, Prefix, Infix } form;
+    const BinaryOperator *infix;
+    int prefix;
+    int entries;
+};
+
+// Operator precedence over explicit stacks: parentheses, prefix and infix
+// operators nest without using the native stack, however deep the input.
 EcNode *Parser::parseExpression()
 {
-    return parseAssignment();
-}
-
-EcNode *Parser::parseAssignment()
-{
-    EcNode *left = parseOr();
-    if (!accept('='))
-        return left;
-    DepthGuard guard(*this, 1);
-    EcNode *right = parseAssignment();
-    return makeAssignment(left, right);
-}
-
-EcNode *Parser::parseOr()
-{
-    EcNode *left = parseAnd();
-    while (accept(kw("||"))) {
-        EcNode *right = parseAnd();
-        EcNode *node = make(EcKindOr, "||", value(left), nullptr, value(right));
-        node->type = EcInt;
-        node->line = left->line;
-        left = node;
-    }
-    return left;
-}
-
-EcNode *Parser::parseAnd()
-{
-    EcNode *left = parseComparison();
-    while (accept(kw("&&"))) {
-        EcNode *right = parseComparison();
-        EcNode *node = make(EcKindAnd, "&&", value(left), nullptr, value(right));
-        node->type = EcInt;
-        node->line = left->line;
-        left = node;
-    }
-    return left;
-}
-
-EcNode *Parser::parseComparison()
-{
-    static const struct
+    DepthGuard guard(*this, 0);
+    const int depthOnEntry = m_depth;
+    struct RestoreDepth
     {
-        int token;
-        int kind;
-        const char *name;
-    } operators[] = {{'>', EcKindGt, ">"},      {kw(">="), EcKindGe, ">="}, {'<', EcKindLt, "<"},
-                     {kw("<="), EcKindLe, "<="}, {kw("=="), EcKindEq, "=="}, {kw("!="), EcKindNe, "!="}};
-    EcNode *left = parseAdditive();
+        Parser &p;
+        int depth;
+        ~RestoreDepth() { p.m_depth = depth; }
+    } restore{*this, depthOnEntry};
+
+    std::vector<EcNode *> operands;
+    std::vector<PendingOperator> operators;
+    int openParentheses = 0;
+    auto push = [&](const PendingOperator &op) {
+        operators.push_back(op);
+        m_depth += op.entries;
+        if (m_depth > kEcParserStackLimit)
+            exhausted();
+    };
+    auto reduceTop = [&] {
+        const PendingOperator op = operators.back();
+        operators.pop_back();
+        m_depth -= op.entries;
+        if (op.form == PendingOperator::Prefix) {
+            operands.back() = prefixNode(op.prefix, operands.back());
+        } else if (op.form == PendingOperator::Infix) {
+            EcNode *right = operands.back();
+            operands.pop_back();
+            operands.back() = infixNode(*op.infix, operands.back(), right);
+        }
+    };
+    // Reduces what binds at least as tightly as an infix operator of this level.
+    auto reduceFor = [&](const BinaryOperator &incoming) {
+        while (!operators.empty()) {
+            const PendingOperator &top = operators.back();
+            if (top.form == PendingOperator::Parenthesis)
+                return;
+            if (top.form == PendingOperator::Infix
+                && (top.infix->level < incoming.level
+                    || (top.infix->level == incoming.level && incoming.kind == EcKindAssign)))
+                return;
+            reduceTop();
+        }
+    };
+
     for (;;) {
         const int id = peek().id;
-        const auto *op = std::find_if(std::begin(operators), std::end(operators),
-                                      [id](const auto &o) { return o.token == id; });
-        if (op == std::end(operators))
-            return left;
-        take();
-        EcNode *right = parseAdditive();
-        EcNode *node = make(op->kind, op->name, value(left), nullptr, value(right));
+        if (id == '(') {
+            take();
+            int entries = 1;
+            if (atType()) {
+                // "(" type ")" "(" expression ")": the type is read and ignored
+                parseType();
+                expect(')');
+                expect('(');
+                entries = 4;
+            }
+            push({PendingOperator::Parenthesis, nullptr, 0, entries});
+            ++openParentheses;
+            continue;
+        }
+        if (id == '-' || id == '!') {
+            take();
+            push({PendingOperator::Prefix, nullptr, id, 1});
+            continue;
+        }
+        operands.push_back(parsePrimary());
+        for (;;) {
+            const int next = peek().id;
+            if (const BinaryOperator *op = binaryOperator(next)) {
+                reduceFor(*op);
+                take();
+                push({PendingOperator::Infix, op, 0, 2});
+                break;
+            }
+            if (next == ')' && openParentheses > 0) {
+                while (operators.back().form != PendingOperator::Parenthesis)
+                    reduceTop();
+                reduceTop();
+                --openParentheses;
+                take();
+                continue;
+            }
+            if (openParentheses > 0)
+                fail();
+            while (!operators.empty())
+                reduceTop();
+            return operands.back();
+        }
+    }
+}
+
+EcNode *Parser::infixNode(const BinaryOperator &op, EcNode *left, EcNode *right)
+{
+    switch (op.kind) {
+    case EcKindAssign:
+        return makeAssignment(left, right);
+    case EcKindOr:
+    case EcKindAnd: {
+        EcNode *node = make(op.kind, op.name, value(left), nullptr, value(right));
         node->type = EcInt;
-        left = node;
-    }
-}
-
-EcNode *Parser::parseAdditive()
-{
-    EcNode *left = parseMultiplicative();
-    for (;;) {
-        if (accept('+'))
-            left = makeArithmetic(EcKindAdd, "+", left, parseMultiplicative());
-        else if (accept('-'))
-            left = makeArithmetic(EcKindSub, "-", left, parseMultiplicative());
-        else
-            return left;
-    }
-}
-
-EcNode *Parser::parseMultiplicative()
-{
-    EcNode *left = parsePower();
-    for (;;) {
-        if (accept('*'))
-            left = makeArithmetic(EcKindMul, "*", left, parsePower());
-        else if (accept('/'))
-            left = makeArithmetic(EcKindDiv, "/", left, parsePower());
-        else if (accept('%'))
-            left = makeArithmetic(EcKindMod, "%", left, parsePower());
-        else
-            return left;
-    }
-}
-
-EcNode *Parser::parsePower()
-{
-    EcNode *left = parseUnary();
-    while (accept('^'))
-        left = makeArithmetic(EcKindPower, "^", left, parseUnary());
-    return left;
-}
-
-EcNode *Parser::parseUnary()
-{
-    if (accept('-')) {
-        DepthGuard guard(*this, 1);
-        EcNode *operand = parseUnary();
-        if (operand->kind == EcKindConst) {
-            operand->value.integer = qint64(0ull - quint64(operand->value.integer));
-            return operand;
-        }
-        if (operand->kind == EcKindFloat) {
-            operand->value.real = -operand->value.real;
-            return operand;
-        }
-        EcNode *node = make(EcKindNegate, "unary minus", value(operand));
-        node->type = operand->type;
-        node->line = operand->line;
+        node->line = left->line;
         return node;
     }
-    if (accept('!')) {
-        DepthGuard guard(*this, 1);
-        EcNode *operand = parseUnary();
+    case EcKindGt:
+    case EcKindGe:
+    case EcKindLt:
+    case EcKindLe:
+    case EcKindEq:
+    case EcKindNe: {
+        EcNode *node = make(op.kind, op.name, value(left), nullptr, value(right));
+        node->type = EcInt;
+        return node;
+    }
+    default:
+        return makeArithmetic(op.kind, op.name, left, right);
+    }
+}
+
+EcNode *Parser::prefixNode(int token, EcNode *operand)
+{
+    if (token == '!') {
         EcNode *node = make(EcKindNot, "!", value(operand));
         node->type = EcInt;
         return node;
     }
-    return parsePrimary();
+    if (operand->kind == EcKindConst) {
+        operand->value.integer = qint64(0ull - quint64(operand->value.integer));
+        return operand;
+    }
+    if (operand->kind == EcKindFloat) {
+        operand->value.real = -operand->value.real;
+        return operand;
+    }
+    EcNode *node = make(EcKindNegate, "unary minus", value(operand));
+    node->type = operand->type;
+    node->line = operand->line;
+    return node;
 }
 
 EcNode *Parser::parsePrimary()
 {
     const Token &token = peek();
     const int id = token.id;
-    if (id == '(') {
-        // a parenthesis costs several parser frames
-        DepthGuard guard(*this, 5);
-        take();
-        if (atType()) {
-            parseType();
-            expect(')');
-            expect('(');
-        }
-        EcNode *inner = parseExpression();
-        expect(')');
-        return inner;
-    }
     if (id == '.' && peek(1).id != EcTokIdentifier) {
         take();
         EcNode *node = make(EcKindCurrentField, "curr_field");
@@ -1203,7 +1229,7 @@ EcNode *Parser::parseCall()
     EcNode *arguments = nullptr;
     int count = 0;
     if (!at(')')) {
-        DepthGuard guard(*this, 1);
+        DepthGuard guard(*this, 3);
         do {
             arguments = ecPrependList(arguments, value(parseExpression()));
             ++count;
@@ -1521,14 +1547,14 @@ EcNode *Parser::parseQueryChanges()
 
 EcNode *Parser::parseBuiltin(const BuiltinForm &form)
 {
-    DepthGuard guard(*this, 2);
+    DepthGuard guard(*this, 3);
     const int token = take().id;
     expect('(');
     EcNode *arguments = nullptr;
     EcNode *childC = nullptr;
     int count = 0;
     int line = -1;
-    const bool isTool = form.kind == 85;
+    const bool isTool = form.kind == EcBuiltinTool;
 
     if (form.args && form.args[0] == '*') {
         arguments = parseItems(count);

@@ -18,7 +18,8 @@ void ecClearGlobalsList();
 const char *ecDateFormat();
 void ecClearDateFormat();
 
-// Deepest nesting of statements and parentheses, and tallest syntax tree, the
-// parser accepts; beyond them it stops with "memory exhausted".
-constexpr int kEcMaxNesting = 1000;
-constexpr int kEcMaxTreeHeight = 5000;
+// The parser's stacks hold at most this many entries: parentheses, prefix
+// operators, infix operators waiting for their right operand, open statements
+// and calls each take some. Deeper input stops with "memory exhausted", as it
+// does when the thread's own stack runs low.
+constexpr int kEcParserStackLimit = 10000;

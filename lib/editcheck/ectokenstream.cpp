@@ -3,7 +3,6 @@
 #include "editcheck/ecmessages.h"
 #include "editcheck/ecsymbol.h"
 
-#include <charconv>
 #include <cstring>
 #include <list>
 #include <string>
@@ -98,61 +97,34 @@ qint32 remaining()
     return reader.length - reader.cursor;
 }
 
-// A record cut by the end of the stream means the stream was damaged on its way:
-// report it and end the input rather than compile a shorter program.
-int truncated(qint32 recordStart)
+// A number of the given width, most significant byte first. A stream that ends
+// inside the number gives the shorter number of the bytes that were there.
+qint64 readNumber(int bytes)
 {
-    ecError("Token stream truncated: incomplete record at byte %d", int(recordStart));
-    reader.cursor = reader.length;
-    return EcTokEnd;
-}
-
-bool readNumber(int bytes, qint64 &out)
-{
-    if (remaining() < bytes)
-        return false;
     quint64 value = 0;
-    for (int i = 0; i < bytes; ++i)
+    for (int i = 0; i < bytes && reader.cursor < reader.length; ++i)
         value = (value << 8) | reader.start[reader.cursor++];
     switch (bytes) {
     case 1:
-        out = qint64(quint8(value));
-        break;
+        return qint64(quint8(value));
     case 2:
-        out = qint64(qint16(quint16(value)));
-        break;
+        return qint64(qint16(quint16(value)));
     case 4:
-        out = qint64(qint32(quint32(value)));
-        break;
+        return qint64(qint32(quint32(value)));
     default:
-        out = qint64(value);
-        break;
+        return qint64(value);
     }
-    return true;
 }
 
-// Points text at the NUL-terminated text at the cursor and moves past its NUL.
-bool readText(const char *&text, qint32 &size)
+// The text at the cursor up to its NUL, or up to the end of the stream when the
+// NUL is missing; the cursor moves past the NUL but never beyond the end.
+QByteArray readText()
 {
-    const void *nul = std::memchr(reader.start + reader.cursor, 0, size_t(remaining()));
-    if (!nul)
-        return false;
-    text = reinterpret_cast<const char *>(reader.start + reader.cursor);
-    size = qint32(static_cast<const unsigned char *>(nul) - (reader.start + reader.cursor));
-    reader.cursor += size + 1;
-    return true;
-}
-
-char *copyText(const char *text)
-{
-    return ecDuplicate(text);
-}
-
-bool parseFloat(const char *text, qint32 size, double &out)
-{
-    // std::from_chars reads the C form whatever the process locale is.
-    const auto result = std::from_chars(text, text + size, out, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == text + size;
+    const char *text = reinterpret_cast<const char *>(reader.start + reader.cursor);
+    const void *nul = std::memchr(text, 0, size_t(remaining()));
+    const qint32 size = nul ? qint32(static_cast<const char *>(nul) - text) : remaining();
+    reader.cursor = qMin(reader.length, reader.cursor + size + 1);
+    return QByteArray(text, size);
 }
 
 void checkHeader()
@@ -222,82 +194,39 @@ int tokenStreamNext()
             if (reader.cursor >= reader.length)
                 break;
         }
-        const qint32 recordStart = reader.cursor;
-        qint64 code = 0;
-        if (!readNumber(reader.twoByteCodes ? 2 : 1, code))
-            return truncated(recordStart);
-
+        const qint64 code = readNumber(reader.twoByteCodes ? 2 : 1);
         switch (code) {
         case EcCodeNewline:
             ++reader.line;
             continue;
-        case EcCodeLine: {
-            qint64 line = 0;
-            if (!readNumber(4, line))
-                return truncated(recordStart);
-            reader.line = int(line);
+        case EcCodeLine:
+            reader.line = int(readNumber(4));
             continue;
-        }
-        case EcCodeSource: {
-            const char *text = nullptr;
-            qint32 size = 0;
-            if (!readText(text, size))
-                return truncated(recordStart);
-            reader.source = keepSourceName(text);
+        case EcCodeSource:
+            reader.source = keepSourceName(readText().constData());
             reader.line = reader.twoByteCodes ? 2 : 1;
             continue;
-        }
-        case EcCodeString: {
-            const char *text = nullptr;
-            qint32 size = 0;
-            if (!readText(text, size))
-                return truncated(recordStart);
-            reader.value.text = copyText(text);
+        case EcCodeString:
+            reader.value.text = ecDuplicate(readText().constData());
             return finishToken(EcTokStringConst);
-        }
         case EcCodeInt32:
-        case EcCodeInt8:
-        case EcCodeInt64: {
-            const int bytes = code == EcCodeInt32 ? 4 : (code == EcCodeInt8 ? 1 : 8);
-            qint64 number = 0;
-            if (!readNumber(bytes, number))
-                return truncated(recordStart);
-            reader.value.integer = number;
+            reader.value.integer = readNumber(4);
             return finishToken(EcTokIntConst);
-        }
-        case EcCodeFloat: {
-            const char *text = nullptr;
-            qint32 size = 0;
-            if (!readText(text, size))
-                return truncated(recordStart);
-            double number = 0.0;
-            if (!parseFloat(text, size, number)) {
-                ecError("Bad floating constant '%s'", text);
-                number = 0.0;
-            }
-            reader.value.real = number;
+        case EcCodeInt8:
+            reader.value.integer = readNumber(1);
+            return finishToken(EcTokIntConst);
+        case EcCodeInt64:
+            reader.value.integer = readNumber(8);
+            return finishToken(EcTokIntConst);
+        case EcCodeFloat:
+            reader.value.real = ecLeadingNumber(readText().constData());
             return finishToken(EcTokFloatConst);
-        }
-        case EcCodeIdentifier: {
-            const char *text = nullptr;
-            qint32 size = 0;
-            if (!readText(text, size))
-                return truncated(recordStart);
-            reader.value.symbol = lookupSymbol(text, 0, true);
+        case EcCodeIdentifier:
+            reader.value.symbol = lookupSymbol(readText().constData(), 0, true);
             return finishToken(EcTokIdentifier);
-        }
-        case EcCodeCharacter: {
-            qint64 character = 0;
-            if (!readNumber(1, character))
-                return truncated(recordStart);
-            if (character == 0 && reader.cursor < reader.length) {
-                // An end mark with records behind it would silently drop them.
-                ecError("Token stream truncated: end of input at byte %d before the end of the stream",
-                        int(recordStart));
-                reader.cursor = reader.length;
-            }
-            return finishToken(int(character));
-        }
+        case EcCodeCharacter:
+            // the byte 0, or none at the end of the stream, is the end of the input
+            return finishToken(int(readNumber(1)));
         default:
             break;
         }

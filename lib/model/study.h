@@ -236,6 +236,13 @@ public:
     int developmentStudy() const { return m_developmentStudy; }
     int productionStudy() const { return m_productionStudy; }
     int autoReason() const { return m_autoReason; }
+    // The reasons for data changes: 0 by the field's level, 1 never, 2 from the study level.
+    void setReasonRules(int mode, int level, bool ifNonBlank)
+    {
+        m_autoReason = mode;
+        m_level = level;
+        m_reasonIfNonBlank = ifNonBlank;
+    }
     int reasonLevel() const { return m_level; }
     bool reasonIfNonBlank() const { return m_reasonIfNonBlank; }
     bool multipleQC() const { return m_multipleQC; }

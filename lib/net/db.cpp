@@ -357,8 +357,12 @@ void DB::slotReqFinished(int id, QNetworkReply *reply)
         event->kind = kind;
         if (reply) {
             peerCertificate = reply->sslConfiguration().peerCertificate();
-            if (reply->isOpen())
-                event->buffer.write(reply->readAll());
+            if (reply->isOpen()) {
+                // The body is handed over as it is, without a second copy of a large reply;
+                // the position stands at its end as after a write.
+                event->buffer.buffer() = network ? network->takeBody(reply) : reply->readAll();
+                event->buffer.seek(event->buffer.size());
+            }
         }
         QCoreApplication::postEvent(event->receiver, event);
     } else {

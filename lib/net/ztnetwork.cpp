@@ -51,6 +51,22 @@ void ZTNetwork::start(int id, PendingRequest *entry)
     if (queue.value(id) == entry)
         entry->reply = reply;
     inFlightReply = reply;
+    received.clear();
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply == inFlightReply)
+            received += reply->read(reply->bytesAvailable());
+    });
+}
+
+QByteArray ZTNetwork::takeBody(QNetworkReply *reply)
+{
+    QByteArray rest = reply->readAll();
+    if (reply != inFlightReply || received.isEmpty())
+        return rest;
+    QByteArray body = std::move(received);
+    received = QByteArray();
+    body += rest;
+    return body;
 }
 
 void ZTNetwork::startNext()
@@ -67,6 +83,7 @@ void ZTNetwork::finishInFlight(QNetworkReply *reply)
         return;
     inFlight = 0;
     inFlightReply = nullptr;
+    received.clear();
     if (!cancelling)
         startNext();
 }

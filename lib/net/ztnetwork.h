@@ -31,6 +31,10 @@ public:
     // A number for a request answered without the network (refused locally).
     int reserveId() { return ++lastId; }
     int inFlightId() const { return inFlight; }
+    // The whole body of a finished reply. The body of the reply on the wire is taken from
+    // it as it arrives, so that a large reply is held once, not in the transport's buffers
+    // and again in a copy.
+    QByteArray takeBody(QNetworkReply *reply);
     int queuedCount() const { return int(queue.size()); }
 
 signals:
@@ -59,6 +63,7 @@ private:
     // The reply of the request on the wire: a late finish of an aborted or
     // foreign reply must never be mistaken for it.
     QNetworkReply *inFlightReply = nullptr;
+    QByteArray received; // what arrived of the in-flight reply so far
     bool cancelling = false;
     QMap<int, PendingRequest *> queue;
 };

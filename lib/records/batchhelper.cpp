@@ -75,6 +75,11 @@ QByteArray BatchHelper::criteriaBody(const QString &subjects, const QString &vis
                                      const QString &levels, const QString &statuses, const QString &creations,
                                      const QString &modifications, const QString &centers)
 {
+    // One criterion per line: a line break inside a criterion would add lines of its own.
+    for (const QString *text : {&subjects, &visits, &plates, &levels, &statuses, &creations, &modifications, &centers}) {
+        if (text->contains(QLatin1Char('\n')) || text->contains(QLatin1Char('\r')))
+            return QByteArray();
+    }
     QByteArray body;
     const auto line = [&body](const char *keyword, const QString &text) {
         if (isCriterion(text))

@@ -39,7 +39,7 @@ public:
 
     // The body of a "taskbyfields" request: one "keyword value" line (CR LF) per
     // criterion that is neither empty nor "*", "centers" only without "pids",
-    // and "type data" last.
+    // and "type data" last. Empty (refused) when a criterion holds a line break.
     static QByteArray criteriaBody(const QString &subjects, const QString &visits, const QString &plates,
                                    const QString &levels, const QString &statuses, const QString &creations,
                                    const QString &modifications, const QString &centers);

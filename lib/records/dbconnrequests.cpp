@@ -259,6 +259,10 @@ bool DBconn::queryTasks(const QString &subjects, const QString &visits, const QS
     if (!requireConnection())
         return false;
     const QByteArray body = criteriaBody(subjects, visits, plates, levels, statuses, creations, modifications, sites);
+    if (body.isEmpty()) {
+        errorText = tr("Invalid criteria: a criterion holds a line break.");
+        return false;
+    }
     readingKeys = true;
     db->getTasksByFields(this, body);
     const bool ok = waitOk();

@@ -104,7 +104,7 @@ ZTrolePerm *EdcUserPerm::findPermission(quint64 subject, int visit, int plate) c
     bool siteKnown = false;
     int site = 0;
     for (const ZTuserRole *userRole : userRoles) {
-        const bool anySubject = userRole->subjects.toString().contains(QLatin1Char('*'));
+        const bool anySubject = userRole->subjects.hasWildcard();
         bool candidate = false;
         if (!anySubject) {
             candidate = userRole->subjects.contains(subject);
@@ -452,7 +452,7 @@ void EdcUserPerm::setTool(int tool)
 void EdcUserPerm::deriveTools()
 {
     for (const ZTrole *role : std::as_const(roles)) {
-        if (role->browseTools.toString().contains(QLatin1Char('*'))) {
+        if (role->browseTools.hasWildcard()) {
             setAllTools();
             return;
         }
@@ -488,7 +488,7 @@ QStringList EdcUserPerm::roleNamesForSubject(quint64 subject) const
     int site = -1;
     for (const ZTuserRole *userRole : userRoles) {
         bool candidate = false;
-        if (!userRole->subjects.toString().contains(QLatin1Char('*'))) {
+        if (!userRole->subjects.hasWildcard()) {
             candidate = userRole->subjects.contains(subject);
         } else {
             if (site < 0)

@@ -7,6 +7,7 @@
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"
+#include "records/valuefitting.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -297,26 +298,6 @@ QString fitToWidth(const QString &text, int width, int &status)
     return value;
 }
 
-bool isPlainNumberFormat(const QString &format)
-{
-    if (format.isEmpty())
-        return true;
-    qsizetype from = 0;
-    if (format.at(0) == QLatin1Char('s') || format.at(0) == QLatin1Char('S'))
-        from = 1;
-    int dots = 0;
-    for (qsizetype i = from; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == kDot) {
-            if (++dots > 1)
-                return false;
-        } else if (!c.isNumber() && c != QLatin1Char('n')) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QString plainNumber(const QString &input, const QString &format, int width, int &status)
 {
     bool ok = false;
@@ -425,15 +406,6 @@ QString patternedValue(const QString &input, const QString &format, int &status)
         status = FieldData::FormatMismatch;
         return QString();
     }
-    return text;
-}
-
-QString mapCase(const QString &text, uint mapping)
-{
-    if (mapping == 1)
-        return text.toUpper();
-    if (mapping == 2)
-        return text.toLower();
     return text;
 }
 

@@ -124,6 +124,10 @@ public:
     quint8 viewByte3 = 0;
     quint32 viewFlags = 0;
     quint8 viewByte4 = 1;
+    // The colour state a table cell paints the value with (0 plain, 2 to 5 as the field widgets).
+    int colorState = 0;
+    // Set by the cell editor made for the value: the cell may not be edited.
+    bool readOnly = false;
 
 Q_SIGNALS:
     void FieldDataChanged();

@@ -45,11 +45,6 @@ QString desktopFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("QCoreApplication", text);
-}
-
 // One remembered folder per dialog kind, kept for the whole run.
 QString &rememberedFolder(FileDialogRequest::Kind kind)
 {
@@ -134,48 +129,6 @@ QString withDefaultDirectory(const QString &path)
     if (QFileInfo(path).fileName() == path)
         return desktopFolder() + QLatin1Char('/') + path;
     return path;
-}
-
-bool checkWritablePath(const QString &path, QString &message, bool pathNamesFile)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        if (pathNamesFile) {
-            message = translated("Invalid file name specified.");
-            return false;
-        }
-        if (!info.isWritable()) {
-            message = translated("No permission on specified directory.");
-            return false;
-        }
-        return true;
-    }
-    if (!pathNamesFile) {
-        message = translated("Invalid directory specified.");
-        return false;
-    }
-    if (info.exists()) {
-        if (!info.isWritable()) {
-            message = translated("No permission on specified file.");
-            return false;
-        }
-        if (info.isFile()) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadWrite)) {
-                message = translated("The file is open in another program.");
-                return false;
-            }
-            file.close();
-        }
-        return true;
-    }
-    // A uniquely named probe, so that no file of the user's is opened or removed.
-    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/ZTXXXXXX.tmp"));
-    if (!probe.open()) {
-        message = translated("No permission on specified file.");
-        return false;
-    }
-    return true;
 }
 
 QString hiddenSiblingName(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/writablepath.h"
+
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,6 @@ QString askExistingDirectory(QWidget *parent, const QString &caption, const QStr
 
 // The desktop folder in front of a bare file name; any other path unchanged.
 QString withDefaultDirectory(const QString &path);
-// Whether a file (pathNamesFile) or a folder can be written there; false with a message.
-bool checkWritablePath(const QString &path, QString &message, bool pathNamesFile);
 // A free name for a hidden copy beside the file: ".name.suffix", else
 // ".name(1).suffix" up to "(49)"; empty when all of those exist, so that no
 // earlier copy is ever overwritten.

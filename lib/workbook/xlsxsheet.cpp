@@ -30,7 +30,7 @@ XlsxSheet::XlsxSheet(const QByteArray &name, const QByteArray &path, const QByte
     m_stream.write("\" xmlns:r=\"");
     m_stream.write(RelationshipsNamespace);
     m_stream.write("\">\n");
-    m_stream.close();
+    m_stream.suspend();
 }
 
 void XlsxSheet::cannotOpen() const
@@ -134,14 +134,19 @@ QByteArray XlsxSheet::NextCellReference() const
 
 void XlsxSheet::NumberCell(const QByteArray &value, quint32 xf)
 {
+    NumberCell(value.constData(), value.size(), xf);
+}
+
+void XlsxSheet::NumberCell(const char *value, qsizetype size, quint32 xf)
+{
     startData();
     m_stream.write("<c s=\"");
     m_stream.writeNumber(xf);
     m_stream.write("\"><v>");
-    if (value.startsWith('+'))
-        m_stream.write(value.constData() + 1, value.size() - 1);
+    if (size > 0 && value[0] == '+')
+        m_stream.write(value + 1, size - 1);
     else
-        m_stream.write(value);
+        m_stream.write(value, size);
     m_stream.write("</v></c>\n");
     ++m_cellsInRow;
 }

@@ -31,6 +31,7 @@ public:
     void NewRow();
     bool IsFull() const { return m_rowCount >= MaxRows; }
     void NumberCell(const QByteArray &value, quint32 xf);
+    void NumberCell(const char *value, qsizetype size, quint32 xf);
     void StringCell(quint32 index, quint32 xf);
     // The A1 reference of the cell the next NumberCell or StringCell writes.
     QByteArray NextCellReference() const;
@@ -43,6 +44,8 @@ public:
     qint32 PrintTitleRows() const { return m_printTitleRows; }
     QByteArray Name() const { return m_name; }
     QByteArray PartName() const { return m_partName; }
+    // The part's compressed file, complete after Finish().
+    const XlsxStream &Stream() const { return m_stream; }
     const std::set<ColumnWidth> &ColumnWidths() const { return m_columnWidths; }
     void Finish();
 

@@ -1,6 +1,8 @@
 #include "workbook/xlsxtext.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,12 +32,36 @@ bool isXmlForbidden(unsigned char c)
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
-void appendHexEscape(QByteArray &out, unsigned code)
+int hexEscape(char *out, unsigned code)
 {
     static const char hex[] = "0123456789ABCDEF";
-    char buf[7] = {'_', 'x', hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '_'};
-    out.append(buf, 7);
+    const char buf[7] = {'_', 'x', hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15],
+                         hex[code & 15], '_'};
+    memcpy(out, buf, 7);
+    return 7;
 }
+
+int copied(char *out, const char *text)
+{
+    const size_t n = strlen(text);
+    memcpy(out, text, n);
+    return int(n);
+}
+
+// The bytes that may need a replacement in cell text.
+struct SpecialBytes
+{
+    bool special[256] = {};
+    constexpr SpecialBytes()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            special[c] = true;
+        const unsigned char markup[] = {'<', '>', '&', '"', '\'', '_', 0xEF};
+        for (const unsigned char c : markup)
+            special[c] = true;
+    }
+};
+constexpr SpecialBytes specialBytes;
 
 QByteArray realToText(double value, std::chars_format format, int precision)
 {
@@ -170,6 +196,43 @@ QList<QByteArray> SplitAt(const QByteArray &text, char separator)
     return text.split(separator);
 }
 
+const char *FindCellTextSpecial(const char *p, const char *end)
+{
+    while (p < end && !specialBytes.special[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+int CellTextReplacement(const char *p, const char *end, char *out, int *consumed)
+{
+    const unsigned char c = static_cast<unsigned char>(*p);
+    *consumed = 1;
+    switch (c) {
+    case '<': return copied(out, "&lt;");
+    case '>': return copied(out, "&gt;");
+    case '&': return copied(out, "&amp;");
+    case '"': return copied(out, "&quot;");
+    case '\'': return copied(out, "&apos;");
+    case '_':
+        // A literal _xHHHH_ gets its underscore escaped, so that it reads back unchanged.
+        return isLiteralEscape(p, end) ? copied(out, "_x005F_") : copied(out, "_");
+    case 0xEF:
+        // U+FFFE and U+FFFF are not XML characters either.
+        if (end - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBF
+            && (static_cast<unsigned char>(p[2]) == 0xBE || static_cast<unsigned char>(p[2]) == 0xBF)) {
+            *consumed = 3;
+            return hexEscape(out, static_cast<unsigned char>(p[2]) == 0xBE ? 0xFFFE : 0xFFFF);
+        }
+        out[0] = char(c);
+        return 1;
+    default:
+        if (isXmlForbidden(c))
+            return hexEscape(out, c);
+        out[0] = char(c);
+        return 1;
+    }
+}
+
 QByteArray LeftUtf16Units(const QByteArray &utf8, qsizetype maxUnits)
 {
     // Every character takes at least as many bytes as UTF-16 units.
@@ -192,49 +255,34 @@ QByteArray EscapeCellText(const QByteArray &text)
 {
     const char *p = text.constData();
     const char *end = p + text.size();
-    const char *q = p;
-    for (; q < end; ++q) {
-        const unsigned char c = static_cast<unsigned char>(*q);
-        if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '_' || c == 0xEF)
-            break;
-    }
+    const char *q = FindCellTextSpecial(p, end);
     if (q == end)
         return text;
-
     QByteArray out;
     out.reserve(text.size() + 16);
-    out.append(p, int(q - p));
-    for (; q < end; ++q) {
-        const unsigned char c = static_cast<unsigned char>(*q);
-        switch (c) {
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '&': out.append("&amp;"); break;
-        case '"': out.append("&quot;"); break;
-        case '\'': out.append("&apos;"); break;
-        case '_':
-            if (isLiteralEscape(q, end))
-                out.append("_x005F");
-            out.append('_');
+    while (p < end) {
+        q = FindCellTextSpecial(p, end);
+        out.append(p, q - p);
+        if (q == end)
             break;
-        case 0xEF:
-            // U+FFFE and U+FFFF are not XML characters either.
-            if (end - q >= 3 && static_cast<unsigned char>(q[1]) == 0xBF
-                && (static_cast<unsigned char>(q[2]) == 0xBE || static_cast<unsigned char>(q[2]) == 0xBF)) {
-                appendHexEscape(out, static_cast<unsigned char>(q[2]) == 0xBE ? 0xFFFE : 0xFFFF);
-                q += 2;
-            } else {
-                out.append(char(c));
-            }
-            break;
-        default:
-            if (isXmlForbidden(c))
-                appendHexEscape(out, c);
-            else
-                out.append(char(c));
-        }
+        char replacement[16];
+        int consumed = 1;
+        out.append(replacement, CellTextReplacement(q, end, replacement, &consumed));
+        p = q + consumed;
     }
     return out;
+}
+
+int RealToShortestText(double value, char *out)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0) {
+        const auto result = std::to_chars(out, out + 32, static_cast<qint64>(value));
+        return int(result.ptr - out);
+    }
+    const auto result = std::to_chars(out, out + 32, value);
+    return result.ec == std::errc() ? int(result.ptr - out) : 0;
 }
 
 void AppendNumber(QByteArray &out, quint64 value)

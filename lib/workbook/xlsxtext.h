@@ -31,6 +31,17 @@ QByteArray LeftUtf16Units(const QByteArray &utf8, qsizetype maxUnits);
 // (a literal _xHHHH_ gets its underscore escaped so it reads back unchanged), then
 // < > & " ' are written as entities.
 QByteArray EscapeCellText(const QByteArray &text);
+// The escaping in two steps, for writers that escape straight into their output: the
+// first byte from p on that may need a replacement (end when none does), and the
+// replacement of the character at p (at most 16 bytes into out) with the number of
+// bytes of text it stands for.
+const char *FindCellTextSpecial(const char *p, const char *end);
+int CellTextReplacement(const char *p, const char *end, char *out, int *consumed);
+
+// A finite double in the shortest C form that reads back as the same value (whole
+// numbers below 2^53 without exponent), written to out (at least 32 bytes); its length,
+// or 0 for NaN and infinities.
+int RealToShortestText(double value, char *out);
 
 // Appends the decimal digits of an unsigned number.
 void AppendNumber(QByteArray &out, quint64 value);

@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -86,7 +89,20 @@ QByteArray reducedNumberFormat(const QByteArray &format)
     if (format.isEmpty() || format == "0")
         return format;
     const int point = format.indexOf('.');
-    QByteArray reduced = point < 0 ? QByteArray("0") : "0" + format.mid(point);
+    // The common forms "0" and "0.00..." come from a table, without a new text per cell.
+    static const std::array<QByteArray, 32> plain = [] {
+        std::array<QByteArray, 32> forms;
+        forms[0] = "0";
+        for (int n = 1; n < 32; ++n)
+            forms[size_t(n)] = "0." + QByteArray(n, '0');
+        return forms;
+    }();
+    if (point < 0)
+        return plain[0];
+    const int decimals = format.size() - point - 1;
+    if (decimals < 32 && format.indexOf('.', point + 1) < 0)
+        return decimals == 0 ? QByteArray("0.") : plain[size_t(decimals)];
+    QByteArray reduced = "0" + format.mid(point);
     for (char &c : reduced) {
         if (c != '.')
             c = '0';
@@ -318,13 +334,12 @@ void XlsxWriter::writeTextCell(const QByteArray &text, quint32 xf, quint32 sheet
                  + m_sheets[sheet].partNames.back() + " is longer than "
                  + QByteArray::number(MaxCellCharacters) + " characters. Cut to "
                  + QByteArray::number(MaxCellCharacters) + " characters.\n";
-    const QByteArray escaped = EscapeCellText(kept);
     bool isNew = false;
-    const quint32 index = m_sharedStrings.indexOf(escaped, &isNew);
+    const quint32 index = m_sharedStrings.indexOf(kept, &isNew);
     if (isNew) {
         XlsxStream &sst = *m_parts[SharedStrings];
         sst.write("<si><t>");
-        sst.write(escaped);
+        sst.writeEscaped(kept.constData(), kept.size());
         sst.write("</t></si>\n");
     }
     m_current->StringCell(index, xf);
@@ -361,6 +376,26 @@ void XlsxWriter::AddNumber(const QByteArray &value, QByteArray format, quint32 s
         }
         m_log += "Warning: \"" + value + "\" is not a number. Inserted as string.\n";
         writeTextCell(value, m_styles->XfFor(reduced, style), sheet);
+    });
+}
+
+void XlsxWriter::AddNumber(double value, QByteArray format, quint32 style, quint32 sheet)
+{
+    guarded([&] {
+        checkSheet(sheet);
+        style = checkStyle(style);
+        makeCurrent(lastPart(sheet));
+        QByteArray reduced = reducedNumberFormat(format);
+        const quint32 xf = reduced.isEmpty() ? 0 : m_styles->XfFor(reduced, style);
+        char text[32];
+        const int size = RealToShortestText(value, text);
+        if (size == 0) {
+            m_log += "Warning: a value that is not a finite number was inserted as string.\n";
+            writeTextCell(std::isnan(value) ? QByteArray("NaN") : value > 0 ? QByteArray("INF") : QByteArray("-INF"), xf,
+                          sheet);
+            return;
+        }
+        m_current->NumberCell(text, size, xf);
     });
 }
 
@@ -696,16 +731,25 @@ void XlsxWriter::FinishPackageParts()
 
 namespace {
 
-bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name)
+// The parts in the work folder by absolute path: each file holds its part's deflate data.
+using CompressedParts = QHash<QString, const XlsxStream *>;
+
+bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name, const CompressedParts &parts)
 {
+    const XlsxStream *part = parts.value(file.absoluteFilePath());
+    if (!part)
+        return false; // nothing else belongs in the package
     QFile in(file.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly))
         return false;
     // Entries of 4 GiB and more need the zip64 extension; smaller ones stay in the
     // classic form that every spreadsheet program reads.
-    zip.setZip64Enabled(file.size() >= 0xFFFFFFFFLL);
+    zip.setZip64Enabled(part->size() >= 0xFFFFFFFFull || quint64(file.size()) >= 0xFFFFFFFFull);
+    QuaZipNewInfo info(name, file.absoluteFilePath());
+    info.uncompressedSize = ulong(part->size());
     QuaZipFile out(&zip);
-    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, file.absoluteFilePath())))
+    // The data is compressed already: it goes into the package as it is.
+    if (!out.open(QIODevice::WriteOnly, info, nullptr, part->crc(), Z_DEFLATED, Z_DEFAULT_COMPRESSION, true))
         return false;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
@@ -724,7 +768,7 @@ bool addFileEntry(QuaZip &zip, const QFileInfo &file, const QString &name)
 // The layout of QuaZip's directory compression: each folder as a stored entry ending in "/",
 // then its subfolders with their content, then its files, each group in name order
 // (letter case ignored); hidden files such as ".rels" included.
-bool addFolder(QuaZip &zip, const QDir &root, const QString &path)
+bool addFolder(QuaZip &zip, const QDir &root, const QString &path, const CompressedParts &parts)
 {
     const QDir dir(path);
     if (!dir.exists())
@@ -742,12 +786,12 @@ bool addFolder(QuaZip &zip, const QDir &root, const QString &path)
     const QFileInfoList folders = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden,
                                                     QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &folder : folders) {
-        if (!addFolder(zip, root, folder.absoluteFilePath()))
+        if (!addFolder(zip, root, folder.absoluteFilePath(), parts))
             return false;
     }
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
-        if (!addFileEntry(zip, file, root.relativeFilePath(file.absoluteFilePath())))
+        if (!addFileEntry(zip, file, root.relativeFilePath(file.absoluteFilePath()), parts))
             return false;
     }
     return true;
@@ -781,11 +825,18 @@ void XlsxWriter::ZipPackage()
     QTemporaryFile zipFile(folder + QStringLiteral("/.xlsx-XXXXXX"));
     if (!zipFile.open())
         throw failed();
+    CompressedParts parts;
+    for (const auto &part : m_parts)
+        parts.insert(QFileInfo(QString::fromUtf8(part->path())).absoluteFilePath(), part.get());
+    for (const Sheet &sheet : m_sheets) {
+        for (const auto &part : sheet.parts)
+            parts.insert(QFileInfo(QString::fromUtf8(part->Stream().path())).absoluteFilePath(), &part->Stream());
+    }
     {
         QuaZip zip(&zipFile);
         zip.setAutoClose(false);
         const QString work = QDir(QString::fromUtf8(m_workDir)).absolutePath();
-        const bool written = zip.open(QuaZip::mdCreate) && addFolder(zip, QDir(work), work);
+        const bool written = zip.open(QuaZip::mdCreate) && addFolder(zip, QDir(work), work, parts);
         zip.close();
         if (!written || zip.getZipError() != ZIP_OK)
             throw failed();

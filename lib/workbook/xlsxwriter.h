@@ -40,6 +40,9 @@ public:
     void PrintTitleRows(qint32 rows, quint32 sheet);
     void AddString(const QByteArray &text, quint32 style, quint32 sheet);
     void AddNumber(const QByteArray &value, QByteArray format, quint32 style, quint32 sheet);
+    // A number given as a value: written in the shortest C form that reads back as the
+    // same double; NaN and infinities become texts with a warning.
+    void AddNumber(double value, QByteArray format, quint32 style, quint32 sheet);
     void AddDate(const QByteArray &value, QByteArray format, quint32 style, quint32 sheet, qint32 pivotYear,
                  qint32 imputation);
     void NewRow(quint32 sheet);

@@ -57,6 +57,7 @@ void TestRangeList::parseAndPrint()
     RangeList list;
     QCOMPARE(list.parse(text), valid);
     QCOMPARE(list.toString(), printed);
+    QCOMPARE(list.hasWildcard(), printed.contains(QLatin1Char('*')));
 }
 
 void TestRangeList::idLimits_data()
@@ -80,6 +81,7 @@ void TestRangeList::idLimits()
     IdRangeList list;
     QCOMPARE(list.parse(text), valid);
     QCOMPARE(list.toString(), printed);
+    QCOMPARE(list.hasWildcard(), printed.contains(QLatin1Char('*')));
     if (text == QLatin1String("*")) {
         QCOMPARE(list.low(0), quint64(0));
         QCOMPARE(list.high(0), Q_UINT64_C(281474976710655));

@@ -103,6 +103,10 @@ void TestTextChecks::csvQuote_data()
     QTest::newRow("embedded quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
     QTest::newRow("comma") << "a,b" << "\"a,b\"";
     QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
+    QTest::newRow("quote and comma") << "\"a\",b" << "\"\"\"a\"\",b\"";
+    QTest::newRow("only a quote") << "\"" << "\"\"\"\"";
+    QTest::newRow("inner blank") << "a b" << "a b";
 }
 
 void TestTextChecks::csvQuote()
@@ -110,6 +114,9 @@ void TestTextChecks::csvQuote()
     QFETCH(QString, text);
     QFETCH(QString, cell);
     QCOMPARE(::csvQuote(text), cell);
+    QString appended = QStringLiteral("x,");
+    appendCsvQuoted(appended, text);
+    QCOMPARE(appended, QStringLiteral("x,") + cell);
     if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace() && !text.contains(QLatin1Char(',')))
         QCOMPARE(splitCsvLine(::csvQuote(text)), QStringList{text});
 }

@@ -3,10 +3,15 @@
 // study, the settings row, and how a session ends and the program relaunches.
 #include "base/processstarter.h"
 #include "base/processstate.h"
+#include "fields/fieldfocus.h"
+#include "fields/fieldpagecanvas.h"
+#include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
+#include "fields/metapanelgate.h"
 #include "menus/datamenu.h"
 #include "menus/edcmenu.h"
 #include "menus/reportmenu.h"
+#include "model/plate.h"
 #include "model/study.h"
 #include "movableclock.h"
 #include "net/db.h"
@@ -14,6 +19,7 @@
 #include "net/studysetting.h"
 #include "net/zteventloop.h"
 #include "records/edcuserperm.h"
+#include "records/record.h"
 #include "replycatcher.h"
 #include "shell/edclogin.h"
 #include "shell/preferenceform.h"
@@ -105,6 +111,51 @@ void closeNotices()
     }
 }
 
+// A field of the data page that may not be left: the record's meta panel
+// refuses its pending edit, so finishing the field's edit says no.
+class RefusingField : public FieldPageCanvas, public MetaPanelGate
+{
+public:
+    explicit RefusingField(Study *study)
+        : record(QStringLiteral("1|1|0000/0000000|254|2|1|1001|x|1|*|*|"))
+    {
+        widget = new FieldWidget(FieldWidget::StringLine, &page, QStringLiteral("plt002_007"), false);
+        widget->field = study->getPlate(2)->getFields().value(2);
+        setCurrentStudy(study);
+        setCurrentFieldOwner(&record, this, 1);
+        setRecordNavigator(this);
+        changeCurrentField(widget, 0, false);
+    }
+    ~RefusingField() override
+    {
+        setRecordNavigator(nullptr);
+        resetFieldFocusState();
+        setCurrentFieldOwner(nullptr, nullptr, 1);
+        setCurrentStudy(nullptr);
+    }
+
+    bool applyMetaPanelEdits() override
+    {
+        ++asked;
+        return !refuses;
+    }
+    QWidget *canvasWidget() override { return &page; }
+    int pageMode() const override { return 0; }
+    QWidget *focusedEditor() const override { return nullptr; }
+    int fieldWidgetCount() const override { return 1; }
+    FieldWidget *fieldWidgetAt(int index) const override { return index == 0 ? widget : nullptr; }
+    void markDoubleEntryDone(FieldWidget *) override {}
+    void takePendingChange(FieldWidget *, bool, bool) override {}
+
+    int asked = 0;
+    bool refuses = true;
+
+private:
+    QWidget page;
+    Record record;
+    FieldWidget *widget = nullptr;
+};
+
 } // namespace
 
 class TestZAzid : public QObject
@@ -160,13 +211,11 @@ void TestZAzid::init()
     home = std::make_unique<QTemporaryDir>();
     StoreLocation::setRootOverride(home->path());
     setCurrentViewKind(false);
-    installFieldEditFinisher({});
 }
 
 void TestZAzid::cleanup()
 {
     closeNotices();
-    installFieldEditFinisher({});
     StoreLocation::setRootOverride(QString());
     home.reset();
 }
@@ -290,33 +339,27 @@ void TestZAzid::refusedPageChangeKeepsTheDataPage()
     const QString dataTitle = window->windowTitle();
     EdcMenu *menus = window->menuSets();
     window->slotGotoEdcTab(2);
-    int asked = 0;
-    installFieldEditFinisher([&asked](bool, bool, bool) {
-        ++asked;
-        return false;
-    });
+    RefusingField field(loaded.study.get());
 
     window->slotGotoEdcTab(10);
-    QCOMPARE(asked, 1);
+    QCOMPARE(field.asked, 1);
     QCOMPARE(window->tabForm()->currentTab(), 2);
     QCOMPARE(window->windowTitle(), dataTitle);
     QCOMPARE(firstBarMenu(*window), menus->dataMenu()->fileMenu());
     QVERIFY(menus->dataMenu()->viewActions().at(MenuSet::ViewData)->isChecked());
-    QVERIFY(!isBatchTabActive());
+    QVERIFY(!isBatchHostActive());
 
-    installFieldEditFinisher({});
+    field.refuses = false;
     window->slotGotoEdcTab(10);
+    QCOMPARE(field.asked, 2);
     QCOMPARE(window->tabForm()->currentTab(), 10);
     QVERIFY(window->windowTitle().endsWith(" - Batch Edits"));
-    QVERIFY(isBatchTabActive());
+    QVERIFY(isBatchHostActive());
     // Leaving another page asks nobody.
-    installFieldEditFinisher([&asked](bool, bool, bool) {
-        ++asked;
-        return false;
-    });
+    field.refuses = true;
     window->slotGotoEdcTab(9);
     QCOMPARE(window->tabForm()->currentTab(), 9);
-    QCOMPARE(asked, 1);
+    QCOMPARE(field.asked, 2);
 }
 
 void TestZAzid::closingTheStudyStoresItsSettingsRow()

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <clocale>
+
 namespace {
 
 EcSchemaField field(const char *name, int position, int valueType, const char *module, int instance = 1,
@@ -164,4 +166,13 @@ QByteArray ecReadTestFile(const QString &relative)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+void ecApplyTestLocale()
+{
+    const QByteArray name = qgetenv("ZT_TEST_LOCALE");
+    if (name.isEmpty())
+        return;
+    if (!std::setlocale(LC_ALL, (name + ".UTF-8").constData()) || *std::localeconv()->decimal_point != ',')
+        qFatal("test locale %s is not installed or has no decimal comma", name.constData());
 }

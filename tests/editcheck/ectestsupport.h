@@ -57,3 +57,7 @@ QString ecRender(const EcNode *node);
 QString ecRenderList(const EcNode *list);
 
 QByteArray ecReadTestFile(const QString &relative);
+
+// Tests registered a second time with ZT_TEST_LOCALE set (a decimal-comma
+// locale) call this first, so that numbers are shown not to depend on it.
+void ecApplyTestLocale();

@@ -6,6 +6,7 @@
 #include "editcheck/batch/batchtrigger.h"
 #include "editcheck/batch/pagedata.h"
 #include "editcheck/batch/pagedatamap.h"
+#include "editcheck/batch/storedformcache.h"
 #include "model/field.h"
 #include "model/plate.h"
 #include "model/study.h"
@@ -13,6 +14,7 @@
 #include "records/qc_record.h"
 #include "records/record.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QtTest>
@@ -137,6 +139,10 @@ private Q_SLOTS:
     void compileReportHeader();
     void traceLevelAndKeyLine();
     void pageDataTypes();
+    void logLinesKeepTheirTexts();
+    void storedFormsAsTheFieldGivesThem();
+    void cleanTexts_data();
+    void cleanTexts();
 
 private:
     void setLists(const QList<QStringList> &lists);
@@ -514,6 +520,89 @@ void TestBatchEdit::pageDataTypes()
     QVERIFY(!page->fieldData(11));
     QVERIFY(pages->pageData(0)->fields().isEmpty());
     QVERIFY(pages->pageData(77)->fieldData(8) == nullptr);
+}
+
+// Escapes, characters beyond ASCII and a line longer than the log's buffer.
+void TestBatchEdit::logLinesKeepTheirTexts()
+{
+    QByteArray written;
+    QBuffer device(&written);
+    device.open(QIODevice::WriteOnly);
+    BatchLog log;
+    log.setOutput(&device);
+    const QString mixed = QStringLiteral("a\\b\nc\rd \u00e9 \U0001F600 end");
+    const QString tail = QString(100000, QLatin1Char('x')) + QStringLiteral("\u00fc");
+    log.beginRecord(nullptr);
+    log.addMessage(QStringLiteral("E"), mixed);
+    log.addMessage(QStringLiteral("W"), tail);
+    log.endRecord(QString());
+    log.setOutput(nullptr);
+    QCOMPARE(written.count('\n'), 4);
+    const QList<QByteArray> lines = written.split('\n');
+    QCOMPARE(lines.at(0), QByteArray("R"));
+    QCOMPARE(lines.at(1), QByteArray("M|E|a\\\\b\\nc\\rd \xc3\xa9 \xf0\x9f\x98\x80 end"));
+    QCOMPARE(lines.at(2), "M|W|" + tail.toUtf8());
+    QCOMPARE(lines.at(3), QByteArray("/R"));
+
+    BatchLog memory;
+    memory.beginRecord(nullptr);
+    memory.addMessage(QStringLiteral("E"), mixed);
+    memory.addMessage(QStringLiteral("W"), tail);
+    QCOMPARE(memory.messages(), QStringList({QStringLiteral("E|") + mixed, QStringLiteral("W|") + tail}));
+}
+
+// The cache answers as the field does, for short and long texts, texts beyond
+// Latin-1, and while it grows and starts again.
+void TestBatchEdit::storedFormsAsTheFieldGivesThem()
+{
+    FieldData number(FieldData::NumberType, 8, 0);
+    number.format = QStringLiteral("nnn.n");
+    number.storeWidth = 5;
+    FieldData text(FieldData::StringType, 9, 0);
+    text.format = QString();
+    text.storeWidth = 20;
+    QStringList values{QStringLiteral("1"), QStringLiteral("+12"), QStringLiteral("12.34"), QStringLiteral("-3"),
+                       QStringLiteral("abc"), QStringLiteral("0123456789abcdef"), QStringLiteral("0123456789abcdefg"),
+                       QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u4e2d"), QString(40, QLatin1Char('x'))};
+    for (int i = 0; i < 300000; i += 7)
+        values << QString::number(i);
+    StoredFormCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &value : std::as_const(values)) {
+            for (const FieldData *field : {&number, &text}) {
+                int status = -1;
+                const QString expected = field->normalizeValue(value, status);
+                const StoredFormCache::Form form = cache.find(field, value);
+                QCOMPARE(form.same ? value : *form.value, expected);
+                QCOMPARE(form.status, status);
+                QCOMPARE(form.same, expected == value);
+            }
+        }
+    }
+}
+
+void TestBatchEdit::cleanTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("clean") << QStringLiteral("High value") << QStringLiteral("High value");
+    QTest::newRow("spaces") << QStringLiteral("  High   value ") << QStringLiteral("High value");
+    QTest::newRow("one space") << QStringLiteral(" ") << QString();
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
+    QTest::newRow("line break") << QStringLiteral("a\nb\n") << QStringLiteral("a b");
+    QTest::newRow("bar") << QStringLiteral("a|b") << QStringLiteral("a?b");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << QStringLiteral("a b");
+    QTest::newRow("500") << QString(500, QLatin1Char('x')) << QString(500, QLatin1Char('x'));
+    QTest::newRow("501") << QString(501, QLatin1Char('x')) << QString(500, QLatin1Char('x'));
+}
+
+void TestBatchEdit::cleanTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(BatchEdit::cleanText(text), expected);
+    QCOMPARE(BatchEdit::cleanText(expected), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBatchEdit)

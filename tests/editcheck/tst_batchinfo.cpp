@@ -174,11 +174,10 @@ public:
         compileError = error;
         if (!tokens.isEmpty()) {
             StudySchemaSource schema(&study);
-            compiled = ecCompileStudy(schema, tokens) == 0;
+            compiled = bridge.compileStudy(schema, tokens) == 0;
         }
         host.setCompiled(compiled);
     }
-    ~InfoRun() { ecSetBridge(nullptr); }
 
     // Runs the call at plate exit of the record; false when the record was not checked.
     bool check(const QString &call, const QString &line)

@@ -149,7 +149,7 @@ void TestBatchPrograms::run()
     bridge.install();
     EcMessageCollector collector;
     StudySchemaSource schema(&study);
-    QCOMPARE(ecCompileStudy(schema, m_tokens), 0);
+    QCOMPARE(bridge.compileStudy(schema, m_tokens), 0);
     host.setCompiled(true);
     BatchLog log;
     host.setBatchLog(&log);
@@ -165,7 +165,6 @@ void TestBatchPrograms::run()
         QVERIFY2(ok, qPrintable(edit.errorText()));
         edit.fireTriggers(ok);
     }
-    ecSetBridge(nullptr);
 
     const QStringList logged = log.messages();
     int from = 0;

@@ -324,7 +324,6 @@ struct Harness
     std::unique_ptr<BatchBridge> bridge;
     std::unique_ptr<BatchEdit> edit;
 
-    ~Harness() { ecSetBridge(nullptr); }
 
     // Lines of all bodies sent, each body checked to end its last line.
     QStringList sentLines() const
@@ -368,7 +367,7 @@ void prepare(Harness &h, const QByteArray &tokens, const QStringList &setup, con
     h.bridge->install();
     EcMessageCollector collector;
     StudySchemaSource schema(&h.study);
-    QVERIFY2(ecCompileStudy(schema, tokens) == 0, qPrintable(collector.errors.join(QLatin1Char('\n'))));
+    QVERIFY2(h.bridge->compileStudy(schema, tokens) == 0, qPrintable(collector.errors.join(QLatin1Char('\n'))));
     h.host.setCompiled(true);
     h.host.setBatchLog(&h.log);
     h.edit = std::make_unique<BatchEdit>(&h.job);

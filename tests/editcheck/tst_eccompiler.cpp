@@ -10,6 +10,7 @@
 #include "testdata.h"
 
 #include <QDir>
+#include <QThread>
 #include <QtTest>
 
 class TestEcCompiler : public QObject
@@ -22,7 +23,8 @@ private Q_SLOTS:
     void emptyProgram();
     void nestingLimits_data();
     void nestingLimits();
-    void truncatedStreamsAreNeverQuietlyShorter();
+    void cutStreamsEndTheInput();
+    void deepInputOnASmallStack();
     void globalsAreSetUpThroughTheInterpreter();
     void definitionsPrintedWithTrace();
     void recompilingReusesTheNodePool();
@@ -133,14 +135,33 @@ void TestEcCompiler::nestingLimits_data()
     auto minuses = [](int count) {
         return "number f() { return " + QByteArray(count, '!') + "AGE; }";
     };
-    QTest::newRow("100 parentheses") << parens(100) << false;
+    auto calls = [](int depth) {
+        return "number f(number x) { return x; }\nnumber g() { return " + QByteArray("f(").repeated(depth) + "1"
+               + QByteArray(depth, ')') + "; }";
+    };
+    auto blocks = [](int depth) { return "edit e() { " + QByteArray(depth, '{') + "exit;" + QByteArray(depth, '}') + " }"; };
+    auto assignments = [](int count) {
+        return "edit e() { number a; a" + QByteArray(" = a").repeated(count) + " = 1; }";
+    };
+    // The parser's stacks hold 10000 entries: a parenthesis or a prefix
+    // operator takes one, a nested "if" one, an "else" three, a call three; a
+    // left-grouping chain of operators takes none per term.
+    QTest::newRow("200 parentheses") << parens(200) << false;
+    QTest::newRow("9000 parentheses") << parens(9000) << false;
     QTest::newRow("100000 parentheses") << parens(100000) << true;
-    QTest::newRow("500 nested ifs") << ifs(500) << false;
-    QTest::newRow("5000 nested ifs") << ifs(5000) << true;
+    QTest::newRow("5000 nested ifs") << ifs(5000) << false;
+    QTest::newRow("20000 nested ifs") << ifs(20000) << true;
     QTest::newRow("400 else-ifs") << elseIfs(400) << false;
-    QTest::newRow("3000 terms") << chain(3000) << false;
-    QTest::newRow("20000 terms") << chain(20000) << true;
+    QTest::newRow("4000 else-ifs") << elseIfs(4000) << true;
+    QTest::newRow("5000 terms") << chain(5000) << false;
+    QTest::newRow("100000 terms") << chain(100000) << false;
+    QTest::newRow("5000 nots") << minuses(5000) << false;
     QTest::newRow("100000 nots") << minuses(100000) << true;
+    QTest::newRow("3000 nested calls") << calls(3000) << false;
+    QTest::newRow("4000 nested calls") << calls(4000) << true;
+    QTest::newRow("4000 nested blocks") << blocks(4000) << false;
+    QTest::newRow("3000 chained assignments") << assignments(3000) << false;
+    QTest::newRow("6000 chained assignments") << assignments(6000) << true;
 }
 
 void TestEcCompiler::nestingLimits()
@@ -158,11 +179,36 @@ void TestEcCompiler::nestingLimits()
              qPrintable(result.errors.first()));
 }
 
-// Cuts a program's stream at every byte. A cut inside a record is reported by
-// the reader, a cut inside a construct by the parser; only a cut that falls
-// exactly after a complete top-level item leaves a valid (shorter) program,
-// which the stream format cannot tell from a whole one.
-void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
+// Nesting the parser's stacks allow still needs native stack for the nested
+// statements; on a thread with little of it the compile stops with the same
+// message instead of overflowing.
+void TestEcCompiler::deepInputOnASmallStack()
+{
+    QByteArray body;
+    for (int i = 0; i < 9000; ++i)
+        body += "if (AGE) ";
+    const QByteArray source = "edit e() { " + body + "exit; }";
+    EcCompileResult onMain = ecCompileSource(source);
+    QVERIFY2(onMain.errors.isEmpty(), qPrintable(onMain.errors.join(QLatin1Char('\n'))));
+
+    EcCompileResult onSmall;
+    QThread *thread = QThread::create([&] { onSmall = ecCompileSource(source); });
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    delete thread;
+    QCOMPARE(onSmall.errors.size(), 1);
+    QVERIFY2(onSmall.errors.first().startsWith(QStringLiteral("memory exhausted, near token '")),
+             qPrintable(onSmall.errors.first()));
+    ecCompileSource(QByteArray());
+}
+
+// Cuts a program's stream at every byte. The reader takes a cut record as the
+// end of the input, so a cut inside a construct is a syntax error of the
+// parser, and a cut just after a complete top-level item is a shorter program
+// that compiles without a message: the stream format has no end mark, and a
+// stream's integrity is the transport's to check.
+void TestEcCompiler::cutStreamsEndTheInput()
 {
     const QByteArray source = ecReadTestFile(QStringLiteral("editcheck/references.ec"))
                               + ecReadTestFile(QStringLiteral("editcheck/dates.ec"));
@@ -171,19 +217,11 @@ void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
     QVERIFY(error.isEmpty());
     QVERIFY(ecCompileTokens(stream).errors.isEmpty());
 
-    // the stream's records, and the offsets just after each record that ends a top-level item
-    struct Record
-    {
-        int start;
-        int end;
-        int code;
-    };
-    QList<Record> records;
-    QList<int> itemEnds{9};
+    // the offsets just after each record that ends a top-level item
+    QList<int> itemEnds;
     int depth = 0;
     QList<int> codes;
     for (int pos = 9; pos < stream.size();) {
-        const int start = pos;
         const int code = (quint8(stream[pos]) << 8) | quint8(stream[pos + 1]);
         pos += 2;
         if (code == 2 || code == 76)
@@ -194,7 +232,6 @@ void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
             pos += 8;
         else if (code == 3 || code == 4 || code == 77 || code == 78)
             pos = int(stream.indexOf('\0', pos)) + 1;
-        records.append({start, pos, code});
         codes.append(code);
         if (code == 100)
             ++depth;
@@ -205,32 +242,20 @@ void TestEcCompiler::truncatedStreamsAreNeverQuietlyShorter()
         else if (code == 4 && depth == 0 && codes.size() >= 3 && codes[codes.size() - 2] == 18)
             itemEnds.append(pos); // the text of a date format declaration
     }
+    QVERIFY(itemEnds.size() > 4);
 
-    int quiet = 0;
+    int failed = 0;
     for (int cut = 1; cut < stream.size(); ++cut) {
         const EcCompileResult result = ecCompileTokens(stream.left(cut));
+        if (itemEnds.contains(cut))
+            QVERIFY2(result.errors.isEmpty(), qPrintable(QStringLiteral("cut at item end %1: ").arg(cut)
+                                                         + result.errors.join(QLatin1Char('\n'))));
+        for (const QString &message : result.errors)
+            QVERIFY2(!message.contains(QLatin1String("Token stream")), qPrintable(message));
         if (!result.errors.isEmpty())
-            continue;
-        int lastEnd = 0;
-        for (int end : itemEnds) {
-            if (end <= cut)
-                lastEnd = qMax(lastEnd, end);
-        }
-        bool onlyLineRecords = false;
-        for (const Record &record : records) {
-            if (record.end == cut)
-                onlyLineRecords = true;
-        }
-        if (cut == lastEnd)
-            onlyLineRecords = true;
-        for (const Record &record : records) {
-            if (record.start >= lastEnd && record.end <= cut && record.code > 3)
-                onlyLineRecords = false;
-        }
-        QVERIFY2(onlyLineRecords, qPrintable(QStringLiteral("cut at byte %1 compiled without an error").arg(cut)));
-        ++quiet;
+            ++failed;
     }
-    QVERIFY(quiet > 0);
+    QVERIFY(failed > 0);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "editcheck/ecinterpreter.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <clocale>
 #include <QtTest>
@@ -63,7 +64,7 @@ public:
         return answer(QStringLiteral("addReason(%1,%2,%3)").arg(position).arg(QString::fromUtf8(text)).arg(extra),
                       "addReason");
     }
-    void fieldStored(int position) override { calls << QStringLiteral("fieldStored(%1)").arg(position); }
+    void fieldStored(int position, QByteArray &) override { calls << QStringLiteral("fieldStored(%1)").arg(position); }
     void moveTo(int position) override { calls << QStringLiteral("moveTo(%1)").arg(position); }
     QByteArray lookup(const QByteArray &table, const QByteArray &text, const QByteArray &fallback, int) override
     {
@@ -105,6 +106,7 @@ class TestEcInterpreter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void corpus_data();
     void corpus();
     void stackIsBackAtGlobalsAfterEveryRun();
@@ -115,16 +117,23 @@ private slots:
     void traceShowsCallsAndTheStack();
     void numbersIgnoreTheProcessLocale();
     void deepExpressionDoesNotCrash();
+    void interpretersRunInParallel();
 
 private:
     FakeHost host;
+    EcInterpreter interpreter{&host};
     void compile(const QString &file);
 };
 
+void TestEcInterpreter::initTestCase()
+{
+    ecApplyTestLocale();
+}
+
 void TestEcInterpreter::compile(const QString &file)
 {
-    ecSetBridge(&host);
-    ecInstallInterpreter();
+    interpreter.setBridge(&host);
+    interpreter.install();
     ecReleaseAll();
     const QByteArray source = ecReadTestFile(QStringLiteral("editcheck/run/") + file);
     QVERIFY2(!source.isEmpty(), qPrintable(file));
@@ -156,11 +165,22 @@ void TestEcInterpreter::corpus_data()
                                 << "fieldStored(13)";
     QTest::newRow("integers are 64 bits") << "arithmetic.ec" << "wide_integer" << 1 << demo << "" << 0
                                           << "30000000000 -30000000000" << "" << "";
-    QTest::newRow("out of range is an error, not a wrap")
-        << "arithmetic.ec" << "too_wide" << 1 << demo << "" << 1
-        << "E:Unable to convert from floating point to integer" << "" << "";
     QTest::newRow("division by zero") << "arithmetic.ec" << "divide_by_age(1)" << 1 << demo << "" << 3
                                       << "E:division by zero" << "" << "";
+    QTest::newRow("floating to integer in 32 bits")
+        << "conversions.ec" << "float_to_integer" << 1 << demo << "" << 0
+        << "-2147483648 -2147483648 2147483647 -2147483648 -2147483648 -7" << "" << "";
+    QTest::newRow("floating modulus in 32 bits") << "conversions.ec" << "float_modulus" << 1 << demo << "" << 0
+                                                 << "1 -2 7 -1" << "" << "";
+    QTest::newRow("modulus by a half") << "conversions.ec" << "modulus_by_half" << 1 << demo << "" << 3
+                                       << "E:modulus by zero" << "" << "";
+    QTest::newRow("truth of floating numbers and texts") << "conversions.ec" << "truth_values" << 1 << demo << ""
+                                                         << 0 << "0.5 false\n3e10 true\ntext 0 true" << "" << "";
+    QTest::newRow("texts to integers by their prefix")
+        << "conversions.ec" << "text_to_integer" << 1 << demo << "" << 0
+        << "9223372036854775807 -12 0 -9223372036854775808" << "" << "";
+    QTest::newRow("floating argument of a built-in") << "conversions.ec" << "integer_substring" << 1 << demo << ""
+                                                     << 0 << "bc" << "" << "";
     QTest::newRow("texts") << "arithmetic.ec" << "texts" << 1 << demo << "" << 0 << "abcd llo b 5" << "" << "";
     QTest::newRow("bad argument list") << "arithmetic.ec" << "divide_by_age(1,)" << 1 << demo << "" << 2
                                        << "E:Edit check divide_by_age has a bad argument list" << "" << "";
@@ -185,6 +205,21 @@ void TestEcInterpreter::corpus_data()
                                                 << "fieldStored(9)";
     QTest::newRow("date argument") << "dates.ec" << "before(\"01/01/2000\")" << 1 << demo << "" << 0
                                    << "before 01/01/2000" << "" << "";
+
+    QTest::newRow("quoted date argument is a date") << "dates.ec" << "date_argument(\"01/01/2000\")" << 1 << demo
+                                                    << "" << 0 << "2000-01-02 01/01/2000" << "" << "";
+    QTest::newRow("unreadable date argument is missing") << "dates.ec" << "date_argument(\"31/02/2000\")" << 1
+                                                         << demo << "" << 0 << "* ?\?/?\?/??" << "" << "";
+    QTest::newRow("quoted time argument is a time") << "dates.ec" << "time_argument(\"12:30:00\")" << 1 << demo
+                                                    << "" << 0 << "12:31:00 12:30:00" << "" << "";
+    QTest::newRow("quoted number argument is a number") << "conversions.ec" << "double_it(\"2.5\")" << 1 << demo
+                                                        << "" << 0 << "5.000000" << "" << "";
+    QTest::newRow("quoted integer argument") << "conversions.ec" << "double_it(\"21\")" << 1 << demo << "" << 0
+                                             << "42" << "" << "";
+    QTest::newRow("quoted text as a number") << "conversions.ec" << "double_it(\"abc\")" << 1 << demo << "" << 0
+                                             << "0" << "" << "";
+    QTest::newRow("choice and text arguments") << "conversions.ec" << "choose(\"2\", 7)" << 1 << demo << "" << 0
+                                               << "3 7!" << "" << "";
 
     // missing and blank values driving queries
     QTest::newRow("blank adds a query") << "missing.ec" << "age_query" << 1 << withAge("") << "addQuery=1" << 8 << ""
@@ -229,6 +264,27 @@ void TestEcInterpreter::corpus_data()
                                        << "E:Interpreter Stack overflow" << "" << "";
     QTest::newRow("long argument list") << "limits.ec" << "long_list" << 1 << demo << "" << 4
                                         << "E:Interpreter Stack overflow" << "" << "";
+
+    // steps taken as one, and values they do not fit
+    QTest::newRow("real plus one") << "shortcuts.ec" << "real_step" << 1 << demo << "" << 0 << "3.500000" << "" << "";
+    QTest::newRow("blank plus one") << "shortcuts.ec" << "blank_step" << 1 << demo << "" << 0 << "[]" << "" << "";
+    QTest::newRow("date plus one") << "shortcuts.ec" << "date_step" << 1 << demo << "" << 0 << "02/01/2000" << ""
+                                   << "";
+    QTest::newRow("locals in arithmetic and loops") << "shortcuts.ec" << "local_steps" << 1 << demo << "" << 0
+                                                    << "30\n25.000000\n7.500000\n04/01/2000\n5.500000\n6 15" << ""
+                                                    << "";
+    QTest::newRow("blank local in arithmetic and a condition")
+        << "shortcuts.ec" << "blank_local_steps" << 1 << demo << "" << 0 << "[]\nnot below" << "" << "";
+    QTest::newRow("comparisons with constants") << "shortcuts.ec" << "compare_constants" << 1 << demo << "" << 0
+                                                << "real above\ntwice 84" << "" << "";
+    QTest::newRow("comparisons with a blank field")
+        << "shortcuts.ec" << "compare_constants" << 1 << withAge("") << "" << 0 << "real above\nage differs"
+        << "" << "";
+    // 6 nodes before the loop, 13 in each turn, 3 more for each message: the
+    // limit falls on the assignment of turn 76923
+    QTest::newRow("instruction limit in a counting loop")
+        << "shortcuts.ec" << "spin" << 1 << demo << "" << 7
+        << "76921\n76922\nE:Instruction count limit exceeded" << "" << "";
 
     // module and cross-plate references
     QTest::newRow("modules and other plates") << "references.ec" << "pressures" << 2 << vit
@@ -305,7 +361,7 @@ void TestEcInterpreter::corpus()
     host.calls.clear();
     compile(file);
 
-    EcRunContext &context = ecRunContext();
+    EcRunContext &context = interpreter.context();
     context = EcRunContext();
     context.subjectKey = 1001;
     context.visit = 0;
@@ -316,7 +372,7 @@ void TestEcInterpreter::corpus()
     context.moduleName = plate == 2 ? "VITALS" : "DEMOG";
     context.moduleInstance = 2;
 
-    const int ran = ecRunCallList(call.toUtf8());
+    const int ran = interpreter.runCallList(call.toUtf8());
     if (ran != status)
         qDebug() << host.messages;
     QCOMPARE(ran, status);
@@ -327,37 +383,35 @@ void TestEcInterpreter::corpus()
     QCOMPARE(QString::fromUtf8(context.record), finalRecord.isEmpty() ? record : finalRecord);
     QCOMPARE(context.recordChanged, !finalRecord.isEmpty());
     QCOMPARE(host.calls.join(QStringLiteral("; ")), calls);
-    QCOMPARE(ecStackPointer(), ecInterpreterGlobalsCount());
+    QCOMPARE(interpreter.stackPointer(), interpreter.globalsCount());
 }
 
 void TestEcInterpreter::stackIsBackAtGlobalsAfterEveryRun()
 {
     compile(QStringLiteral("loops.ec"));
-    ecRunContext() = EcRunContext();
-    const int globals = ecInterpreterGlobalsCount();
+    interpreter.context() = EcRunContext();
+    const int globals = interpreter.globalsCount();
     QCOMPARE(globals, 1);
     for (const char *call : {"forever", "recurse", "loop_sum"}) {
-        ecRunCallList(call);
-        QCOMPARE(ecStackPointer(), globals);
+        interpreter.runCallList(call);
+        QCOMPARE(interpreter.stackPointer(), globals);
     }
     ecReleaseAll();
-    QCOMPARE(ecStackPointer(), 0);
-    ecSetBridge(nullptr);
+    QCOMPARE(interpreter.stackPointer(), 0);
 }
 
 void TestEcInterpreter::errorMessagesCarryTheirPlace()
 {
     compile(QStringLiteral("arithmetic.ec"));
-    ecRunContext() = EcRunContext();
-    ecRunContext().record = demographics;
-    ecRunContext().subjectKey = 1001;
-    ecRunContext().plate = 1;
+    interpreter.context() = EcRunContext();
+    interpreter.context().record = demographics;
+    interpreter.context().subjectKey = 1001;
+    interpreter.context().plate = 1;
     host.messages.clear();
-    QCOMPARE(ecRunCallList("divide_by_age(1)"), 3);
+    QCOMPARE(interpreter.runCallList("divide_by_age(1)"), 3);
     QCOMPARE(host.messages.size(), 1);
-    QVERIFY2(host.messages.first().startsWith(QStringLiteral("E:In 'test.ec', line 24 (/): ")),
+    QVERIFY2(host.messages.first().startsWith(QStringLiteral("E:In 'test.ec', line 19 (/): ")),
              qPrintable(host.messages.first()));
-    ecSetBridge(nullptr);
 }
 
 void TestEcInterpreter::dayNumbersAcrossTheCalendarChange()
@@ -383,11 +437,12 @@ namespace {
 class ReentrantHost : public FakeHost
 {
 public:
+    EcInterpreter *interpreter = nullptr;
     int inner = -1;
     int message(int kind, const QByteArray &text) override
     {
         if (inner < 0 && kind == 111)
-            inner = ecRunCallList("second");
+            inner = interpreter->runCallList("second");
         return FakeHost::message(kind, text);
     }
 };
@@ -396,54 +451,53 @@ public:
 void TestEcInterpreter::hostCannotStartAnotherRun()
 {
     ReentrantHost reentrant;
-    ecSetBridge(&reentrant);
-    ecInstallInterpreter();
+    EcInterpreter own(&reentrant);
+    reentrant.interpreter = &own;
+    own.install();
     ecReleaseAll();
     QVERIFY(ecCompileSource(ecReadTestFile(QStringLiteral("editcheck/run/loops.ec"))).errors.isEmpty());
-    ecRunContext() = EcRunContext();
-    QCOMPARE(ecRunCallList("stop_early"), 8);
+    own.context() = EcRunContext();
+    QCOMPARE(own.runCallList("stop_early"), 8);
     QCOMPARE(reentrant.inner, 4);
     QVERIFY(reentrant.messages.contains(QStringLiteral("first")));
     QVERIFY(!reentrant.messages.contains(QStringLiteral("second")));
-    QCOMPARE(ecRunCallList("second"), 0);
+    QCOMPARE(own.runCallList("second"), 0);
     QVERIFY(reentrant.messages.contains(QStringLiteral("second")));
-    ecSetBridge(nullptr);
 }
 
 void TestEcInterpreter::compileStudyEntry()
 {
     EcTestStudy study;
     EcMessageCollector collector;
-    QCOMPARE(ecCompileStudy(study, QByteArray()), 1);
+    QCOMPARE(interpreter.compileStudy(study, QByteArray()), 1);
     QCOMPARE(collector.errors, QStringList(QStringLiteral("Study without edit check defined.")));
-    QVERIFY(!ecEditExists("loop_sum"));
+    QVERIFY(!interpreter.editExists("loop_sum"));
 
     const QByteArray tokens = ecTokens(ecReadTestFile(QStringLiteral("editcheck/run/loops.ec")));
     QVERIFY(!tokens.isEmpty());
-    QCOMPARE(ecCompileStudy(study, tokens), 0);
-    QVERIFY(ecEditExists("loop_sum"));
-    QVERIFY(!ecEditExists("factorial")); // a function, not an edit
-    QCOMPARE(ecInterpreterGlobalsCount(), 1);
+    QCOMPARE(interpreter.compileStudy(study, tokens), 0);
+    QVERIFY(interpreter.editExists("loop_sum"));
+    QVERIFY(!interpreter.editExists("factorial")); // a function, not an edit
+    QCOMPARE(interpreter.globalsCount(), 1);
     ecReleaseAll();
-    QVERIFY(!ecEditExists("loop_sum"));
-    QCOMPARE(ecInterpreterGlobalsCount(), 0);
+    QVERIFY(!interpreter.editExists("loop_sum"));
+    QCOMPARE(interpreter.globalsCount(), 0);
 }
 
 void TestEcInterpreter::traceShowsCallsAndTheStack()
 {
     compile(QStringLiteral("loops.ec"));
-    ecRunContext() = EcRunContext();
-    ecRunContext().traceLevel = 9;
+    interpreter.context() = EcRunContext();
+    interpreter.context().traceLevel = 9;
     host.messages.clear();
-    QCOMPARE(ecRunCallList("loop_sum"), 0);
-    ecRunContext().traceLevel = 0;
+    QCOMPARE(interpreter.runCallList("loop_sum"), 0);
+    interpreter.context().traceLevel = 0;
     const QString all = host.messages.join(QLatin1Char('\n'));
     QVERIFY(all.startsWith(QStringLiteral("starting 'loop_sum'")));
     QVERIFY(all.contains(QStringLiteral("calling function 'factorial'")));
     QVERIFY(all.contains(QStringLiteral("----------end of globals----------")));
     QVERIFY(all.contains(QStringLiteral("         stack   0:int    :number:")));
     QVERIFY(all.endsWith(QStringLiteral("finished 'loop_sum'")));
-    ecSetBridge(nullptr);
 }
 
 void TestEcInterpreter::numbersIgnoreTheProcessLocale()
@@ -451,44 +505,75 @@ void TestEcInterpreter::numbersIgnoreTheProcessLocale()
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         QSKIP("no decimal-comma locale installed");
     compile(QStringLiteral("arithmetic.ec"));
-    EcRunContext &context = ecRunContext();
+    EcRunContext &context = interpreter.context();
     context = EcRunContext();
     context.subjectKey = 1001;
     context.plate = 1;
     context.record = QByteArray(demographics).replace("|42|", "|43|").replace("|81|", "|81.0|");
     host.messages.clear();
-    const int precedence = ecRunCallList("precedence divide_by_age(1.5) bmi");
+    const int precedence = interpreter.runCallList("precedence divide_by_age(1.5) bmi");
     const QByteArray record = context.record;
     std::setlocale(LC_ALL, "C");
     QCOMPARE(precedence, 0);
     QCOMPARE(host.messages, QStringList({QStringLiteral("7 9 3 -1 3.500000 1 1024 1099511627776.000000"),
                                          QStringLiteral("1.500000")}));
     QVERIFY2(record.endsWith("|25.000000"), record.constData());
-    ecSetBridge(nullptr);
 }
 
+// Trees as tall as the parser allows run without deep native recursion: a sum
+// of a hundred thousand terms, a chain of assignments and nested ifs.
 void TestEcInterpreter::deepExpressionDoesNotCrash()
 {
-    // A tree nearly as tall as the parser allows: the walk must end with a status, not a crash.
-    const int depth = 4900;
-    QByteArray source = "edit deep()\n{\n    number n;\n    n = 1";
-    for (int i = 0; i < depth; ++i)
+    QByteArray source = "edit deep()\n{\n    number n, m;\n    n = 1";
+    for (int i = 0; i < 100000; ++i)
         source += " + 1";
-    source += ";\n    ztmessage(n);\n}\n";
+    source += ";\n    m = n" + QByteArray(" = n").repeated(3000) + " + 1;\n    ";
+    for (int i = 0; i < 5000; ++i)
+        source += "if (n) ";
+    source += "ztmessage(n, \" \", m);\n}\n";
     host.messages.clear();
-    ecSetBridge(&host);
-    ecInstallInterpreter();
+    interpreter.setBridge(&host);
+    interpreter.install();
     ecReleaseAll();
     const EcCompileResult result = ecCompileSource(source);
-    if (!result.errors.isEmpty())
-        QSKIP("the parser refuses this depth");
-    ecRunContext() = EcRunContext();
-    const int status = ecRunCallList("deep");
-    QVERIFY(status == 0 || status == 4);
-    if (status == 0)
-        QCOMPARE(host.messages.last(), QString::number(depth + 1));
-    QCOMPARE(ecStackPointer(), ecInterpreterGlobalsCount());
-    ecSetBridge(nullptr);
+    QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join(QLatin1Char('\n'))));
+    interpreter.context() = EcRunContext();
+    QCOMPARE(interpreter.runCallList("deep"), 0);
+    QCOMPARE(host.messages, QStringList{QStringLiteral("100002 100002")});
+    QCOMPARE(interpreter.stackPointer(), interpreter.globalsCount());
+}
+
+// Each interpreter has its own stack, globals and run context over the shared
+// compiled checks, so runs on several threads give what one run alone gives.
+void TestEcInterpreter::interpretersRunInParallel()
+{
+    compile(QStringLiteral("loops.ec"));
+    auto runs = [] {
+        FakeHost own;
+        EcInterpreter runner(&own);
+        for (int i = 0; i < 40; ++i) {
+            runner.context().record = demographics;
+            runner.context().subjectKey = 1001;
+            runner.context().plate = 1;
+            runner.runCallList("loop_sum recurse");
+        }
+        return own.messages;
+    };
+    const QStringList alone = runs();
+    QCOMPARE(alone.size(), 80);
+    QCOMPARE(alone.at(78), QStringLiteral("30 2432902008176640000 780"));
+    QList<QStringList> results(4);
+    QList<QThread *> threads;
+    for (int t = 0; t < results.size(); ++t)
+        threads << QThread::create([&, t] { results[t] = runs(); });
+    for (QThread *thread : threads)
+        thread->start();
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    for (const QStringList &result : results)
+        QCOMPARE(result, alone);
 }
 
 QTEST_GUILESS_MAIN(TestEcInterpreter)

@@ -19,6 +19,7 @@ class TestEcTokenStream : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void readsRecords_data();
     void readsRecords();
@@ -73,6 +74,11 @@ QString tokenText(int token)
 }
 
 } // namespace
+
+void TestEcTokenStream::initTestCase()
+{
+    ecApplyTestLocale();
+}
 
 void TestEcTokenStream::init()
 {
@@ -134,22 +140,33 @@ void TestEcTokenStream::readsRecords_data()
                                           << QStringList{"Bad token: 313"};
     QTest::newRow("negative code") << header() + bytes({255, 255}) << "end" << "0" << QStringList{"Bad token: -1"};
 
-    // damaged streams: reported, never read as a shorter program
-    QTest::newRow("integer cut by the end") << bytes({15, 76, 0, 0}) << "kw:if end" << "0 0"
-                                            << QStringList{"Token stream truncated: incomplete record at byte 1"};
-    QTest::newRow("text without its NUL") << bytes({15, 4, 'a', 'b'}) << "kw:if end" << "0 0"
-                                          << QStringList{"Token stream truncated: incomplete record at byte 1"};
-    QTest::newRow("two-byte code cut") << header() + bytes({0, 15, 0}) << "kw:if end" << "0 0"
-                                       << QStringList{"Token stream truncated: incomplete record at byte 11"};
-    QTest::newRow("line record cut") << bytes({2, 0, 0}) << "end" << "0"
-                                     << QStringList{"Token stream truncated: incomplete record at byte 0"};
-    QTest::newRow("end mark before the end")
-        << bytes({15, 79, 0, 16}) << "kw:if end" << "0 0"
-        << QStringList{"Token stream truncated: end of input at byte 1 before the end of the stream"};
-    QTest::newRow("malformed floating constant") << bytes({77}) + QByteArray("1,5", 4) << "float:0 end" << "0 0"
-                                                 << QStringList{"Bad floating constant '1,5'"};
-    QTest::newRow("floating constant out of range") << bytes({77}) + QByteArray("1e999", 6) << "float:0 end" << "0 0"
-                                                    << QStringList{"Bad floating constant '1e999'"};
+    // a stream that ends inside a record: what is there is read, nothing is reported
+    QTest::newRow("integer cut by the end is the shorter number")
+        << bytes({15, 76, 1, 2}) << "kw:if int:258 end" << "0 0 0" << none;
+    QTest::newRow("integer cut after its code") << bytes({15, 76}) << "kw:if int:0 end" << "0 0 0" << none;
+    QTest::newRow("eight-byte integer cut") << bytes({154, 1, 0}) << "int:256 end" << "0 0" << none;
+    QTest::newRow("text without its NUL ends at the end") << bytes({15, 4, 'a', 'b'}) << "kw:if str:ab end"
+                                                          << "0 0 0" << none;
+    QTest::newRow("identifier without its NUL") << bytes({78, 'A', 'G', 'E'}) << "id:AGE end" << "0 0" << none;
+    QTest::newRow("two-byte code cut is its one byte")
+        << header() + bytes({0, 15, 16}) << "kw:if kw:else end" << "0 0 0" << none;
+    QTest::newRow("line record cut") << bytes({2, 0, 1}) << "end" << "1" << none;
+    QTest::newRow("character record cut ends the input") << bytes({15, 79}) << "kw:if end" << "0 0" << none;
+    QTest::newRow("end mark before the end of the stream") << bytes({15, 79, 0, 16}) << "kw:if end" << "0 0"
+                                                            << none;
+    QTest::newRow("bad codes in the middle are skipped")
+        << header() + bytes({0, 15, 0, 0, 0, 16, 1, 57, 0, 15}) << "kw:if kw:else kw:if end" << "0 0 0 0"
+        << QStringList{"Bad token: 0", "Bad token: 313"};
+
+    // floating constants: the number the text begins with, read in the C form
+    QTest::newRow("floating constant with a comma") << bytes({77}) + QByteArray("1,5", 4) << "float:1 end" << "0 0"
+                                                    << none;
+    QTest::newRow("floating constant with trailing text") << bytes({77}) + QByteArray("2.5e1x", 7)
+                                                          << "float:25 end" << "0 0" << none;
+    QTest::newRow("floating constant without a number") << bytes({77}) + QByteArray("x", 2) << "float:0 end"
+                                                        << "0 0" << none;
+    QTest::newRow("floating constant out of range") << bytes({77}) + QByteArray("1e999", 6) << "float:inf end"
+                                                    << "0 0" << none;
 }
 
 void TestEcTokenStream::readsRecords()

@@ -19,6 +19,8 @@ private slots:
     void cancelQueuedRequest();
     void cancelAllAbortsRequestOnTheWire();
     void numberingStartsWhereTold();
+    void bodiesArriveWhole_data();
+    void bodiesArriveWhole();
 
 private:
     QNetworkRequest request(const QString &command) const;
@@ -140,6 +142,37 @@ void tst_ZTNetwork::numberingStartsWhereTold()
     QCOMPARE(network.get(request("c")), 41);
     QCOMPARE(network.lastIssuedId(), 41);
     network.cancel(0);
+}
+
+void tst_ZTNetwork::bodiesArriveWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("small") << 1;
+    QTest::newRow("many reads") << 6 * 1024 * 1024 + 7;
+}
+
+// The body is taken from the reply as it arrives; what the receiver gets is all of it, in
+// order, for each of several requests in a row.
+void tst_ZTNetwork::bodiesArriveWhole()
+{
+    QFETCH(int, size);
+    QByteArray body(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        body[i] = char('a' + (i * 7 + i / 977) % 26);
+    server.script("big", ScriptedReply::nimbrel("big", body));
+    ZTNetwork network;
+    QList<QByteArray> bodies;
+    connect(&network, &ZTNetwork::ReqFinished, this,
+            [&](int, QNetworkReply *reply) { bodies.append(network.takeBody(reply)); });
+    network.get(request("big"));
+    network.get(request("b"));
+    network.get(request("big"));
+    QTRY_COMPARE_WITH_TIMEOUT(bodies.size(), 3, 20000);
+    QCOMPARE(bodies.at(0).size(), body.size());
+    QVERIFY(bodies.at(0) == body);
+    QCOMPARE(bodies.at(1), QByteArray("B"));
+    QVERIFY(bodies.at(2) == body);
 }
 
 QTEST_GUILESS_MAIN(tst_ZTNetwork)

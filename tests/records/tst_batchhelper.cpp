@@ -62,6 +62,11 @@ void tst_BatchHelper::criteriaBody_data()
             << QStringList{"1", "2", "3", "4", "5", "26/01/01-26/02/01", "26/03/01-", ""}
             << QByteArray("pids 1\r\nvisits 2\r\nplates 3\r\nstatuses 5\r\nvalidations 4\r\n"
                           "creations 26/01/01-26/02/01\r\nmodifications 26/03/01-\r\ntype data\r\n");
+    QTest::newRow("line feed in subjects") << QStringList{"1\nplates 9", "", "", "", "", "", "", ""} << QByteArray();
+    QTest::newRow("carriage return in centers") << QStringList{"", "", "", "", "", "", "", "3\r\npids 7"}
+                                                << QByteArray();
+    QTest::newRow("line break in a date range") << QStringList{"", "", "", "", "", "26/01/01\n", "", ""}
+                                                << QByteArray();
 }
 
 void tst_BatchHelper::criteriaBody()

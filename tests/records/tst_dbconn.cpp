@@ -639,6 +639,12 @@ void tst_DBconn::taskQueries()
     QVERIFY(session->taskResults().isEmpty());
     QVERIFY(!session->platesWithoutChecks.isEmpty());
 
+    // A criterion with a line break is refused before anything is sent.
+    const qsizetype sent = server.requests("taskbyfields").size();
+    QVERIFY(!session->queryTasks("1001\nplates 9", "", "", "", "", "", "", {}, "", 0, {}));
+    QCOMPARE(session->errorString(), QStringLiteral("Invalid criteria: a criterion holds a line break."));
+    QCOMPARE(server.requests("taskbyfields").size(), sent);
+
     server.script("taskbyfields", ScriptedReply::error(400, "Malformed selection"));
     QVERIFY(!session->queryTasks("x", "", "", "", "", "", "", {}, "", 0, {}));
     QCOMPARE(session->errorString(), QStringLiteral("Malformed selection"));

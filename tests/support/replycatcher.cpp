@@ -24,3 +24,14 @@ CaughtReply logIn(DB &db, ReplyCatcher &catcher, const QString &user, const QStr
         return d.authorize(r, user, password, "ZTbrowse", 3, "5.11.2", {}, false, false);
     });
 }
+
+bool signInToFixture(DB &db, StudyServerFixture &server)
+{
+    connectToFixture(db, server);
+    ReplyCatcher catcher;
+    if (logIn(db, catcher, server.userName(), server.password()).status != 200)
+        return false;
+    db.setUserName(server.userName());
+    db.setConnected(true);
+    return true;
+}

@@ -62,3 +62,6 @@ inline void connectToFixture(DB &db, StudyServerFixture &server)
 CaughtReply awaitReply(DB &db, ReplyCatcher &catcher, const std::function<int(DB &, QObject *)> &command);
 // Logs in as ZTbrowse would and waits for the authorization reply.
 CaughtReply logIn(DB &db, ReplyCatcher &catcher, const QString &user, const QString &password);
+// Connects to the fixture's server and logs in as its user; when the server
+// accepts, the session has the user's name and counts as connected.
+bool signInToFixture(DB &db, StudyServerFixture &server);

@@ -2,6 +2,10 @@
 
 #include "testdata.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QRandomGenerator>
 
 namespace {
@@ -29,7 +33,7 @@ StudyServerFixture::StudyServerFixture(Mode mode, const QStringList &studyFolder
     , m_server(new StudyServer)
     , m_password(randomPassword())
 {
-    if (m_mode == Stateful && m_studyFolders.isEmpty())
+    if (m_mode != Scripted && m_studyFolders.isEmpty())
         m_studyFolders << demoStudyFolder();
     m_server->setRequestLogLimits(keptRequests, keptRequestBytes);
     if (!m_dir.isValid())
@@ -53,7 +57,8 @@ bool StudyServerFixture::start()
         return false;
     m_server->setCertificate(m_ca.serverCertificate(), m_ca.serverKey(), {m_ca.caCertificate()});
     for (const QString &folder : qAsConst(m_studyFolders)) {
-        if (!m_server->addStudyFolder(folder)) {
+        if (!m_server->addStudyFolder(folder)
+            || (m_mode == StatefulWithRecords && !m_server->addStudyRecords(folder))) {
             m_error = m_server->errorString();
             return false;
         }
@@ -164,4 +169,12 @@ QString StudyServerFixture::databasePath() const
 QString StudyServerFixture::demoStudyFolder() const
 {
     return TestData::sourcePath(QStringLiteral("studyserver/studies/demo"));
+}
+
+int StudyServerFixture::demoStudyNumber() const
+{
+    QFile info(demoStudyFolder() + QStringLiteral("/study.json"));
+    if (!info.open(QIODevice::ReadOnly))
+        return 0;
+    return QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("number")).toInt();
 }

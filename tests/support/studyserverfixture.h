@@ -18,7 +18,8 @@
 class StudyServerFixture
 {
 public:
-    enum Mode { Scripted, Stateful };
+    // StatefulWithRecords also seeds the records of the study folders (see StudyServer::addStudyRecords).
+    enum Mode { Scripted, Stateful, StatefulWithRecords };
 
     explicit StudyServerFixture(Mode mode = Scripted, const QStringList &studyFolders = {});
     ~StudyServerFixture();
@@ -51,6 +52,7 @@ public:
 
     QString databasePath() const;
     QString demoStudyFolder() const; // studyserver/studies/<demo> in the source tree
+    int demoStudyNumber() const;     // from the demo's study.json; 0 when unreadable
 
 private:
     Mode m_mode;

@@ -1,13 +1,46 @@
 #include "base/datetexttojulian.h"
 #include "movableclock.h"
+#include "testlocale.h"
 #include "workbook/datevalue.h"
 #include "workbook/sharedstringtable.h"
 #include "workbook/xlsxsheet.h"
+#include "workbook/xlsxstream.h"
 #include "workbook/xlsxtext.h"
 
-#include "testlocale.h"
-
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
+#include <zlib.h>
+
+namespace {
+
+// The content of a part's file: raw deflate data.
+QByteArray inflatedFile(const QByteArray &path)
+{
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return "(unreadable)";
+    const QByteArray data = file.readAll();
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return "(no inflater)";
+    QByteArray out;
+    char buffer[65536];
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = uInt(data.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(buffer);
+        z.avail_out = sizeof buffer;
+        result = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, int(sizeof buffer - z.avail_out));
+    }
+    inflateEnd(&z);
+    return result == Z_STREAM_END && z.avail_in == 0 ? out : QByteArray("(broken stream)");
+}
+
+} // namespace
 
 class TestXlsxValues : public QObject
 {
@@ -99,6 +132,120 @@ private slots:
         QCOMPARE(EscapeCellText("a\x01" "b"), QByteArray("a_x0001_b"));
         QCOMPARE(EscapeCellText("_x00e9_"), QByteArray("_x005F_x00e9_"));
         QCOMPARE(EscapeCellText("snake_case_x"), QByteArray("snake_case_x"));
+    }
+
+    void escapedText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("escaped");
+        QTest::newRow("plain") << QByteArray("plain text") << QByteArray("plain text");
+        QTest::newRow("markup") << QByteArray("a<b>&\"c\"'d'") << QByteArray("a&lt;b&gt;&amp;&quot;c&quot;&apos;d&apos;");
+        QTest::newRow("entity stays literal") << QByteArray("a&lt;b") << QByteArray("a&amp;lt;b");
+        QTest::newRow("control character") << QByteArray("a\x01" "b") << QByteArray("a_x0001_b");
+        QTest::newRow("tab and line ends kept") << QByteArray("a\tb\nc\rd") << QByteArray("a\tb\nc\rd");
+        QTest::newRow("literal escape") << QByteArray("_x00e9_") << QByteArray("_x005F_x00e9_");
+        QTest::newRow("underscores") << QByteArray("snake_case_x") << QByteArray("snake_case_x");
+        QTest::newRow("U+FFFE") << QByteArray("a\xEF\xBF\xBE" "b") << QByteArray("a_xFFFE_b");
+        QTest::newRow("U+FFFF at the end") << QByteArray("a\xEF\xBF\xBF") << QByteArray("a_xFFFF_");
+        QTest::newRow("other EF sequence") << QByteArray("\xEF\xBC\x81") << QByteArray("\xEF\xBC\x81");
+        QTest::newRow("cut EF sequence") << QByteArray("a\xEF\xBF") << QByteArray("a\xEF\xBF");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    // The escaping of a shared string as a whole and as the part's stream writes it; the
+    // part's file holds its deflate data, with CRC and size for the package.
+    void escapedText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, escaped);
+        QCOMPARE(EscapeCellText(text), escaped);
+        QTemporaryDir folder;
+        const QByteArray path = QFile::encodeName(folder.filePath("part.xml"));
+        XlsxStream stream(path);
+        QVERIFY(stream.open(false));
+        stream.write("<t>");
+        stream.writeEscaped(text.constData(), text.size());
+        stream.write("</t>");
+        stream.close();
+        const QByteArray expected = "<t>" + escaped + "</t>";
+        QCOMPARE(inflatedFile(path), expected);
+        QCOMPARE(stream.size(), quint64(expected.size()));
+        QCOMPARE(stream.crc(), quint32(crc32(0, reinterpret_cast<const Bytef *>(expected.constData()), uInt(expected.size()))));
+    }
+
+    // A part of many pieces, suspended and reopened between them, inflates to what was written.
+    void streamOfManyPieces()
+    {
+        QTemporaryDir folder;
+        const QByteArray path = QFile::encodeName(folder.filePath("part.xml"));
+        XlsxStream stream(path);
+        QVERIFY(stream.open(false));
+        QByteArray expected;
+        for (int i = 0; i < 200000; ++i) {
+            const QByteArray line = "<row r=\"" + QByteArray::number(i) + "\"/>\n";
+            stream.write(line);
+            expected += line;
+            if (i % 50000 == 0) {
+                stream.suspend();
+                QVERIFY(stream.open(true));
+            }
+        }
+        const QByteArray big(700000, 'x'); // longer than a piece in one write
+        stream.write(big);
+        expected += big;
+        stream.close();
+        QCOMPARE(stream.size(), quint64(expected.size()));
+        QCOMPARE(inflatedFile(path), expected);
+        QCOMPARE(stream.crc(), quint32(crc32(0, reinterpret_cast<const Bytef *>(expected.constData()), uInt(expected.size()))));
+    }
+
+    void realToShortestText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("zero") << 0.0 << QByteArray("0");
+        QTest::newRow("negative zero") << -0.0 << QByteArray("0");
+        QTest::newRow("whole") << 100000.0 << QByteArray("100000");
+        QTest::newRow("largest exact whole") << 9007199254740991.0 << QByteArray("9007199254740991");
+        QTest::newRow("beyond exact wholes") << 1e20 << QByteArray("1e+20");
+        QTest::newRow("tenth") << 0.1 << QByteArray("0.1");
+        QTest::newRow("third") << 1.0 / 3 << QByteArray("0.3333333333333333");
+        QTest::newRow("small") << 0.00001 << QByteArray("1e-05");
+        QTest::newRow("negative decimal") << -72.55 << QByteArray("-72.55");
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QByteArray();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QByteArray();
+    }
+
+    void realToShortestText()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        char out[32];
+        const int size = RealToShortestText(value, out);
+        QCOMPARE(QByteArray(out, size), text);
+        if (size)
+            QCOMPARE(QByteArray(out, size).toDouble(), value);
+    }
+
+    void sharedStringsOfLongTexts()
+    {
+        SharedStringTable table;
+        bool isNew = false;
+        // A text of more than a sixteenth of the ring is a new entry each time it comes.
+        const QByteArray huge(int(SharedStringTable::RingSize / 16) + 1, 'h');
+        QCOMPARE(table.indexOf(huge, &isNew), 0u);
+        QCOMPARE(table.indexOf(huge, &isNew), 1u);
+        QVERIFY(isNew);
+        // Texts in use stay found while the ring is filled many times over.
+        const QByteArray kept(30000, 'k');
+        QCOMPARE(table.indexOf(kept, &isNew), 2u);
+        quint32 expected = 3;
+        for (int i = 0; i < 4000; ++i) {
+            QCOMPARE(table.indexOf(QByteArray::number(i) + QByteArray(30000, 'u'), &isNew), expected++);
+            QVERIFY(isNew);
+            QCOMPARE(table.indexOf(kept, &isNew), 2u);
+            QVERIFY(!isNew);
+        }
     }
 
     void leftUtf16Units_data()

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 #include <unistd.h>
 
 namespace {
@@ -165,6 +167,84 @@ private slots:
         // style 0 cells are the user default: black, left, bottom
         QCOMPARE(cell(2, 0).value("align").toObject().value("h").toString(), QString("left"));
         QCOMPARE(cell(2, 0).value("font").toObject().value("color").toString(), QString("FF000000"));
+    }
+
+    void numbersGivenAsValues_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("text"); // what reads back: the number's own text, or the cell's text
+        QTest::newRow("whole") << 100000.0 << "n" << "100000";
+        QTest::newRow("negative whole") << -42.0 << "n" << "-42";
+        QTest::newRow("tenth") << 0.1 << "n" << "0.1";
+        QTest::newRow("two decimals") << 72.55 << "n" << "72.55";
+        QTest::newRow("large") << 1e21 << "n" << "1e+21";
+        QTest::newRow("tiny") << 1.5e-300 << "n" << "1.5e-300";
+        QTest::newRow("beyond whole range") << 9007199254740994.0 << "n" << "9007199254740994";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "s" << "NaN";
+        QTest::newRow("infinity") << -std::numeric_limits<double>::infinity() << "s" << "-INF";
+    }
+
+    void numbersGivenAsValues()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        const QString path = m_out.filePath("values.xlsx");
+        {
+            auto w = openWriter(path);
+            const quint32 s = w->AddSheet("Values");
+            w->AddNumber(value, "0.00", 2, s);
+            w->Close();
+            QCOMPARE(w->warnings().contains("not a finite number"), type == "s");
+        }
+        const QJsonObject book = readBack(path);
+        QVERIFY(!book.isEmpty());
+        const QJsonObject cell = OpenpyxlReader::cell(book, 0, 0, 0);
+        QCOMPARE(cell.value("t").toString(), type);
+        if (type == "n") {
+            QCOMPARE(cell.value("v").toDouble(), value);
+            QCOMPARE(cell.value("fmt").toString(), QString("0.00"));
+            QCOMPARE(QString::number(cell.value("v").toDouble(), 'g', 17).toDouble(), text.toDouble());
+        } else {
+            QCOMPARE(cell.value("v").toString(), text);
+        }
+    }
+
+    // Parts are compressed piece by piece while they are written; two sheets written by
+    // turns, each many pieces long, and a shared-string part of many pieces read back whole.
+    void partsCompressedWhileWritten()
+    {
+        const QString path = m_out.filePath("pieces.xlsx");
+        const int rows = 5000;
+        {
+            auto w = openWriter(path);
+            const quint32 a = w->AddSheet("A");
+            const quint32 b = w->AddSheet("B");
+            for (int r = 1; r <= rows; ++r) {
+                for (const quint32 s : {a, b}) {
+                    if (r > 1)
+                        w->NewRow(s);
+                    w->AddNumber(double(r) + (s == a ? 0.25 : 0.5), "0.00", 2, s);
+                    w->AddString("text <" + QByteArray::number(r) + "> of " + (s == a ? "A" : "B")
+                                     + QByteArray(40, s == a ? 'a' : 'b'),
+                                 2, s);
+                }
+            }
+            w->Close();
+        }
+        const QJsonObject book = readBack(path);
+        QVERIFY(!book.isEmpty());
+        for (int i = 0; i < 2; ++i) {
+            for (int r : {0, 1, 2047, 3333, rows - 1}) {
+                const QJsonObject number = OpenpyxlReader::cell(book, i, r, 0);
+                QCOMPARE(number.value("v").toDouble(), double(r + 1) + (i == 0 ? 0.25 : 0.5));
+                const QJsonObject text = OpenpyxlReader::cell(book, i, r, 1);
+                QCOMPARE(text.value("v").toString(),
+                         QString("text <%1> of %2").arg(r + 1).arg(i == 0 ? "A" : "B")
+                             + QString(40, QLatin1Char(i == 0 ? 'a' : 'b')));
+            }
+        }
     }
 
     void alignmentWithoutValuesLeavesAttributesOut()

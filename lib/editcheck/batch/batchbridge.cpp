@@ -37,49 +37,63 @@ int interpreterTrigger(int batchKind)
 
 BatchBridge::BatchBridge(BatchEC *host)
     : m_host(host)
+    , m_interpreter(this)
 {
 }
 
 void BatchBridge::install()
 {
-    ecSetBridge(this);
     if (m_host) {
         m_host->setCallRunner([this](const QString &call) { return runCall(call.toUtf8()); });
-        m_host->setPreparedCallRunner([this](const QString &, const QByteArray &utf8) { return runCall(utf8); });
-        m_host->setEditExists([](const QString &name) { return ecEditExists(name.toUtf8()); });
+        m_host->setPreparedCallRunner([this](const QString &, const EcCall &call) { return runCall(call); });
+        m_host->setEditExists([this](const QString &name) { return m_interpreter.editExists(name.toUtf8()); });
     }
 }
 
-// The interpreter works on its own run context; the host's is copied in
-// before the call and the record text, as stores left it, copied back.
+int BatchBridge::compileStudy(const EcSchemaSource &study, const QByteArray &tokens)
+{
+    return m_interpreter.compileStudy(study, tokens);
+}
+
+// The interpreter works on its own run context; the host's is copied in when it
+// changed, the record text (which stores change) before every call and back
+// after it.
 int BatchBridge::runCall(const QByteArray &call)
 {
-    if (!m_host)
+    return runCall(EcCall(call));
+}
+
+int BatchBridge::runCall(const EcCall &call)
+{
+    BatchEC *host = m_host.data();
+    if (!host)
         return 0;
-    BatchRunContext &batch = m_host->runContext();
-    EcRunContext &run = ecRunContext();
-    run.subjectKey = qint64(batch.subject);
-    run.visit = batch.visit;
-    run.plate = batch.plate;
-    run.field = batch.field;
-    run.level = batch.level;
-    run.firstStorableField = batch.firstStorableField;
+    BatchRunContext &batch = host->runContext();
+    EcRunContext &run = m_interpreter.context();
+    if (batch.serial != m_contextSerial) {
+        m_contextSerial = batch.serial;
+        run.subjectKey = qint64(batch.subject);
+        run.visit = batch.visit;
+        run.plate = batch.plate;
+        run.field = batch.field;
+        run.level = batch.level;
+        run.firstStorableField = batch.firstStorableField;
+        if (!run.entryRecord.isSharedWith(batch.startText))
+            run.entryRecord = batch.startText;
+        if (m_moduleName != batch.moduleName) {
+            m_moduleName = batch.moduleName;
+            run.moduleName = batch.moduleName.toUtf8();
+        }
+        run.moduleInstance = batch.moduleInstance;
+    }
     // The texts are mostly the same from call to call; sharing them again costs atomic counting.
     if (!run.record.isSharedWith(batch.recordText))
         run.record = batch.recordText;
-    if (!run.entryRecord.isSharedWith(batch.startText))
-        run.entryRecord = batch.startText;
     run.recordChanged = false;
     run.triggerKind = interpreterTrigger(batch.triggerKind);
     run.modeFlags = 0;
-    if (m_moduleName != batch.moduleName || !run.moduleName.isSharedWith(m_moduleBytes)) {
-        m_moduleName = batch.moduleName;
-        m_moduleBytes = batch.moduleName.toUtf8();
-        run.moduleName = m_moduleBytes;
-    }
-    run.moduleInstance = batch.moduleInstance;
-    run.traceLevel = m_host->traceLevel();
-    const int status = ecRunEdit(call);
+    run.traceLevel = host->traceLevel();
+    const int status = m_interpreter.runEdit(call);
     if (!batch.recordText.isSharedWith(run.record))
         batch.recordText = run.record;
     batch.recordChanged = batch.recordChanged || run.recordChanged;
@@ -89,7 +103,7 @@ int BatchBridge::runCall(const QByteArray &call)
 int BatchBridge::message(int kind, const QByteArray &bytes)
 {
     if (m_host)
-        m_host->routeMessage(kind, text(bytes));
+        m_host->routeMessage(kind, bytes);
     return 0;
 }
 
@@ -146,17 +160,17 @@ int BatchBridge::anyReason(qint64 key, int visit, int plate, int position)
 
 void BatchBridge::autoReason(int on)
 {
-    if (m_host)
-        m_host->setAutoReason(on);
+    if (BatchEC *host = m_host.data())
+        host->setAutoReason(on);
 }
 
-void BatchBridge::fieldStored(int position)
+void BatchBridge::fieldStored(int position, QByteArray &record)
 {
     if (!m_host)
         return;
-    m_host->runContext().recordText = ecRunContext().record;
+    m_host->runContext().recordText = record;
     m_host->storeValue(position);
-    ecRunContext().record = m_host->runContext().recordText;
+    record = m_host->runContext().recordText;
 }
 
 void BatchBridge::illegal(int position, int)

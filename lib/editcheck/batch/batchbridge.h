@@ -1,21 +1,26 @@
 #pragma once
 
 #include "editcheck/ecbridge.h"
+#include "editcheck/ecinterpreter.h"
 
 #include <QPointer>
 
 class BatchEC;
+class EcSchemaSource;
 
 // The built-in bridge of batch runs: hands every built-in the interpreter
 // cannot answer itself to the batch host, and runs the host's edit calls
-// through the interpreter with the host's run context.
+// through an interpreter of its own with the host's run context.
 class BatchBridge : public EcBridge
 {
 public:
     explicit BatchBridge(BatchEC *host);
 
-    // Makes this the interpreter's bridge and the host's call runner.
+    // Makes this the host's call runner.
     void install();
+    // Compiles the study's checks; the number of compile errors (0: usable).
+    int compileStudy(const EcSchemaSource &study, const QByteArray &tokens);
+    EcInterpreter &interpreter() { return m_interpreter; }
 
     int message(int kind, const QByteArray &text) override;
     bool missingCode(const QByteArray &text, QByteArray *label) override;
@@ -28,7 +33,7 @@ public:
     QByteArray addReason(int position, const QByteArray &text, int extra) override;
     int anyReason(qint64 key, int visit, int plate, int position) override;
     void autoReason(int on) override;
-    void fieldStored(int position) override;
+    void fieldStored(int position, QByteArray &record) override;
     void illegal(int position, int code) override;
     int legal(int plate, int position, const QByteArray &text) override;
     QByteArray accessInfo(int position) override;
@@ -83,9 +88,11 @@ public:
 
 private:
     int runCall(const QByteArray &call);
+    int runCall(const EcCall &call);
 
     QPointer<BatchEC> m_host;
-    // The module name last handed to the interpreter, as the host gave it and as sent.
+    EcInterpreter m_interpreter;
+    // The host's context serial and module name last handed to the interpreter.
+    quint64 m_contextSerial = ~quint64(0);
     QString m_moduleName;
-    QByteArray m_moduleBytes;
 };

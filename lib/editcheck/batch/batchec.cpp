@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cstring>
+
 BatchEC::BatchEC(QObject *parent)
     : QObject(parent)
 {
@@ -43,6 +45,7 @@ void BatchEC::resetBatch()
     m_record = nullptr;
     m_plate = nullptr;
     m_page = nullptr;
+    m_aliases.clear();
     m_field = nullptr;
     m_filter = nullptr;
     m_openingStudy = false;
@@ -140,6 +143,18 @@ void BatchEC::routeMessage(int kind, const QString &text)
     }
 }
 
+void BatchEC::routeMessage(int kind, const QByteArray &utf8)
+{
+    if (!m_log)
+        return;
+    switch (kind) {
+    case Message: m_log->addMessage("m", utf8); break;
+    case Warning: m_log->addMessage("w", utf8); break;
+    case Error: m_log->addMessage("e", utf8); break;
+    default: routeMessage(kind, QString::fromUtf8(utf8)); break;
+    }
+}
+
 int BatchEC::runOpenStudy()
 {
     const QString name = QStringLiteral("ZTopen_study");
@@ -147,13 +162,16 @@ int BatchEC::runOpenStudy()
         return 0;
     m_record = nullptr;
     m_page = nullptr;
+    m_aliases.clear();
     m_field = nullptr;
     m_filter = nullptr;
     m_workingText.clear();
     m_moduleName.clear();
     m_fieldContextReady = false;
     m_eventKind = 0;
+    const quint64 serial = m_context.serial;
     m_context = BatchRunContext();
+    m_context.serial = serial + 1;
     m_context.triggerKind = OpenStudy;
     if (m_traceLevel > 0)
         traceLine(QStringLiteral("> ZTopen_study:"));
@@ -163,40 +181,84 @@ int BatchEC::runOpenStudy()
     return status;
 }
 
+// The record's values as one UTF-8 line, each closed by a bar. ASCII values,
+// the common case, are copied without a conversion.
 static QByteArray joinFields(const Record *record)
 {
-    QByteArray out;
+    if (record->values.isEmpty())
+        return {};
+    qsizetype size = 0;
+    for (const QString &value : record->values)
+        size += 3 * value.size() + 1;
+    QByteArray out(size, Qt::Uninitialized);
+    char *p = out.data();
     for (const QString &value : record->values) {
-        out += value.toUtf8();
-        out += '|';
+        const char16_t *in = reinterpret_cast<const char16_t *>(value.constData());
+        const qsizetype n = value.size();
+        qsizetype i = 0;
+        while (i < n && in[i] < 0x80)
+            *p++ = char(in[i++]);
+        if (i < n) {
+            const QByteArray rest = QStringView(value).mid(i).toUtf8();
+            memcpy(p, rest.constData(), size_t(rest.size()));
+            p += rest.size();
+        }
+        *p++ = '|';
     }
+    out.truncate(p - out.constData());
     return out;
 }
 
 bool BatchEC::hasCurrentRecord() const
 {
-    return m_record && m_record->fieldCount() > 0 && !m_record->isMissed();
+    return m_recordCurrent && m_record;
 }
 
 void BatchEC::setRecord(Record *record, PageData *page, TriggerData *filter)
 {
     m_record = record;
     m_page = page;
+    m_field = nullptr;
     m_filter = filter;
     m_keyLinePending = true;
     m_workingTextValid = false;
+    m_keys = RecordKeys();
+    m_rights.clear();
+    m_aliases.clear();
+    // what the checks ask of the record itself, which they do not change
+    m_recordCurrent = record && record->fieldCount() > 0 && !record->isMissed();
+    m_recordPending = record && record->isPending();
+    m_recordLevel = record ? record->validationLevel() : 0;
+    ++m_context.serial;
     if (!record || !page) {
         const int trace = m_traceLevel;
+        const quint64 serial = m_context.serial;
         m_context = BatchRunContext();
+        m_context.serial = serial;
         m_traceLevel = trace;
         m_startText.clear();
         return;
     }
+    if (m_namesPage != page) {
+        m_fieldSlots.clear();
+        m_namesPage = page;
+    }
     if (m_study && hasCurrentRecord()) {
         Record *working = m_edit ? m_edit->workingCopy() : nullptr;
-        m_startText = (working ? working : record)->toLine().toUtf8();
+        // the working text the checks start from is this line and a closing bar
+        m_joinedText = joinFields(working ? working : record);
+        m_workingTextValid = working != nullptr;
+        m_startText = m_joinedText.left(m_joinedText.size() - 1);
         m_context.startText = m_startText;
         m_plate = m_study->getPlate(int(record->plateNumber()));
+        if (m_plate) {
+            m_keys.usable = true;
+            m_keys.subject = record->subjectId();
+            m_keys.visit = int(record->visitNumber());
+            m_keys.plate = int(record->plateNumber());
+            m_keys.level = record->validationLevel();
+            m_keys.firstStorableField = m_plate->isSequenceCoded() ? 6 : 5;
+        }
     }
 }
 
@@ -204,31 +266,72 @@ void BatchEC::setFieldContext(FieldData *field, int eventKind)
 {
     m_field = field;
     m_eventKind = eventKind;
-    m_workingText.clear();
-    m_moduleName.clear();
     m_fieldContextReady = false;
-    m_savedLine.clear();
-    if (!field || !m_page || !m_study || !m_plate || !hasCurrentRecord())
+    ++m_context.serial;
+    if (!field || !m_page || !m_study || !m_keys.usable || !m_record) {
+        m_workingText.clear();
+        m_moduleName.clear();
+        m_savedLine.clear();
         return;
+    }
     if (!m_workingTextValid) {
         Record *working = m_edit && m_edit->workingCopy() ? m_edit->workingCopy() : m_record.data();
         m_joinedText = joinFields(working);
         m_workingTextValid = true;
     }
-    m_workingText = m_joinedText;
-    if (field->field && field->field->getModule())
-        m_moduleName = field->field->getModule()->getName().left(255);
-    m_context.recordText = m_workingText;
+    // The texts are mostly the same from field to field; sharing them again costs atomic counting.
+    auto share = [](auto &to, const auto &from) {
+        if (!to.isSharedWith(from))
+            to = from;
+    };
+    share(m_workingText, m_joinedText);
+    FieldSlot *slot = fieldSlot(field);
+    if (slot)
+        share(m_moduleName, slot->moduleName);
+    else
+        m_moduleName = moduleNameOf(field);
+    share(m_context.recordText, m_workingText);
     m_context.recordChanged = false;
-    m_context.subject = m_record->subjectId();
-    m_context.visit = int(m_record->visitNumber());
-    m_context.plate = int(m_record->plateNumber());
+    m_context.subject = m_keys.subject;
+    m_context.visit = m_keys.visit;
+    m_context.plate = m_keys.plate;
     m_context.field = field->number;
-    m_context.level = m_record->validationLevel();
-    m_context.moduleName = m_moduleName;
-    m_context.firstStorableField = m_plate->isSequenceCoded() ? 6 : 5;
+    m_context.level = m_keys.level;
+    share(m_context.moduleName, m_moduleName);
+    m_context.firstStorableField = m_keys.firstStorableField;
     m_fieldContextReady = true;
-    m_savedLine = m_workingText;
+    share(m_savedLine, m_workingText);
+}
+
+// The slot of one of the page's fields, made at its first use; none for a field
+// of no usable position.
+BatchEC::FieldSlot *BatchEC::fieldSlot(const FieldData *field)
+{
+    const int position = field ? field->number : -1;
+    if (position < 0 || position > 4096)
+        return nullptr;
+    if (size_t(position) >= m_fieldSlots.size())
+        m_fieldSlots.resize(size_t(position) + 1);
+    FieldSlot &slot = m_fieldSlots[size_t(position)];
+    if (slot.field != field) {
+        slot = FieldSlot();
+        slot.field = field;
+        // the fields of one module share one text, so the context keeps it from field to field
+        slot.moduleName = moduleNameOf(field);
+        for (const FieldSlot &other : m_fieldSlots) {
+            if (&other != &slot && other.field && other.moduleName == slot.moduleName) {
+                slot.moduleName = other.moduleName;
+                break;
+            }
+        }
+    }
+    return &slot;
+}
+
+QString BatchEC::moduleNameOf(const FieldData *field)
+{
+    const Module *module = field && field->field ? field->field->getModule() : nullptr;
+    return module ? module->getName().left(255) : QString();
 }
 
 QString BatchEC::fieldOfText(const QByteArray &text, int position) const
@@ -251,8 +354,12 @@ QString BatchEC::fieldLabel(const FieldData *field) const
 
 QString BatchEC::fieldAlias(int position) const
 {
+    auto known = m_aliases.constFind(position);
+    if (known != m_aliases.constEnd())
+        return known.value();
     FieldData *field = m_page ? m_page->fieldData(position) : nullptr;
-    return field && field->field ? field->field->getExpandedAlias() : QString::number(position);
+    return m_aliases.insert(position, field && field->field ? field->field->getExpandedAlias() : QString::number(position))
+        .value();
 }
 
 static QString callName(const QString &call)
@@ -299,6 +406,43 @@ static QStringList splitCalls(const QString &text)
     return joined;
 }
 
+// A list of calls is split once. Lists handed in again are the same texts
+// (the page keeps them), so a list is found by its storage first and its text
+// is only compared when the storage is new.
+QList<BatchEC::PreparedCall> BatchEC::preparedCalls(const QString &calls)
+{
+    const auto byStorage = m_callListsByStorage.constFind(calls.constData());
+    if (byStorage != m_callListsByStorage.constEnd() && byStorage->text.isSharedWith(calls))
+        return byStorage->calls;
+    auto cached = m_callLists.constFind(calls);
+    if (cached == m_callLists.constEnd()) {
+        QList<PreparedCall> prepared;
+        for (const QString &call : splitCalls(calls))
+            prepared.append({call, callName(call), EcCall(call.toUtf8()),
+                             call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder")});
+        cached = m_callLists.insert(calls, prepared);
+    }
+    if (const_cast<QString &>(calls).data_ptr().isMutable()) {
+        if (m_callListsByStorage.size() >= 4096)
+            m_callListsByStorage.clear();
+        m_callListsByStorage.insert(calls.constData(), {calls, cached.value()});
+    }
+    return cached.value();
+}
+
+// The current field's list of an event, prepared once for the page.
+QList<BatchEC::PreparedCall> BatchEC::preparedCallsOfField(const QString &calls, int eventKind)
+{
+    FieldSlot *slot = eventKind >= 0 && eventKind < 4 ? fieldSlot(m_field) : nullptr;
+    if (!slot)
+        return preparedCalls(calls);
+    if (!slot->lists[eventKind].isSharedWith(calls)) {
+        slot->prepared[eventKind] = preparedCalls(calls);
+        slot->lists[eventKind] = calls;
+    }
+    return slot->prepared[eventKind];
+}
+
 int BatchEC::runEditChecks(const QString &calls, int eventKind)
 {
     m_eventKind = eventKind;
@@ -308,22 +452,17 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     m_moveRequest = 0;
     m_moveTarget = 0;
     int status = 0;
-    auto cached = m_callLists.constFind(calls);
-    if (cached == m_callLists.constEnd()) {
-        QList<PreparedCall> prepared;
-        for (const QString &call : splitCalls(calls))
-            prepared.append({call, callName(call), call.toUtf8(),
-                             call == QLatin1String("ZTopen_study") || call == QLatin1String("ZTopen_patient_binder")});
-        cached = m_callLists.insert(calls, prepared);
-    }
     // A shared copy: a call may make the host split another list meanwhile.
-    const QList<PreparedCall> list = *cached;
+    const QList<PreparedCall> list = preparedCallsOfField(calls, eventKind);
+    const TriggerData *filter = m_filter.data();
+    const bool filtered = !m_runOnly.isEmpty() || (filter && !filter->allChecks);
+    const int trigger = PlateEnterTrigger + qBound(0, eventKind, 3);
     for (const PreparedCall &prepared : list) {
         const QString &call = prepared.text;
         const QString &name = prepared.name;
-        if (!m_runOnly.isEmpty() && !m_runOnly.contains(name))
+        if (filtered && !m_runOnly.isEmpty() && !m_runOnly.contains(name))
             continue;
-        if (m_filter && !m_filter->allChecks && !m_filter->editCheckNames.contains(name))
+        if (filtered && filter && !filter->allChecks && !filter->editCheckNames.contains(name))
             continue;
         if (prepared.opening)
             continue;
@@ -341,18 +480,19 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
             traceLine(QLatin1String(events[qBound(0, eventKind, 3)]) + QString::number(m_field->number + 1)
                       + QLatin1Char(' ') + fieldLabel(m_field) + QLatin1Char(':'));
         }
-        m_context.triggerKind = PlateEnterTrigger + qBound(0, eventKind, 3);
-        if (m_log)
-            m_log->beginEditCheck(eventKind, call);
-        m_currentCall = call;
+        m_context.triggerKind = trigger;
+        BatchLog *log = m_log.data();
+        if (log)
+            log->beginEditCheck(eventKind, call);
+        m_currentCall = &call;
         if (m_preparedRunner)
-            status = m_preparedRunner(call, prepared.utf8);
+            status = m_preparedRunner(call, prepared.call);
         else
             status = m_runner ? m_runner(call) : 0;
-        m_currentCall.clear();
+        m_currentCall = nullptr;
         m_autoReasonOff = false;
-        if (m_log)
-            m_log->endEditCheck();
+        if (log && log == m_log.data())
+            log->endEditCheck();
         if (status == 8)
             break;
     }
@@ -361,13 +501,24 @@ int BatchEC::runEditChecks(const QString &calls, int eventKind)
     return status;
 }
 
-void BatchEC::rebuildWorkingText()
+// After a store into the working copy at a position, its joined text: the one
+// part replaced when the text was in step with the copy, else joined anew.
+void BatchEC::rebuildWorkingText(int position)
 {
     Record *working = m_edit ? m_edit->workingCopy() : nullptr;
     if (!working)
         return;
-    m_workingText = joinFields(working);
-    m_joinedText = m_workingText;
+    int start = 0;
+    for (int i = 0; m_workingTextValid && i < position && start >= 0; ++i) {
+        start = m_joinedText.indexOf('|', start);
+        start = start < 0 ? -1 : start + 1;
+    }
+    const int end = start >= 0 ? m_joinedText.indexOf('|', start) : -1;
+    if (m_workingTextValid && end >= 0 && m_joinedText.count('|') == working->fieldCount())
+        m_joinedText.replace(start, end - start, working->field(position).toUtf8());
+    else
+        m_joinedText = joinFields(working);
+    m_workingText = m_joinedText;
     m_workingTextValid = true;
     m_context.recordText = m_workingText;
     m_savedLine = m_workingText;
@@ -416,7 +567,7 @@ void BatchEC::storeValue(int n)
     if (refused)
         toStore = oldValue;
     working->setField(n, toStore);
-    rebuildWorkingText();
+    rebuildWorkingText(n);
     if (refused || (toStore == oldValue && toStore != newValue)) {
         routeMessage(SystemMessage, tr("Ignoring attempt to store invalid value '%1' to field %2 %3")
                                         .arg(newValue).arg(n + 1).arg(fieldLabel(field)));
@@ -432,7 +583,7 @@ void BatchEC::storeValue(int n)
     const bool legal = !toStore.isEmpty() && !isMissing && field->isLegalValue(definition, toStore);
     m_edit->updateFieldQueries(field, m_record, true, toStore, legal || isMissing, isMissing);
     if (m_edit->reasonNeeded(n))
-        addReason(n, QString(), m_currentCall);
+        addReason(n, QString(), currentCall());
 }
 
 int BatchEC::markIllegal(int position)
@@ -667,9 +818,7 @@ int BatchEC::addQuery(int position, int problem, const QString &detail, int usag
     if (!m_study->multipleQC() && m_record->firstQuery(position))
         return 0;
     const int level = newItemLevel();
-    if (!permitted([level](EdcUserPerm *p, quint64 s, int v, int pl) {
-            return p->canCreateQuery(s, v, pl, level) || p->hasQueryRight7(s, v, pl, level);
-        })) {
+    if (!permitted(CreateQuery, 0, level)) {
         routeMessage(SystemMessage, tr("No permission to add query."));
         if (m_log)
             m_log->logQueryAdd(problem, usage, refax, 1, false, fieldAlias(position), detail, note, false);
@@ -678,12 +827,12 @@ int BatchEC::addQuery(int position, int problem, const QString &detail, int usag
     const QCProblemMap *codes = m_study->qcProblemMap();
     if (!codes || !codes->hasCode(problem)) {
         routeMessage(SystemMessage,
-                     tr("Invalid problem code '%1' specified in edit check: %2").arg(problem).arg(m_currentCall));
+                     tr("Invalid problem code '%1' specified in edit check: %2").arg(problem).arg(currentCall()));
         return 0;
     }
     if ((usage != 1 && usage != 2) || (refax != 1 && refax != 2))
         return 0;
-    if (m_record->validationLevel() != 0 && QCProblemMap::isSystemCode(problem))
+    if (m_recordLevel != 0 && QCProblemMap::isSystemCode(problem))
         return 0;
     const QString cleanDetail = BatchEdit::cleanText(detail);
     const QString cleanNote = BatchEdit::cleanText(note);
@@ -710,22 +859,53 @@ int BatchEC::deleteQuery(int position, int problem)
 
 int BatchEC::targetLevel() const
 {
-    return m_edit->levelMode() == BatchEdit::KeepRecordLevel ? m_record->validationLevel() : m_edit->level();
+    return m_edit->levelMode() == BatchEdit::KeepRecordLevel ? m_recordLevel : m_edit->level();
 }
 
 // The level of a query or reason the record does not hold yet.
 int BatchEC::newItemLevel() const
 {
-    return m_record->isPending() && m_edit->levelMode() == BatchEdit::KeepRecordLevel ? 0 : m_edit->level();
+    return m_recordPending && m_edit->levelMode() == BatchEdit::KeepRecordLevel ? 0 : m_edit->level();
 }
 
 // Without the study's permissions nothing is allowed: a batch must not change
 // queries for a user whose rights are unknown.
-bool BatchEC::permitted(const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const
+bool BatchEC::permitted(Right right, int source, int target) const
 {
-    EdcUserPerm *permissions = m_study ? m_study->permissions() : nullptr;
-    return permissions
-           && check(permissions, m_record->subjectId(), int(m_record->visitNumber()), int(m_record->plateNumber()));
+    const quint64 key = (quint64(right) << 48) | (quint64(quint16(source)) << 16) | quint16(target);
+    const auto known = m_rights.constFind(key);
+    if (known != m_rights.constEnd())
+        return known.value();
+    EdcUserPerm *p = m_study ? m_study->permissions() : nullptr;
+    bool allowed = false;
+    if (p) {
+        const quint64 s = m_keys.usable ? m_keys.subject : m_record->subjectId();
+        const int v = m_keys.usable ? m_keys.visit : int(m_record->visitNumber());
+        const int pl = m_keys.usable ? m_keys.plate : int(m_record->plateNumber());
+        switch (right) {
+        case CreateQuery:
+            allowed = p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
+            break;
+        case DeleteQuery:
+            allowed = p->canDeleteQuery(s, v, pl, source, target)
+                      || p->canDeleteQueryByEditCheck(s, v, pl, source, target);
+            break;
+        case ModifyQuery:
+            allowed = p->canModifyQuery(s, v, pl, source, target) || p->hasQueryRight8(s, v, pl, source, target);
+            break;
+        case ReplyQuery:
+            allowed = p->hasQueryRight5(s, v, pl, source, target);
+            break;
+        case CreateReason:
+            allowed = p->canCreateReason(s, v, pl, target) || p->hasReasonRight6(s, v, pl, target);
+            break;
+        case ModifyReason:
+            allowed = p->canModifyReason(s, v, pl, source, target);
+            break;
+        }
+    }
+    m_rights.insert(key, allowed);
+    return allowed;
 }
 
 // A query entry: from the working copy's query when there is one, else from
@@ -778,10 +958,10 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
     QString reply = query->replyText(true).isEmpty() ? QString() : query->reply;
     bool replyChanged = false;
     const int target = targetLevel();
-    const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
+    const int source = recordQuery ? m_recordLevel : newItemLevel();
     const QCProblemMap *codes = m_study->qcProblemMap();
     auto refuse = [this](const QString &format, const QString &code) {
-        routeMessage(SystemMessage, format.arg(code, m_currentCall));
+        routeMessage(SystemMessage, format.arg(code, currentCall()));
         return 0;
     };
     auto cleaned = [](QString text) { return text.replace(QLatin1Char('|'), QLatin1Char('?')); };
@@ -828,12 +1008,6 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
         }
     }
 
-    auto canDelete = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-        return p->canDeleteQuery(s, v, pl, source, target) || p->canDeleteQueryByEditCheck(s, v, pl, source, target);
-    };
-    auto canCreate = [target](EdcUserPerm *p, quint64 s, int v, int pl) {
-        return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
-    };
     // A refused right is told to the user and kept in the batch log as a query entry.
     auto refuseForRight = [&](const QString &message) {
         routeMessage(SystemMessage, message);
@@ -841,9 +1015,9 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
         return 0;
     };
     if (status == 7) {
-        if (recordQuery && !permitted(canDelete))
+        if (recordQuery && !permitted(DeleteQuery, source, target))
             return refuseForRight(tr("No permission to delete query."));
-        if (!recordQuery && !permitted(canCreate))
+        if (!recordQuery && !permitted(CreateQuery, 0, target))
             return 0;
         int category = problem;
         if (!m_edit->deleteQuery(field, m_record, &category))
@@ -860,15 +1034,12 @@ int BatchEC::editQuery(int position, const QList<QPair<int, QString>> &items, co
     }
     if (problem > 0 && !multiple) {
         const QC_record *first = m_record->firstQuery(position);
-        if (first && first->category() != problem && !permitted(canDelete))
+        if (first && first->category() != problem && !permitted(DeleteQuery, source, target))
             return 0;
     }
-    auto canModify = [source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-        return p->canModifyQuery(s, v, pl, source, target) || p->hasQueryRight8(s, v, pl, source, target);
-    };
-    if (recordQuery && !permitted(canModify))
+    if (recordQuery && !permitted(ModifyQuery, source, target))
         return refuseForRight(tr("No permission to modify query."));
-    if (!recordQuery && !permitted(canCreate))
+    if (!recordQuery && !permitted(CreateQuery, 0, target))
         return 0;
     int category = problem;
     if (!m_edit->editQuery(field, m_record, &category, detail, usage, refax, note, status, reply, replyChanged))
@@ -899,19 +1070,15 @@ int BatchEC::replyQuery(int position, int problem, const QString &text)
     const QString reply = BatchEdit::cleanText(text);
     const uint status = query->status == 1 || query->status == 2 || query->status == 6 ? 0 : query->status;
     const int target = targetLevel();
-    const int source = recordQuery ? m_record->validationLevel() : newItemLevel();
+    const int source = recordQuery ? m_recordLevel : newItemLevel();
     if (recordQuery
-        && !permitted([source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-               return p->hasQueryRight5(s, v, pl, source, target);
-           })) {
+        && !permitted(ReplyQuery, source, target)) {
         routeMessage(SystemMessage, tr("No permission to reply query."));
         logQuery(nullptr, category, query->usage, query->refax, int(status), false, position, query->detail,
                  query->note, reply, true);
         return 0;
     }
-    if (!recordQuery && !permitted([target](EdcUserPerm *p, quint64 s, int v, int pl) {
-            return p->canCreateQuery(s, v, pl, target) || p->hasQueryRight7(s, v, pl, target);
-        }))
+    if (!recordQuery && !permitted(CreateQuery, 0, target))
         return 0;
     if (!m_edit->editQuery(field, m_record, &category, query->detail, query->usage, query->refax, query->note,
                            int(status), reply, true))
@@ -933,14 +1100,8 @@ QString BatchEC::addReason(int position, const QString &text, const QString &def
     QString reason = text.simplified();
     reason.replace(QLatin1Char('|'), QLatin1Char('?'));
     const int target = targetLevel();
-    const int source = m_record->validationLevel();
-    const bool allowed = existing ? permitted([source, target](EdcUserPerm *p, quint64 s, int v, int pl) {
-                                        return p->canModifyReason(s, v, pl, source, target);
-                                    })
-                                  : permitted([target](EdcUserPerm *p, quint64 s, int v, int pl) {
-                                        return p->canCreateReason(s, v, pl, target)
-                                               || p->hasReasonRight6(s, v, pl, target);
-                                    });
+    const int source = m_recordLevel;
+    const bool allowed = existing ? permitted(ModifyReason, source, target) : permitted(CreateReason, 0, target);
     if (!allowed) {
         routeMessage(SystemMessage,
                      existing ? tr("No permission to modify reason.") : tr("No permission to create reason."));

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
+#include "editcheck/eccall.h"
 #include "reports/recordkeymap.h"
 
 class BatchBase;
@@ -43,6 +45,9 @@ struct BatchRunContext
     int triggerKind = 0;
     QString moduleName;
     int moduleInstance = 0;
+    // Changes whenever the record or field context changes (the record text and
+    // trigger kind aside, which are read at every call).
+    quint64 serial = 0;
 };
 
 // The host of the edit-check language in runs without a window: answers the
@@ -61,8 +66,8 @@ public:
     // Runs one edit-check call text and gives the interpreter's status; the
     // interpreter installs it. Without a runner nothing runs.
     using CallRunner = std::function<int(const QString &call)>;
-    // The same with the call text also given as UTF-8, made once per call list.
-    using PreparedCallRunner = std::function<int(const QString &call, const QByteArray &utf8)>;
+    // The same for a call the host keeps, made once per call list.
+    using PreparedCallRunner = std::function<int(const QString &call, const EcCall &prepared)>;
     // True when the compiled edit checks define an edit of that name.
     using EditExists = std::function<bool(const QString &name)>;
 
@@ -102,10 +107,12 @@ public:
     int moveToTarget() const { return m_moveTarget; }
     void setMoveTarget(int field) { m_moveTarget = field; }
     bool automaticReasonOff() const { return m_autoReasonOff; }
-    QString currentCall() const { return m_currentCall; }
+    QString currentCall() const { return m_currentCall ? *m_currentCall : QString(); }
 
     // Messages.
     void routeMessage(int kind, const QString &text);
+    // The same for a text in UTF-8, as the edit checks give it.
+    void routeMessage(int kind, const QByteArray &utf8);
     void traceLine(const QString &text);
 
     // Values and records.
@@ -178,10 +185,12 @@ private:
     bool hasCurrentRecord() const;
     int targetLevel() const;
     int newItemLevel() const;
-    bool permitted(const std::function<bool(EdcUserPerm *, quint64, int, int)> &check) const;
+    // The user's rights on the record under check, asked once per record and level.
+    enum Right { CreateQuery, DeleteQuery, ModifyQuery, ReplyQuery, CreateReason, ModifyReason };
+    bool permitted(Right right, int source, int target) const;
     void logQuery(const QC_record *query, int problem, int usage, int refax, int status, bool done, int position,
                   const QString &detail, const QString &note, const QString &reply, bool flag);
-    void rebuildWorkingText();
+    void rebuildWorkingText(int position);
     QString fieldOfText(const QByteArray &text, int position) const;
     QString fieldLabel(const FieldData *field) const;
     QString fieldAlias(int position) const;
@@ -207,14 +216,51 @@ private:
     {
         QString text;
         QString name;
-        QByteArray utf8;
+        EcCall call;
         bool opening = false; // a study or binder opening, never run from a field event
     };
     QHash<QString, QList<PreparedCall>> m_callLists;
+    // The same lists by the storage of their texts, which each entry keeps.
+    struct StoredCallList
+    {
+        QString text;
+        QList<PreparedCall> calls;
+    };
+    QHash<const QChar *, StoredCallList> m_callListsByStorage;
+    QList<PreparedCall> preparedCalls(const QString &calls);
+    QList<PreparedCall> preparedCallsOfField(const QString &calls, int eventKind);
+    static QString moduleNameOf(const FieldData *field);
     // The study's missing-value labels as UTF-8, made again when the study's map changes.
     QMap<QString, QString> m_missingSource;
     QHash<QByteArray, QByteArray> m_missingLabels;
     QString m_moduleName;
+    // What setFieldContext needs of the record, worked out once per record.
+    struct RecordKeys
+    {
+        bool usable = false;
+        quint64 subject = 0;
+        int visit = 0;
+        int plate = 0;
+        int level = 0;
+        int firstStorableField = 5;
+    } m_keys;
+    // The module name of each field of the page, as the context gives it.
+    // by the field's record position, for the page m_namesPage
+    struct FieldSlot
+    {
+        const FieldData *field = nullptr;
+        QString moduleName;
+        QString lists[4];                   // the field's call lists by event, as last run
+        QList<PreparedCall> prepared[4];    // and as prepared
+    };
+    std::vector<FieldSlot> m_fieldSlots;
+    FieldSlot *fieldSlot(const FieldData *field);
+    mutable QHash<quint64, bool> m_rights;
+    mutable QHash<int, QString> m_aliases; // of the page's fields, by position
+    bool m_recordCurrent = false;
+    bool m_recordPending = false;
+    int m_recordLevel = 0;
+    QPointer<PageData> m_namesPage;
     bool m_alwaysPerform = false;
     bool m_compiled = false;
     bool m_fieldContextReady = false;
@@ -227,7 +273,7 @@ private:
     QPointer<Record> m_record;
     QPointer<Plate> m_plate;
     QPointer<PageData> m_page;
-    QPointer<FieldData> m_field;
+    FieldData *m_field = nullptr; // the page's, set for each field's calls
     QPointer<TriggerData> m_filter;
     bool m_openingStudy = false;
     QStringList m_runOnly;
@@ -237,7 +283,8 @@ private:
     bool m_keyLinePending = false;
     QTextStream *m_trace = nullptr;
     int m_traceLevel = 0;
-    QString m_currentCall;
+    // The call text running, in the host's list of calls; none between calls.
+    const QString *m_currentCall = nullptr;
     BatchRunContext m_context;
     CallRunner m_runner;
     PreparedCallRunner m_preparedRunner;

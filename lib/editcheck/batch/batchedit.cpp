@@ -17,6 +17,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 BatchEdit::BatchEdit(BatchBase *job, QObject *parent)
     : QObject(parent)
     , m_job(job)
@@ -82,34 +84,25 @@ bool BatchEdit::prepareWorkingCopy(int plateNumber)
     if (!m_working)
         return false;
     m_record->setWorkingCopy(m_working);
-    const int n = qMin(m_working->fieldCount(), m_record->fieldCount());
-    for (int i = 0; i < n; ++i)
-        m_working->setField(i, m_record->field(i));
+    const QStringList &from = m_record->values;
+    QStringList &to = m_working->values;
+    const qsizetype n = qMin(to.size(), from.size());
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = from.at(i);
     // A record line longer than the plate expects keeps its extra values.
-    for (int i = n; i < m_record->fieldCount(); ++i)
-        m_working->values.append(m_record->field(i));
+    for (qsizetype i = n; i < from.size(); ++i)
+        to.append(from.at(i));
     return true;
 }
 
-QString BatchEdit::listOf(FieldData *field, int kind) const
+void BatchEdit::runList(int index, FieldData *field, int kind)
 {
-    if (!field || !field->field)
-        return {};
-    switch (kind) {
-    case BatchEC::PlateEnter: return field->field->getPlateEnter();
-    case BatchEC::FieldEnter: return field->field->getFieldEnter();
-    case BatchEC::FieldExit: return field->field->getFieldExit();
-    default: return field->field->getPlateExit();
-    }
-}
-
-void BatchEdit::runList(FieldData *field, int kind)
-{
-    const QString list = listOf(field, kind);
-    if (list.isEmpty() || !m_host)
+    const QString &list = m_page->callList(index, kind);
+    BatchEC *host = m_host.data();
+    if (list.isEmpty() || !host)
         return;
-    m_host->setFieldContext(field, kind);
-    m_host->runEditChecks(list, kind);
+    host->setFieldContext(field, kind);
+    host->runEditChecks(list, kind);
 }
 
 bool BatchEdit::runPass(int kind)
@@ -117,29 +110,43 @@ bool BatchEdit::runPass(int kind)
     if (!m_host || !m_page || !m_record || m_record->fieldCount() == 0)
         return true;
     const QList<FieldData *> fields = m_page->fields();
-    QSet<int> visited;
+    std::vector<quint8> visited(size_t(fields.size()), 0);
     int jumps = 0;
     int index = 0;
     while (index < fields.size()) {
-        if (visited.contains(index)) {
+        if (visited[size_t(index)]) {
             ++index;
             continue;
         }
         FieldData *field = fields.at(index);
         m_field = field;
-        visited.insert(index);
-        const bool logged = m_log && m_log->beginField(field);
+        visited[size_t(index)] = 1;
+        // A field without calls in this pass runs nothing and logs nothing,
+        // unless the log shows every field.
+        const bool none = kind == BatchEC::FieldExit ? m_page->callList(index, BatchEC::FieldEnter).isEmpty()
+                                                           && m_page->callList(index, BatchEC::FieldExit).isEmpty()
+                                                     : m_page->callList(index, kind).isEmpty();
+        BatchLog *log = m_log.data();
+        if (none && !(log && log->writesAll())) {
+            if (kind != BatchEC::PlateExit) {
+                m_host->setMoveTarget(0);
+                jumps = 0;
+            }
+            ++index;
+            continue;
+        }
+        const bool logged = log && log->beginField(field);
         if (kind == BatchEC::PlateEnter) {
             m_host->setMoveTarget(0);
-            runList(field, BatchEC::PlateEnter);
+            runList(index, field, BatchEC::PlateEnter);
         } else if (kind == BatchEC::FieldExit) {
-            runList(field, BatchEC::FieldEnter);
+            runList(index, field, BatchEC::FieldEnter);
             m_host->setMoveTarget(0);
-            runList(field, BatchEC::FieldExit);
+            runList(index, field, BatchEC::FieldExit);
         } else {
-            runList(field, BatchEC::PlateExit);
+            runList(index, field, BatchEC::PlateExit);
         }
-        if (logged)
+        if (logged && m_log)
             m_log->endElement();
         if (kind == BatchEC::PlateExit) {
             ++index;
@@ -158,7 +165,7 @@ bool BatchEdit::runPass(int kind)
         }
         int next = -1;
         for (int i = 0; i < fields.size(); ++i) {
-            if (!visited.contains(i) && fields.at(i)->number == target) {
+            if (!visited[size_t(i)] && fields.at(i)->number == target) {
                 next = i;
                 break;
             }
@@ -177,13 +184,13 @@ void BatchEdit::convertDataPositions()
         FieldData *field = m_page->fieldData(position);
         if (!field)
             continue;
-        int status = 0;
         const QString value = m_working->field(position);
         if (value.isEmpty() || field->isMissingCode(value))
             continue;
-        const QString stored = field->normalizeValue(value, status);
-        if (status == FieldData::Accepted || status == FieldData::Changed)
-            m_working->setField(position, stored);
+        // A field's stored form depends on its definition and the value alone.
+        const StoredFormCache::Form stored = m_storedForms.find(field, value);
+        if (!stored.same && (stored.status == FieldData::Accepted || stored.status == FieldData::Changed))
+            m_working->setField(position, *stored.value);
     }
 }
 
@@ -203,6 +210,11 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
     QList<QC_record *> list;
     m_record->collectQueries(list);
     const int studyNumber = m_study ? m_study->studyNumber() : 0;
+    // the keys every line takes, read from the working copy once
+    const Record *working = m_working.data();
+    const uint plate = working ? working->plateNumber() : 0;
+    const uint visit = working ? working->visitNumber() : 0;
+    const quint64 subject = working ? working->subjectId() : 0;
     for (QC_record *query : std::as_const(list)) {
         QC_record *own = m_record->queries.find(query->field, query->category());
         const int category = query->category();
@@ -218,11 +230,17 @@ QByteArray BatchEdit::queryLines(bool levelFromRequest, bool write, int *count) 
             query->level = (own && m_levelMode != BatchLevel) ? own->level : m_level;
         if (!write)
             continue;
-        QC_record copy(query->toRecordLine(m_working, studyNumber, 0));
+        // The query as the line it is sent as: its keys those of the record, no site.
+        QC_record copy(*query);
         if (query == own)
             copy.modified = QStringLiteral("*");
         copy.markStampsForSave(own);
-        out += "q|" + copy.toRecordLine(m_working, studyNumber, 0).toUtf8() + "\r\n";
+        if (working) {
+            copy.plate = plate;
+            copy.visit = visit;
+            copy.subjectId = subject;
+        }
+        out += "q|" + copy.toRecordLine(nullptr, studyNumber, 0).toUtf8() + "\r\n";
         ++*count;
     }
     return out;
@@ -275,6 +293,8 @@ bool BatchEdit::save(const QByteArray &body)
 bool BatchEdit::checkRecord(Record *record)
 {
     m_errorText.clear();
+    m_stampValid = false;
+    m_keys = RecordKeys();
     m_record = record;
     m_field = nullptr;
     m_request = nullptr;
@@ -392,6 +412,8 @@ void BatchEdit::writeKeyAtWidth(int position)
 
 bool BatchEdit::fireTrigger(TriggerData *request)
 {
+    m_stampValid = false;
+    m_keys = RecordKeys();
     m_page = nullptr;
     m_field = nullptr;
     if (m_host)

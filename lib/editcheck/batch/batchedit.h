@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "batch/batchbase.h"
+#include "editcheck/batch/storedformcache.h"
 
 class BatchEC;
 class BatchLog;
@@ -75,8 +76,7 @@ public:
 private:
     bool prepareWorkingCopy(int plateNumber);
     bool runPass(int kind);
-    void runList(FieldData *field, int kind);
-    QString listOf(FieldData *field, int kind) const;
+    void runList(int index, FieldData *field, int kind);
     void convertDataPositions();
     void writeKeyAtWidth(int position);
     QByteArray dataLine(bool markStamps) const;
@@ -93,7 +93,7 @@ private:
     QPointer<Record> m_working;
     QPointer<BatchTrigger> m_triggers;
     QPointer<TriggerData> m_request;
-    QPointer<FieldData> m_field;
+    FieldData *m_field = nullptr; // the page's, which live for the run
     QPointer<PageDataMap> m_pages;
     QPointer<PageData> m_page;
     int m_level = 1;
@@ -105,4 +105,17 @@ private:
     QString m_reasonText;
     QPointer<BatchLog> m_log;
     QString m_errorText;
+    // The record's stamp, read from the clock at its first use for the record.
+    mutable QString m_stamp;
+    mutable bool m_stampValid = false;
+    // The keys of the record the checks run for, read at their first use.
+    struct RecordKeys
+    {
+        const Record *record = nullptr;
+        quint64 subject = 0;
+        uint plate = 0;
+        uint visit = 0;
+    } m_keys;
+    const RecordKeys &keysOf(const Record *record);
+    StoredFormCache m_storedForms;
 };

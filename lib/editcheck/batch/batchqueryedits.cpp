@@ -18,18 +18,60 @@
 #include "records/record.h"
 #include "records/rsn_record.h"
 
+namespace {
+
+// Already as cleaning leaves it: no "|", single spaces between words, nothing
+// longer than 500 characters.
+bool isClean(const QString &text)
+{
+    if (text.size() > 500)
+        return false;
+    bool afterSpace = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('|'))
+            return false;
+        const bool space = c.isSpace();
+        if (space && (afterSpace || c != QLatin1Char(' ')))
+            return false;
+        afterSpace = space;
+    }
+    return !afterSpace || text.isEmpty();
+}
+
+} // namespace
+
 QString BatchEdit::cleanText(const QString &text)
 {
+    if (isClean(text))
+        return text;
     QString out = text.simplified().left(500);
     out.replace(QLatin1Char('|'), QLatin1Char('?'));
     return out.left(500);
 }
 
+// The stamp of what the checks change in one record is read from the clock once
+// for the record: asking the clock costs a time-zone look-up each time.
 QString BatchEdit::now() const
 {
-    const QString user = m_job ? m_job->userName() : QString();
-    const QString time = m_study ? m_study->serverTimestamp() : QString();
-    return user.isEmpty() ? time : user + QLatin1Char(' ') + time;
+    if (!m_stampValid) {
+        const QString user = m_job ? m_job->userName() : QString();
+        const QString time = m_study ? m_study->serverTimestamp() : QString();
+        m_stamp = user.isEmpty() ? time : user + QLatin1Char(' ') + time;
+        m_stampValid = true;
+    }
+    return m_stamp;
+}
+
+// The record's keys, read once for the record the checks run for.
+const BatchEdit::RecordKeys &BatchEdit::keysOf(const Record *record)
+{
+    if (m_keys.record != record) {
+        m_keys.record = record == m_record.data() ? record : nullptr;
+        m_keys.subject = record->subjectId();
+        m_keys.plate = record->plateNumber();
+        m_keys.visit = record->visitNumber();
+    }
+    return m_keys;
 }
 
 static QString queriedValue(const QString &value)
@@ -50,9 +92,10 @@ bool BatchEdit::addQuery(FieldData *field, Record *record, int category, const Q
     if (!usable(field, record) || !m_working)
         return false;
     auto *query = new QC_record(field->number);
-    query->subjectId = record->subjectId();
-    query->plate = record->plateNumber();
-    query->visit = record->visitNumber();
+    const RecordKeys &keys = keysOf(record);
+    query->subjectId = keys.subject;
+    query->plate = keys.plate;
+    query->visit = keys.visit;
     query->status = 1;
     query->level = m_level;
     query->setCategory(category);

@@ -61,6 +61,8 @@ void PageData::setup(Study *study, Plate *plate)
         data->storeWidth = int(field->getStore());
         data->legal = field->getLegal();
         m_fields.append(data);
+        m_lists.push_back({field->getPlateEnter(), field->getFieldEnter(), field->getFieldExit(),
+                           field->getPlateExit()});
     }
 }
 

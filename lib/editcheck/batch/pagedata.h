@@ -3,6 +3,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include <array>
+#include <vector>
 
 class EdcUserPerm;
 class FieldData;
@@ -23,6 +27,9 @@ public:
     void setup(Study *study, Plate *plate);
     FieldData *fieldData(int fieldNumber) const;
     const QList<FieldData *> &fields() const { return m_fields; }
+    // The edit-check call lists of the field at an index of fields(), by event
+    // kind (plate enter, field enter, field exit, plate exit), read at set-up.
+    const QString &callList(int index, int kind) const { return m_lists[size_t(index)][size_t(kind)]; }
     int plateNumber() const { return m_plateNumber; }
     Plate *plate() const;
 
@@ -33,5 +40,6 @@ private:
     QPointer<Study> m_study;
     QPointer<Plate> m_plate;
     QList<FieldData *> m_fields;
+    std::vector<std::array<QString, 4>> m_lists;
     EdcUserPerm *m_permissions = nullptr;
 };

@@ -200,12 +200,14 @@ def build():
                     ref["description"] = prefix + f["description"].lower()
                 if instance > 1 or prefix:
                     ref["alias"] = "%s%d" % (f["name"], instance)
-                # One box per code on paper (beside box 0 for "none marked"), one box on an eCRF.
+                # A choice field's first code stands for "none marked" and has no box:
+                # one box per further code on paper, one box (a drop-down list) on an eCRF.
                 rects = [{"x": 200, "y": y, "w": 120, "h": 24}]
-                if not ecrf and ref.get("styleName") in ("SimpleChoice", "YesNo"):
+                if ref.get("styleName") in ("SimpleChoice", "YesNo"):
                     codes = ref["codes"]
-                    rects = [{"x": 200 + 40 * i, "y": y, "w": 24, "h": 24} for i in range(len(codes))]
                     ref["codes"] = [{"number": 0, "label": ""}] + codes
+                    if not ecrf:
+                        rects = [{"x": 200 + 40 * i, "y": y, "w": 24, "h": 24} for i in range(len(codes))]
                 ref["rects"] = rects
                 ref["onCrfRect"] = True
                 field_refs.append(ref)
@@ -412,6 +414,196 @@ def write_tree_records():
     records = os.path.join(DEMO, "records")
     for name, text in tree_record_files().items():
         write(os.path.join(records, name), text)
+# ---------------------------------------------------------------- records
+# The records that the hand-written files of records/ do not hold: more subjects at all
+# three sites and the test site, follow-up visits, paper pages with their images, a missed
+# page, queries (one on the masked comment), reasons, records of secondary status, the
+# queue of new pages, the image log and the audit trail of every record. Files that
+# exist are never rewritten by hand here: the generated ones carry a "g-" free name.
+
+def stamp(day, clock):
+    """Record stamps are "yy/MM/dd HH:mm:ss"."""
+    return "%s %s" % (day[2:], clock)
+
+
+def data_line(status, level, image, plate, visit, subject, values, created, modified):
+    fields = [str(status), str(level), image, "254", str(plate), str(visit), str(subject)]
+    fields += [str(v) for v in values] + ["1", created, modified]
+    return "d|" + "|".join(fields) + "|"
+
+
+def missed_line(level, plate, visit, subject, code, text, created):
+    return "d|0|%d|0000/0000000|254|%d|%d|%d|%d|%s|%s|%s" % (level, plate, visit, subject, code, text,
+                                                             created, created)
+
+
+def query_line(status, level, image, plate, visit, subject, position, site, name, value, problem, detail,
+               created, modified="", resolved="", usage=1, reply="", note=""):
+    fields = [status, level, image, 254, plate, visit, subject, position - 2, site, "", "", reply, name, value,
+              problem, 1, detail, note, created, modified or created, resolved, usage]
+    return "q|" + "|".join(str(f) for f in fields)
+
+
+def reason_line(status, level, image, plate, visit, subject, position, code, text, created):
+    fields = [status, level, image, 254, plate, visit, subject, position - 2, code, text, created, created]
+    return "r|" + "|".join(str(f) for f in fields)
+
+
+def generated_records():
+    """(subject, visit, plate) -> lines of the generated records."""
+    r = {}
+    n = "0000/0000000"
+    # Site 1.
+    r[(1003, 0, 1)] = [data_line(1, 2, n, 1, 0, 1003, ["2026/03/20", "MNO", "1985/02/11", 1, 1],
+                                 stamp("2026/03/20", "10:00:00"), stamp("2026/03/20", "10:05:00"))]
+    r[(1003, 1, 2)] = [
+        data_line(1, 2, n, 2, 1, 1003, ["2026/03/27", "08:45", "88.4", 181, 142, 91, 77, "Arrived late"],
+                  stamp("2026/03/27", "09:00:00"), stamp("2026/03/28", "11:30:00")),
+        reason_line(1, 2, n, 2, 1, 1003, 9, "TYPO", "Weight re-read from the scale print-out.",
+                    stamp("2026/03/28", "11:30:00"))]
+    r[(1003, 10, 2)] = [
+        data_line(2, 1, n, 2, 10, 1003, ["2026/04/03", "08:50", "87.9", 181, 139, 88, 74, "Subject fasting"],
+                  stamp("2026/04/03", "09:00:00"), stamp("2026/04/03", "09:10:00")),
+        query_line(1, 1, n, 2, 10, 1003, 9, 1, "Weight", "87.9", 3, "Weight differs from the baseline trend.",
+                   stamp("2026/04/04", "10:00:00")),
+        query_line(1, 1, n, 2, 10, 1003, 14, 1, "Comment", "Subject fasting", 31,
+                   "Comment does not match the source notes.", stamp("2026/04/04", "10:05:00"))]
+    r[(1003, 11, 3)] = [data_line(1, 1, "2615/0041001", 3, 11, 1003,
+                                  ["2026/04/10", "09:05", "87.0", 181, 135, 85, 72],
+                                  stamp("2026/04/10", "12:00:00"), stamp("2026/04/10", "12:00:00"))]
+    r[(1003, 1, 4)] = [data_line(1, 1, "2614/0038002", 4, 1, 1003,
+                                 ["Dizziness", 2, 0, 40, "2026/03/29", "", 0, 0, "", ""],
+                                 stamp("2026/04/01", "14:00:00"), stamp("2026/04/01", "14:00:00"))]
+    r[(1003, 10, 6)] = [data_line(1, 2, n, 6, 10, 1003, ["Dizziness", 1, 0, 15, "2026/03/29", "Resolved"],
+                                  stamp("2026/04/03", "09:20:00"), stamp("2026/04/03", "09:20:00"))]
+    r[(1004, 0, 1)] = [data_line(1, 1, n, 1, 0, 1004, ["2026/03/23", "PQR", "1972/09/30", 2, 1],
+                                 stamp("2026/03/23", "15:00:00"), stamp("2026/03/23", "15:00:00"))]
+    r[(1004, 1, 2)] = [missed_line(1, 2, 1, 1004, 2, "Subject was ill and did not attend.",
+                                   stamp("2026/03/30", "16:00:00"))]
+    r[(1004, 90, 5)] = [data_line(1, 1, n, 5, 90, 1004, ["2026/04/15", 3, "Dr. Ada Vale", "2026/04/15", "Final"],
+                                  stamp("2026/04/15", "09:00:00"), stamp("2026/04/15", "09:00:00"))]
+    r[(1005, 0, 1)] = [
+        data_line(2, 1, n, 1, 0, 1005, ["2026/04/02", "STU", "", 2, 1],
+                  stamp("2026/04/02", "11:00:00"), stamp("2026/04/02", "11:00:00")),
+        query_line(1, 1, n, 1, 0, 1005, 9, 1, "Date of birth", "", 1, "Date of birth is missing.",
+                   stamp("2026/04/02", "11:30:00"), usage=2, note="Ask the site by phone.")]
+    r[(1005, 1, 2)] = [data_line(1, 1, n, 2, 1, 1005, ["2026/04/09", "10:00", "", 168, 120, 80, "", ""],
+                                 stamp("2026/04/09", "10:15:00"), stamp("2026/04/09", "10:15:00"))]
+    # Site 2.
+    r[(2003, 0, 1)] = [
+        data_line(1, 1, n, 1, 0, 2003, ["2026/04/06", "VWX", "1999/12/31", 2, 1],
+                  stamp("2026/04/06", "09:00:00"), stamp("2026/04/07", "10:00:00")),
+        query_line(5, 1, n, 1, 0, 2003, 9, 2, "Date of birth", "1999/12/31", 2, "Please confirm the year.",
+                   stamp("2026/04/06", "12:00:00"), stamp("2026/04/07", "10:00:00"), stamp("2026/04/07", "10:00:00"),
+                   reply="Confirmed against the passport."),
+        reason_line(1, 1, n, 1, 0, 2003, 9, "SOURCE", "Corrected from the passport.", stamp("2026/04/07", "10:00:00"))]
+    r[(2003, 1, 2)] = [data_line(1, 1, n, 2, 1, 2003, ["2026/04/13", "13:15", "61.0", 165, 118, 76, 64, "007"],
+                                 stamp("2026/04/13", "13:30:00"), stamp("2026/04/13", "13:30:00"))]
+    r[(2003, 10, 2)] = [data_line(5, 3, n, 2, 10, 2003, ["2026/04/20", "13:00", "60.5", 165, 121, 79, 66, "1e5"],
+                                  stamp("2026/04/20", "13:10:00"), stamp("2026/04/22", "08:00:00"))]
+    r[(2003, 1, 4)] = [data_line(1, 1, "2616/0051001", 4, 1, 2003,
+                                 ["Rash", 1, 0, 10, "2026/04/14", "Headache", 3, 1, 80, "2026/04/15"],
+                                 stamp("2026/04/17", "10:00:00"), stamp("2026/04/17", "10:00:00"))]
+    r[(2003, 90, 5)] = [
+        data_line(4, 3, n, 5, 90, 2003, ["2026/05/30", 1, "Dr. Ben Oru", "2026/05/30", "Approved"],
+                  stamp("2026/05/30", "15:00:00"), stamp("2026/05/31", "09:00:00")),
+        reason_line(2, 3, n, 5, 90, 2003, 8, "LATE", "Termination entered after the visit window.",
+                    stamp("2026/05/31", "09:00:00"))]
+    r[(2004, 0, 1)] = [data_line(1, 1, n, 1, 0, 2004, ["2026/04/20", "YZA", "1960/06/06", 1, 1],
+                                 stamp("2026/04/20", "08:30:00"), stamp("2026/04/20", "08:30:00"))]
+    r[(2004, 10, 2)] = [missed_line(1, 2, 10, 2004, 1, "Visit not done.", stamp("2026/05/04", "17:00:00"))]
+    # The training site's test subjects.
+    r[(3001, 0, 1)] = [data_line(1, 1, n, 1, 0, 3001, ["2026/02/10", "TST", "1990/01/01", 1, 1],
+                                 stamp("2026/02/10", "10:00:00"), stamp("2026/02/10", "10:00:00"))]
+    r[(3001, 1, 2)] = [data_line(1, 1, n, 2, 1, 3001, ["2026/02/17", "10:00", "70.0", 170, 120, 80, 70, "Training"],
+                                 stamp("2026/02/17", "10:10:00"), stamp("2026/02/17", "10:10:00"))]
+    return r
+
+
+# The new-record queue: keys, then arrival, sender and pages of pages waiting for entry.
+NEW_RECORDS = [
+    "3|1|2617/0060001|254|3|12|1003|2026/04/22 09:15:00|+1 555 0101|1",
+    "3|1|2617/0060002|254|4|10|1003|2026/04/22 09:15:00|+1 555 0101|1",
+    "3|1|2618/0062001|254|3|10|2004|2026/04/29 14:40:00|+1 555 0201|1",
+]
+
+# The image log: arrival key, pages, arrival time (Qt text date), sender.
+IMAGE_LOG = [
+    "2614/0038|2|Wed Apr 1 13:50:00 2026|+1 555 0101",
+    "2615/0041|1|Fri Apr 10 11:55:00 2026|+1 555 0101",
+    "2616/0051|1|Fri Apr 17 09:40:00 2026|+1 555 0201",
+    "2617/0060|2|Wed Apr 22 09:15:00 2026|+1 555 0101",
+    "2618/0062|1|Wed Apr 29 14:40:00 2026|+1 555 0201",
+]
+
+
+def audit_lines(records):
+    """An audit trail: every value of every record entered by its creator, and the
+    queries and reasons created; changes where a reason says so."""
+    users = {1: "entry", 2: "entry", 3: "monitor"}
+    out = []
+    for (subject, visit, plate), lines in sorted(records.items()):
+        for line in lines:
+            kind, rest = line[:2], line[2:]
+            values = rest.rstrip("|").split("|")
+            if kind == "d|":
+                created = values[-2]
+                day, clock = created.split(" ")
+                date = "20" + day.replace("/", "")
+                hms = clock.replace(":", "")
+                user = users.get(subject // 1000, "tester")
+                status = int(values[0])
+                level = int(values[1])
+                if status == 0:
+                    out.append("N|%s|%s|%s|%d|%d|%d|0|0|0|%d|0|%s|%s||||||" % (
+                        date, hms, user, subject, visit, plate, level, values[7], values[8]))
+                    continue
+                for position in range(7, len(values) - 3):
+                    if values[position] == "":
+                        continue
+                    out.append("N|%s|%s|%s|%d|%d|%d|0|0|%d|%d|0|||%s|%s|%d|||" % (
+                        date, hms, user, subject, visit, plate, status, level, "", values[position],
+                        position + 1))
+            elif kind == "q|":
+                created = values[18]
+                day, clock = created.split(" ")
+                out.append("N|20%s|%s|monitor|%d|%d|%d|1|0|%s|%s|0|%s|%s|||%d|||" % (
+                    day.replace("/", ""), clock.replace(":", ""), subject, visit, plate, values[0], values[1],
+                    values[14], values[21], int(values[7]) + 3))
+            elif kind == "r|":
+                created = values[10]
+                day, clock = created.split(" ")
+                date, hms = "20" + day.replace("/", ""), clock.replace(":", "")
+                out.append("C|%s|%s|entry|%d|%d|%d|0|0|1|%s|0|||%s|%s|%d|||" % (
+                    date, hms, subject, visit, plate, values[1], "", "", int(values[7]) + 3))
+                out.append("N|%s|%s|entry|%d|%d|%d|-1|0|%s|%s|0|%s|%s|||%d|||" % (
+                    date, hms, subject, visit, plate, values[0], values[1], values[8], values[9],
+                    int(values[7]) + 3))
+    return out
+
+
+def read_hand_written_records():
+    records = {}
+    folder = os.path.join(DEMO, "records")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".rec") or name.startswith("g-"):
+            continue
+        subject, visit, plate = (int(x) for x in name[:-4].split("-"))
+        with open(os.path.join(folder, name)) as f:
+            records[(subject, visit, plate)] = [l.rstrip("\n") for l in f if l.strip()]
+    return records
+
+
+def write_records():
+    folder = os.path.join(DEMO, "records")
+    generated = generated_records()
+    for (subject, visit, plate), lines in generated.items():
+        write(os.path.join(folder, "g-%d-%d-%d.rec" % (subject, visit, plate)), "\n".join(lines) + "\n")
+    everything = read_hand_written_records()
+    everything.update(generated)
+    write(os.path.join(folder, "newrecords"), "\n".join(NEW_RECORDS) + "\n")
+    write(os.path.join(folder, "imagelog"), "\n".join(IMAGE_LOG) + "\n")
+    write(os.path.join(folder, "audittrail"), "\n".join(audit_lines(everything)) + "\n")
 
 
 def write(path, data):
@@ -432,6 +624,7 @@ def main():
     # Visits 10 to 12 of the vital signs use a background of their own (see crfbkgdmap).
     write(os.path.join(images, "plt002_10.png"), form_page(2, [(200, 60 + 40 * i) for i in range(4)]))
     write_tree_records()
+    write_records()
 
 
 if __name__ == "__main__":

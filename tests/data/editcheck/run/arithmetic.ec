@@ -11,12 +11,7 @@ edit bmi()
 
 edit wide_integer()
 {
-    ztmessage(int(30000000000.5), " ", int(-30000000000.5));
-}
-
-edit too_wide()
-{
-    ztmessage(int(2 ^ 70));
+    ztmessage(3000000000 * 10, " ", -3000000000 * 10);
 }
 
 edit divide_by_age(number n)

@@ -34,3 +34,13 @@ edit before(date limit)
     if (BIRTHDT < limit)
         ztmessage("before ", limit);
 }
+
+edit date_argument(date d)
+{
+    ztmessage(ztdatetostr(d + 1, "YYYY-MM-DD"), " ", d);
+}
+
+edit time_argument(time t)
+{
+    ztmessage(t + 60, " ", t);
+}

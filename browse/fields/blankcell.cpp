@@ -1,0 +1,3 @@
+#include "fields/blankcell.h"
+
+#include "moc_blankcell.cpp"

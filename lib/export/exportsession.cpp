@@ -1,0 +1,3 @@
+#include "export/exportsession.h"
+
+ExportSession::~ExportSession() = default;

@@ -1,0 +1,3 @@
+#include "export/loadprogress.h"
+
+LoadProgress::~LoadProgress() = default;
