@@ -164,14 +164,28 @@ QString RecordTree::siteKey(int site)
     return QString::asprintf("%010d", site);
 }
 
+namespace {
+
+// The number with leading zeros to the width (a minus sign first), as "%0*d" writes it;
+// made for every item, so without a format string to read.
+QString zeroPadded(qint64 number, int width)
+{
+    const QString digits = QString::number(number);
+    if (number < 0)
+        return QLatin1Char('-') + digits.mid(1).rightJustified(width - 1, QLatin1Char('0'));
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString RecordTree::subjectKey(qint64 subject)
 {
-    return QString::asprintf("%019lld", static_cast<long long>(subject));
+    return zeroPadded(subject, 19);
 }
 
 QString RecordTree::numberKey(int number)
 {
-    return QString::asprintf("%010d", number);
+    return zeroPadded(number, 10);
 }
 
 RecordTreeItem *RecordTree::child(QTreeWidgetItem *item, int index) const

@@ -136,6 +136,11 @@ public:
     RecordTreeItem *makeSiteItem(int site, const QString &name);
     RecordTreeItem *insertSiteItem(int site, const QString &name);
     RecordTreeItem *insertSubjectItem(RecordTreeItem *siteItem, qint64 subject);
+    // The subject's item among the site's, or null with the index it would take.
+    RecordTreeItem *findSubjectPlace(RecordTreeItem *siteItem, const QString &key, int *at) const;
+    void fillSubjectItem(RecordTreeItem *item, int site, qint64 subject);
+    // Puts subject items made apart from the tree in among the site's, a run at a time.
+    void insertSubjectItems(RecordTreeItem *siteItem, QList<RecordTreeItem *> items);
     void buildBinder(RecordTreeItem *subjectItem);
     RecordTreeItem *insertVisitItem(RecordTreeItem *subjectItem, int visit, int position);
     void addVisitMapPlates(RecordTreeItem *visitItem, int visit, bool keepShown);
@@ -157,6 +162,10 @@ public:
     void refreshPlateLabel(RecordTreeItem *plateItem);
     void updatePlateState(RecordTreeItem *plateItem, int outcome);
     void updateVisitState(RecordTreeItem *visitItem, int outcome, bool applyRules);
+    // The visit's own state without its subject's summary; false when the outcome ended it.
+    bool updateVisitItemState(RecordTreeItem *visitItem, int outcome, bool applyRules);
+    // The subject's status from its visits'.
+    void summarizeSubjectState(RecordTreeItem *subjectItem);
     void updateSubjectState(RecordTreeItem *subjectItem, int outcome);
     void setPlateInTask(RecordTreeItem *plateItem, bool inTask);
     void renumberBinder(RecordTreeItem *subjectItem);

@@ -79,25 +79,64 @@ RecordTreeItem *RecordTree::insertSubjectItem(RecordTreeItem *siteItem, qint64 s
 {
     if (!siteItem)
         return nullptr;
-    const QString key = subjectKey(subject);
-    const int at = lowerBound(siteItem, siteItem->childCount(), key, [siteItem](int i) { return siteItem->child(i); });
-    RecordTreeItem *item = nullptr;
-    if (at < siteItem->childCount() && siteItem->child(at)->text(ColKey) == key) {
-        item = asItem(siteItem->child(at));
-    } else {
+    int at = 0;
+    RecordTreeItem *item = findSubjectPlace(siteItem, subjectKey(subject), &at);
+    if (!item) {
         item = new RecordTreeItem();
         siteItem->insertChild(at, item);
     }
-    item->setText(ColKey, key);
-    item->setText(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
-    const int site = siteItem->text(ColKey).toInt();
-    item->setText(ColTask, task && task->subjectHasRecords(site, subject) ? QStringLiteral("1") : QString());
-    for (int column : {ColDone, ColHasTask, ColTaskDone, ColStatus, ColIndex})
-        item->setText(column, QString());
-    item->setTag(1);
-    item->setIcon(ColLabel, spacerIcon());
+    fillSubjectItem(item, siteItem->text(ColKey).toInt(), subject);
     item->setHidden(false);
     return item;
+}
+
+RecordTreeItem *RecordTree::findSubjectPlace(RecordTreeItem *siteItem, const QString &key, int *at) const
+{
+    *at = lowerBound(siteItem, siteItem->childCount(), key, [siteItem](int i) { return siteItem->child(i); });
+    if (*at < siteItem->childCount() && siteItem->child(*at)->text(ColKey) == key)
+        return asItem(siteItem->child(*at));
+    return nullptr;
+}
+
+void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject)
+{
+    item->setText(ColKey, subjectKey(subject));
+    item->setText(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
+    item->setText(ColTask, task && task->subjectHasRecords(site, subject) ? QStringLiteral("1") : QString());
+    for (int column : {ColDone, ColHasTask, ColTaskDone, ColStatus, ColIndex}) {
+        if (!item->text(column).isEmpty())
+            item->setText(column, QString());
+    }
+    item->setTag(1);
+    item->setIcon(ColLabel, spacerIcon());
+}
+
+void RecordTree::insertSubjectItems(RecordTreeItem *siteItem, QList<RecordTreeItem *> items)
+{
+    // The server lists subjects in number order; another order is put right here, and
+    // a subject listed twice keeps its last line's item.
+    auto byKey = [](const RecordTreeItem *a, const RecordTreeItem *b) { return a->text(ColKey) < b->text(ColKey); };
+    if (!std::is_sorted(items.cbegin(), items.cend(), byKey))
+        std::stable_sort(items.begin(), items.end(), byKey);
+    QList<QPair<int, QList<QTreeWidgetItem *>>> runs;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString key = items.at(i)->text(ColKey);
+        if (i + 1 < items.size() && items.at(i + 1)->text(ColKey) == key) {
+            delete items.at(i);
+            continue;
+        }
+        int at = 0;
+        findSubjectPlace(siteItem, key, &at);
+        if (runs.isEmpty() || runs.last().first != at)
+            runs.append(qMakePair(at, QList<QTreeWidgetItem *>()));
+        runs.last().second.append(items.at(i));
+    }
+    // From the back, so that the places found before stay right.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        siteItem->insertChildren(run->first, run->second);
+        for (QTreeWidgetItem *item : run->second)
+            updateSubjectState(asItem(item), 0);
+    }
 }
 
 Record *RecordTree::newBlankRecord(qint64 subject, int plate, int visit, int status, int level)

@@ -296,8 +296,27 @@ void RecordTree::updatePlateState(RecordTreeItem *q, int outcome)
 
 void RecordTree::updateVisitState(RecordTreeItem *visitItem, int outcome, bool applyRules)
 {
-    if (itemLevel(visitItem) != 2)
+    if (!updateVisitItemState(visitItem, outcome, applyRules))
         return;
+    summarizeSubjectState(asItem(visitItem->parent()));
+    if (visitItem == lockedItem)
+        emit RecordStatusMessage(QString(), false);
+    viewport()->update();
+}
+
+void RecordTree::summarizeSubjectState(RecordTreeItem *subjectItem)
+{
+    QList<int> visitCodes;
+    for (int i = 0; i < subjectItem->childCount(); ++i)
+        visitCodes.append(itemStatus(subjectItem->child(i)));
+    subjectItem->setText(ColStatus, QString::number(summedStatus(visitCodes)));
+    updateSubjectState(subjectItem, 0);
+}
+
+bool RecordTree::updateVisitItemState(RecordTreeItem *visitItem, int outcome, bool applyRules)
+{
+    if (itemLevel(visitItem) != 2)
+        return false;
     const int visit = visitItem->text(ColKey).toInt();
     const VisitRecord *line = study ? study->visitMap()->getVisit(visit) : nullptr;
     bool trimVisit = false;
@@ -333,11 +352,11 @@ void RecordTree::updateVisitState(RecordTreeItem *visitItem, int outcome, bool a
     if (outcome == 1) {
         emit RecordStatusMessage(QString::asprintf("Visit %d: ", visit) + QStringLiteral("locked by another user"),
                                  true);
-        return;
+        return false;
     }
     if (outcome == 2) {
         emit RecordStatusMessage(QString(), false);
-        return;
+        return false;
     }
     const bool expectedType = line && line->isExpectedType();
     int mark = line ? (expectedType ? 1 : 0) : 2;
@@ -389,15 +408,7 @@ void RecordTree::updateVisitState(RecordTreeItem *visitItem, int outcome, bool a
             && (visitHasTask || !showSelectedOnly) && visitItem->text(ColFlag).toInt() == 0)
             visitItem->setHidden(false);
     }
-    RecordTreeItem *subjectItem = asItem(visitItem->parent());
-    QList<int> visitCodes;
-    for (int i = 0; i < subjectItem->childCount(); ++i)
-        visitCodes.append(itemStatus(subjectItem->child(i)));
-    subjectItem->setText(ColStatus, QString::number(summedStatus(visitCodes)));
-    updateSubjectState(subjectItem, 0);
-    if (visitItem == lockedItem)
-        emit RecordStatusMessage(QString(), false);
-    viewport()->update();
+    return true;
 }
 
 void RecordTree::updateSubjectState(RecordTreeItem *subjectItem, int outcome)
@@ -408,13 +419,13 @@ void RecordTree::updateSubjectState(RecordTreeItem *subjectItem, int outcome)
     const qint64 subject = subjectItem->text(ColKey).toLongLong();
     const bool inTask = task && task->subjectHasRecords(site, subject);
     const bool done = inTask && task->subjectDone(site, subject);
-    const QString message = tr("Subject %1: ").arg(study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
     if (outcome == 2) {
         emit RecordStatusMessage(QString(), false);
         return;
     }
     if (outcome == 1) {
-        emit RecordStatusMessage(message + tr("locked by another user"), true);
+        const QString label = study ? study->subjectAlias(quint64(subject)) : QString::number(subject);
+        emit RecordStatusMessage(tr("Subject %1: ").arg(label) + tr("locked by another user"), true);
         return;
     }
     const int code = itemStatus(subjectItem);

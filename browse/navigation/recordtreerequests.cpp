@@ -194,6 +194,9 @@ void RecordTree::readSubjectList(QTextStream &stream, RecordTreeItem *siteItem)
     const int wanted = qMin(study->pidCount(), 10);
     EdcUserPerm *perm = study->permissions();
     qint64 high = -1;
+    // Subjects new to the tree are made apart from it and put in by runs: a view
+    // takes a run of rows far faster than one row at a time.
+    QList<RecordTreeItem *> fresh;
     while (!stream.atEnd()) {
         const QStringList fields = stream.readLine().split(QLatin1Char('|'));
         bool ok = false;
@@ -203,13 +206,27 @@ void RecordTree::readSubjectList(QTextStream &stream, RecordTreeItem *siteItem)
         localSubjectIds.removeAll(subject);
         if (subject < 0)
             continue;
-        RecordTreeItem *item = insertSubjectItem(siteItem, subject);
+        const QString key = subjectKey(subject);
+        int at = 0;
+        RecordTreeItem *item = findSubjectPlace(siteItem, key, &at);
+        const bool listed = item != nullptr;
+        if (!item && !fresh.isEmpty() && fresh.last()->text(ColKey) == key)
+            item = fresh.last();
+        if (!item) {
+            item = new RecordTreeItem();
+            fresh.append(item);
+        }
+        fillSubjectItem(item, site, subject);
         static const int codes[] = {5, 2, 3, 4};
         const int code = fields.value(1).trimmed().toInt(&ok);
         item->setText(ColStatus, QString::number(ok && code >= 0 && code <= 3 ? codes[code] : 0));
-        updateSubjectState(item, 0);
+        if (listed) {
+            item->setHidden(false);
+            updateSubjectState(item, 0);
+        }
         high = qMax(high, subject);
     }
+    insertSubjectItems(siteItem, fresh);
     if (entry && wanted > 0) {
         int made = 0;
         for (const auto &range : entry->subjects.ranges()) {
@@ -331,8 +348,15 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
         }
         updatePlateState(plateItem, 0);
     }
+    // The subject's summary once, not once per visit.
     for (int i = 0; i < subjectItem->childCount(); ++i)
-        updateVisitState(child(subjectItem, i), 0, false);
+        updateVisitItemState(child(subjectItem, i), 0, false);
+    if (subjectItem->childCount() > 0) {
+        summarizeSubjectState(subjectItem);
+        if (lockedItem && lockedItem->parent() == subjectItem)
+            emit RecordStatusMessage(QString(), false);
+        viewport()->update();
+    }
     for (int i = 0; i < subjectItem->childCount(); ++i) {
         RecordTreeItem *visitItem = child(subjectItem, i);
         const int number = visitItem->text(ColKey).toInt();

@@ -25,33 +25,39 @@ void RecordTree::filterSiteSubjects(RecordTreeItem *siteItem)
     const bool activeTask = task && task->taskType() != EdcTask::TaskNone;
     const bool siteHasTasks = siteInTask(siteItem);
     QString label = tr("No matching subjects");
+    // Rows are shown and hidden by number: an item finds its own row only by searching
+    // its parent's children, which over a site's thousands of subjects adds up.
+    const QModelIndex site = indexFromItem(siteItem);
     for (int i = 0; i < siteItem->childCount(); ++i) {
         RecordTreeItem *subjectItem = child(siteItem, i);
+        bool hide = isRowHidden(i, site);
         if (showSelectedOnly && activeTask && siteHasTasks && !subjectInTask(subjectItem)) {
-            subjectItem->setHidden(true);
+            hide = true;
         } else {
             const int status = itemStatus(subjectItem);
             switch (subjectFilter) {
             case 2:
-                subjectItem->setHidden(false);
+                hide = false;
                 break;
             case 3:
-                subjectItem->setHidden(status != 0);
+                hide = status != 0;
                 break;
             case 4:
-                subjectItem->setHidden(status == 0);
+                hide = status == 0;
                 break;
             case 5:
-                subjectItem->setHidden(status != 2 && status != 5);
+                hide = status != 2 && status != 5;
                 break;
             case 6:
-                subjectItem->setHidden(status != 3 && status != 4);
+                hide = status != 3 && status != 4;
                 break;
             default:
                 break;
             }
         }
-        if (!subjectItem->isHidden())
+        if (isRowHidden(i, site) != hide)
+            setRowHidden(i, site, hide);
+        if (!hide)
             label.clear();
     }
     if (m_currentPlateItem) {

@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void sitesStandInNumberOrder();
     void siteExpansionListsSubjectsInNumberOrder();
+    void subjectListInAnyOrderStandsInNumberOrder();
     void subjectExpansionBuildsVisitsAndPages();
     void recordListLineOfUnknownPlateIsPassedOver();
     void itemsLeavingDuringAWaitAreNeverReached_data();
@@ -167,6 +168,29 @@ void tst_RecordTree::subjectExpansionBuildsVisitsAndPages()
     QCOMPARE(subject->childCount(), 0);
     QVERIFY(!tree.isLockHeld());
     QCOMPARE(tree.subjectItem(), nullptr);
+}
+
+// New subjects go in beside those the tree holds, each once, in number order, whatever
+// order the server lists them in; a subject listed twice takes its last line's status.
+void tst_RecordTree::subjectListInAnyOrderStandsInNumberOrder()
+{
+    RecordTree &tree = *fixture.tree;
+    RecordTreeItem *site = fixture.site(2);
+    fixture.server.scriptOnce("ptlist", ScriptedReply::nimbrel("patientlist", "2004|1\n2001|1\n"));
+    tree.slotAboutToExpand(site);
+    QVERIFY(tree.isMoveAccepted());
+    QCOMPARE(texts(site, RecordTree::ColLabel), (QStringList{"2001", "2004", "2005", "2006", "2007"}));
+    tree.slotAboutToExpand(fixture.site(1));
+    fixture.server.scriptOnce("ptlist", ScriptedReply::nimbrel("patientlist", "2003|2\n2002|0\n2004|3\n2003|1\n"));
+    tree.slotAboutToExpand(site);
+    QCOMPARE(texts(site, RecordTree::ColLabel),
+             (QStringList{"2001", "2002", "2003", "2004", "2005", "2006", "2007"}));
+    auto status = [&](qint64 id) { return fixture.subject(2, id)->text(RecordTree::ColStatus); };
+    QCOMPARE(status(2002), QStringLiteral("5"));
+    QCOMPARE(status(2003), QStringLiteral("2"));
+    QCOMPARE(status(2004), QStringLiteral("4"));
+    for (int i = 0; i < site->childCount(); ++i)
+        QVERIFY(!site->child(i)->isHidden());
 }
 
 void tst_RecordTree::recordListLineOfUnknownPlateIsPassedOver()
