@@ -345,12 +345,15 @@ RecordTreeItem *RecordTree::insertPlateItem(RecordTreeItem *visitItem, int visit
         if (c->text(ColKey) == key && c->text(ColVisit) == visitText)
             item = asItem(c);
     }
-    if (!item) {
+    const bool made = !item;
+    if (made) {
         item = new RecordTreeItem();
         visitItem->addChild(item);
     }
     item->setText(ColKey, key);
-    labelPlate(item, visit, plate);
+    // A page already in the tree keeps the label it was given for its visit.
+    if (made || item->text(ColPlateLabel).isEmpty())
+        labelPlate(item, visit, plate);
     item->setBranchRow(true);
     item->setText(ColVisit, visitText);
     item->setTag(1);
