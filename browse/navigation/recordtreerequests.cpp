@@ -284,8 +284,13 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
         const qsizetype known = visitOrder.indexOf(visit);
         if (known >= 0) {
             visitItem = child(subjectItem, int(known));
-            if (visitItem && actionRules && line && line->hasTildeRange)
+            if (visitItem && actionRules && line && line->hasTildeRange) {
                 actionRules->add(5, QString::number(visit), QString(), false);
+                // The binder hid each page of the range's first visit by a rule of its
+                // own, which a rule for the whole visit does not reach: a page with a
+                // record is shown by a rule of its own too, or it could never be reached.
+                actionRules->add(5, QString::number(visit), QString::number(plate), false);
+            }
             if (!visitItem) {
                 visitItem = insertVisitItem(subjectItem, visit, int(known));
                 if (visitItem)

@@ -24,6 +24,7 @@ private slots:
     void subjectListInAnyOrderStandsInNumberOrder();
     void subjectExpansionBuildsVisitsAndPages();
     void recordListLineOfUnknownPlateIsPassedOver();
+    void pagesWithRecordsOfARangeVisitAreShown();
     void itemsLeavingDuringAWaitAreNeverReached_data();
     void itemsLeavingDuringAWaitAreNeverReached();
 
@@ -208,6 +209,29 @@ void tst_RecordTree::recordListLineOfUnknownPlateIsPassedOver()
     QCOMPARE(TreeFixture::plateOf(TreeFixture::visitOf(subject, 10), 2)->text(RecordTree::ColStatus),
              QStringLiteral("4"));
     QVERIFY(!TreeFixture::plateOf(TreeFixture::visitOf(subject, 1), 450));
+}
+
+// Visit 10 starts the "10~12" line of the visit map: its pages wait hidden for data,
+// and those that have a record are shown while the empty ones stay hidden.
+void tst_RecordTree::pagesWithRecordsOfARangeVisitAreShown()
+{
+    RecordTree &tree = *fixture.tree;
+    tree.slotAboutToExpand(fixture.site(1));
+    RecordTreeItem *subject = fixture.subject(1, 1001);
+    tree.slotAboutToExpand(subject);
+    QVERIFY(tree.isMoveAccepted());
+    RecordTreeItem *week = TreeFixture::visitOf(subject, 10);
+    QVERIFY(week);
+    QVERIFY(!week->isHidden());
+    RecordTreeItem *vitals = TreeFixture::plateOf(week, 2);
+    QVERIFY(vitals);
+    QVERIFY(vitals->text(RecordTree::ColStatus).toInt() >= 2);
+    QVERIFY(!vitals->isHidden());
+    QVERIFY(!vitals->ruleHidden);
+    RecordTreeItem *empty = TreeFixture::plateOf(week, 4);
+    QVERIFY(empty);
+    QCOMPARE(empty->text(RecordTree::ColStatus), QStringLiteral("0"));
+    QVERIFY(empty->isHidden());
 }
 
 void tst_RecordTree::itemsLeavingDuringAWaitAreNeverReached_data()
