@@ -167,28 +167,7 @@ int DataSelect::exec()
     ui->okBtn->setText(tr("&Build Set"));
     modeBox->setEnabled(true);
     ui->levelBox->setEnabled(modeBox->currentText() != ModeLevelBoxes::viewName());
-    if (study && task) {
-        QList<int> levels = ModeLevelBoxes::userLevels(study);
-        int mode = task->taskMode();
-        const int level = task->taskLevel();
-        if (applyTaskSettings) {
-            ui->levelBox->clear();
-            if (!levels.contains(level))
-                levels.append(level);
-            ModeLevelBoxes::fillLevels(ui->levelBox, study, levels, false);
-        }
-        if (applyTaskSettings || task->modeLocked()) {
-            modeBox->slotChangeTip(mode);
-            mode = modeBox->currentIndex();
-        }
-        if (applyTaskSettings || task->levelLocked())
-            ModeLevelBoxes::selectLevel(ui->levelBox, level);
-        modeBox->setEnabled(!task->modeLocked());
-        ui->levelBox->setEnabled(!task->levelLocked() && mode != 0);
-        if (applyTaskSettings)
-            ui->ecChk->setChecked(study->viewModeEc() || mode > 0);
-        ui->ecChk->setEnabled(ModeLevelBoxes::mayDisableEditChecks(study));
-    }
+    ModeLevelBoxes::showTaskSettings(modeBox, ui->levelBox, ui->ecChk, study, task, applyTaskSettings);
     applyTaskSettings = false;
     return QDialog::exec();
 }

@@ -148,18 +148,7 @@ void DataSelect::slotSetLevelEnabled(const QString &mode)
 
 void DataSelect::slotClearBtn()
 {
-    int mode = task ? task->taskMode() : 2;
-    const int level = task ? task->taskLevel() : 1;
-    const bool modeFixed = task && task->modeLocked();
-    const bool levelFixed = task && task->levelLocked();
-    if (!study || study->isReadOnly())
-        mode = 0;
-    modeBox->slotChangeTip(mode);
-    ui->ecChk->setChecked(!study || study->viewModeEc() || mode > 0);
-    ui->ecChk->setEnabled(!study || !study->permissions() || ModeLevelBoxes::mayDisableEditChecks(study));
-    ModeLevelBoxes::selectLevel(ui->levelBox, level);
-    modeBox->setEnabled(!modeFixed);
-    ui->levelBox->setEnabled(mode > 0 && !levelFixed);
+    ModeLevelBoxes::resetToTask(modeBox, ui->levelBox, ui->ecChk, study, task);
     ui->pidVal->setEnabled(true);
     for (QLineEdit *editor : {ui->sidVal, ui->pidVal, ui->aliasVal, ui->vstVal, ui->pltVal, ui->fldVal, ui->lvlVal,
                               ui->crtVal, ui->mdfVal, ui->ptnVal, ui->expVal, ui->progVal})

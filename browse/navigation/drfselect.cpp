@@ -96,28 +96,7 @@ void DrfSelect::setTask(EdcTask *value)
 int DrfSelect::exec()
 {
     serverListStale = true;
-    if (study && task) {
-        QList<int> levels = ModeLevelBoxes::userLevels(study);
-        int mode = task->taskMode();
-        const int level = task->taskLevel();
-        if (drfApplyTaskSettings) {
-            ui->levelBox->clear();
-            if (!levels.contains(level))
-                levels.append(level);
-            ModeLevelBoxes::fillLevels(ui->levelBox, study, levels, false);
-        }
-        if (drfApplyTaskSettings || task->modeLocked()) {
-            modeBox->slotChangeTip(mode);
-            mode = modeBox->currentIndex();
-        }
-        if (drfApplyTaskSettings || task->levelLocked())
-            ModeLevelBoxes::selectLevel(ui->levelBox, level);
-        modeBox->setEnabled(!task->modeLocked());
-        ui->levelBox->setEnabled(!task->levelLocked() && mode != 0);
-        if (drfApplyTaskSettings)
-            ui->ecChk->setChecked(study->viewModeEc() || mode > 0);
-        ui->ecChk->setEnabled(ModeLevelBoxes::mayDisableEditChecks(study));
-    }
+    ModeLevelBoxes::showTaskSettings(modeBox, ui->levelBox, ui->ecChk, study, task, drfApplyTaskSettings);
     drfApplyTaskSettings = false;
     return QDialog::exec();
 }
@@ -234,18 +213,7 @@ void DrfSelect::slotSetLevelEnabled(const QString &mode)
 
 void DrfSelect::slotClearBtn()
 {
-    int mode = task ? task->taskMode() : 2;
-    const int level = task ? task->taskLevel() : 1;
-    const bool modeFixed = task && task->modeLocked();
-    const bool levelFixed = task && task->levelLocked();
-    if (!study || study->isReadOnly())
-        mode = 0;
-    modeBox->slotChangeTip(mode);
-    ui->ecChk->setChecked(!study || study->viewModeEc() || mode > 0);
-    ui->ecChk->setEnabled(!study || !study->permissions() || ModeLevelBoxes::mayDisableEditChecks(study));
-    ModeLevelBoxes::selectLevel(ui->levelBox, level);
-    modeBox->setEnabled(!modeFixed);
-    ui->levelBox->setEnabled(!levelFixed && mode >= 1);
+    ModeLevelBoxes::resetToTask(modeBox, ui->levelBox, ui->ecChk, study, task);
     if (isWebMode()) {
         ui->serverCk->setChecked(true);
         ui->localCk->setChecked(false);

@@ -1,8 +1,11 @@
 #include "navigation/modelevelboxes.h"
 
 #include "model/study.h"
+#include "records/edctask.h"
 #include "records/edcuserperm.h"
 #include "widgets/ztcombobox.h"
+
+#include <QAbstractButton>
 
 QStringList ModeLevelBoxes::modeNames()
 {
@@ -89,4 +92,46 @@ QList<int> ModeLevelBoxes::userLevels(const Study *study)
 bool ModeLevelBoxes::mayDisableEditChecks(const Study *study)
 {
     return study && study->permissions() && study->permissions()->mayDisableEditChecks();
+}
+
+void ModeLevelBoxes::showTaskSettings(ZTcomboBox *modeBox, QComboBox *levelBox, QAbstractButton *editChecks,
+                                      const Study *study, const EdcTask *task, bool apply)
+{
+    if (!study || !task)
+        return;
+    QList<int> levels = userLevels(study);
+    int mode = task->taskMode();
+    const int level = task->taskLevel();
+    if (apply) {
+        levelBox->clear();
+        if (!levels.contains(level))
+            levels.append(level);
+        fillLevels(levelBox, study, levels, false);
+    }
+    if (apply || task->modeLocked()) {
+        modeBox->slotChangeTip(mode);
+        mode = modeBox->currentIndex();
+    }
+    if (apply || task->levelLocked())
+        selectLevel(levelBox, level);
+    modeBox->setEnabled(!task->modeLocked());
+    levelBox->setEnabled(!task->levelLocked() && mode != 0);
+    if (apply)
+        editChecks->setChecked(study->viewModeEc() || mode > 0);
+    editChecks->setEnabled(mayDisableEditChecks(study));
+}
+
+void ModeLevelBoxes::resetToTask(ZTcomboBox *modeBox, QComboBox *levelBox, QAbstractButton *editChecks,
+                                 const Study *study, const EdcTask *task)
+{
+    int mode = task ? task->taskMode() : 2;
+    const int level = task ? task->taskLevel() : 1;
+    if (!study || study->isReadOnly())
+        mode = 0;
+    modeBox->slotChangeTip(mode);
+    editChecks->setChecked(!study || study->viewModeEc() || mode > 0);
+    editChecks->setEnabled(!study || !study->permissions() || mayDisableEditChecks(study));
+    selectLevel(levelBox, level);
+    modeBox->setEnabled(!(task && task->modeLocked()));
+    levelBox->setEnabled(mode > 0 && !(task && task->levelLocked()));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class EdcTask;
+class QAbstractButton;
 class QComboBox;
 class Study;
 class ZTcomboBox;
@@ -31,4 +33,13 @@ public:
     static bool selectLevel(QComboBox *box, int level);
     static QList<int> userLevels(const Study *study);
     static bool mayDisableEditChecks(const Study *study);
+    // Before a selection dialog opens: the boxes and the edit-check switch show the
+    // task set's mode, level and switch when asked to (the first time, or after the
+    // set changed), or when the task set locks them; what the set locks is disabled.
+    static void showTaskSettings(ZTcomboBox *modeBox, QComboBox *levelBox, QAbstractButton *editChecks,
+                                 const Study *study, const EdcTask *task, bool apply);
+    // A cleared selection dialog: the task set's mode (view only for a read-only
+    // study), level and the edit-check switch that goes with the mode.
+    static void resetToTask(ZTcomboBox *modeBox, QComboBox *levelBox, QAbstractButton *editChecks,
+                            const Study *study, const EdcTask *task);
 };

@@ -58,21 +58,10 @@ void RecordTree::slotFieldHistory()
 
 void RecordTree::slotToggleHistory(bool is_field)
 {
-    if (is_field) {
+    if (is_field)
         slotFieldHistory(QString());
-        return;
-    }
-    historyField = -1;
-    historyFilter.clear();
-    if (historyWindow)
-        historyWindow->setFieldMode(false);
-    if (!m_currentPlateItem)
-        return;
-    emit RunLongJob(true);
-    waitLoop->setWaitInterval(300000);
-    loadHistory(m_currentPlateItem, historyField);
-    waitLoop->setWaitInterval(60000);
-    emit RunLongJob(false);
+    else
+        slotPageHistory(false);
 }
 
 void RecordTree::slotHistoryTimeout()

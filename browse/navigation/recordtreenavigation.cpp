@@ -32,6 +32,32 @@ int binarySearch(int count, const QString &key, const std::function<QTreeWidgetI
     return -1;
 }
 
+// The first child that the test takes, from the index on in the step's direction.
+QTreeWidgetItem *scanChildren(QTreeWidgetItem *parent, int from, int step,
+                              const std::function<bool(const QTreeWidgetItem *)> &wanted)
+{
+    for (int i = from; parent && i >= 0 && i < parent->childCount(); i += step) {
+        if (wanted(parent->child(i)))
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+// From the first child on (step 1) or back from the last (step -1).
+QTreeWidgetItem *firstChild(QTreeWidgetItem *parent, int step,
+                            const std::function<bool(const QTreeWidgetItem *)> &wanted)
+{
+    return parent ? scanChildren(parent, step > 0 ? 0 : parent->childCount() - 1, step, wanted) : nullptr;
+}
+
+// The item's siblings after it (step 1) or before it (step -1).
+QTreeWidgetItem *nextSibling(QTreeWidgetItem *item, int step,
+                             const std::function<bool(const QTreeWidgetItem *)> &wanted)
+{
+    QTreeWidgetItem *parent = item ? item->parent() : nullptr;
+    return parent ? scanChildren(parent, parent->indexOfChild(item) + step, step, wanted) : nullptr;
+}
+
 } // namespace
 
 // ---- targets --------------------------------------------------------------------
@@ -66,78 +92,42 @@ bool RecordTree::isTaskSite(const QTreeWidgetItem *siteItem) const
 
 RecordTreeItem *RecordTree::firstPlateOf(RecordTreeItem *visitItem, bool taskOnly) const
 {
-    for (int i = 0; visitItem && i < visitItem->childCount(); ++i) {
-        if (isPlateTarget(visitItem->child(i), taskOnly))
-            return child(visitItem, i);
-    }
-    return nullptr;
+    return asItem(firstChild(visitItem, 1, [=](const QTreeWidgetItem *c) { return isPlateTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::lastPlateOf(RecordTreeItem *visitItem, bool taskOnly) const
 {
-    for (int i = visitItem ? visitItem->childCount() - 1 : -1; i >= 0; --i) {
-        if (isPlateTarget(visitItem->child(i), taskOnly))
-            return child(visitItem, i);
-    }
-    return nullptr;
+    return asItem(firstChild(visitItem, -1, [=](const QTreeWidgetItem *c) { return isPlateTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::nextPlate(RecordTreeItem *plateItem, bool taskOnly) const
 {
-    QTreeWidgetItem *parent = plateItem ? plateItem->parent() : nullptr;
-    for (int i = parent ? parent->indexOfChild(plateItem) + 1 : 0; parent && i < parent->childCount(); ++i) {
-        if (isPlateTarget(parent->child(i), taskOnly))
-            return child(parent, i);
-    }
-    return nullptr;
+    return asItem(nextSibling(plateItem, 1, [=](const QTreeWidgetItem *c) { return isPlateTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::previousPlate(RecordTreeItem *plateItem, bool taskOnly) const
 {
-    QTreeWidgetItem *parent = plateItem ? plateItem->parent() : nullptr;
-    for (int i = parent ? parent->indexOfChild(plateItem) - 1 : -1; i >= 0; --i) {
-        if (isPlateTarget(parent->child(i), taskOnly))
-            return child(parent, i);
-    }
-    return nullptr;
+    return asItem(nextSibling(plateItem, -1, [=](const QTreeWidgetItem *c) { return isPlateTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::firstVisitOf(RecordTreeItem *subjectItem, bool taskOnly) const
 {
-    for (int i = 0; subjectItem && i < subjectItem->childCount(); ++i) {
-        if (isVisitTarget(subjectItem->child(i), taskOnly))
-            return child(subjectItem, i);
-    }
-    return nullptr;
+    return asItem(firstChild(subjectItem, 1, [=](const QTreeWidgetItem *c) { return isVisitTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::lastVisitOf(RecordTreeItem *subjectItem, bool taskOnly) const
 {
-    for (int i = subjectItem ? subjectItem->childCount() - 1 : -1; i >= 0; --i) {
-        if (isVisitTarget(subjectItem->child(i), taskOnly))
-            return child(subjectItem, i);
-    }
-    return nullptr;
+    return asItem(firstChild(subjectItem, -1, [=](const QTreeWidgetItem *c) { return isVisitTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::nextVisit(RecordTreeItem *visitItem, bool taskOnly) const
 {
-    QTreeWidgetItem *parent = visitItem ? visitItem->parent() : nullptr;
-    for (int i = parent ? parent->indexOfChild(visitItem) + 1 : 0; parent && i < parent->childCount(); ++i) {
-        if (isVisitTarget(parent->child(i), taskOnly))
-            return child(parent, i);
-    }
-    return nullptr;
+    return asItem(nextSibling(visitItem, 1, [=](const QTreeWidgetItem *c) { return isVisitTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::previousVisit(RecordTreeItem *visitItem, bool taskOnly) const
 {
-    QTreeWidgetItem *parent = visitItem ? visitItem->parent() : nullptr;
-    for (int i = parent ? parent->indexOfChild(visitItem) - 1 : -1; i >= 0; --i) {
-        if (isVisitTarget(parent->child(i), taskOnly))
-            return child(parent, i);
-    }
-    return nullptr;
+    return asItem(nextSibling(visitItem, -1, [=](const QTreeWidgetItem *c) { return isVisitTarget(c, taskOnly); }));
 }
 
 RecordTreeItem *RecordTree::firstVisitOfCurrentSubject(bool taskOnly)
@@ -152,25 +142,18 @@ RecordTreeItem *RecordTree::firstVisitOfCurrentSubject(bool taskOnly)
 
 RecordTreeItem *RecordTree::nextSubject(RecordTreeItem *subjectItem, bool taskOnly) const
 {
-    QTreeWidgetItem *parent = subjectItem ? subjectItem->parent() : nullptr;
-    for (int i = parent ? parent->indexOfChild(subjectItem) + 1 : 0; parent && i < parent->childCount(); ++i) {
-        QTreeWidgetItem *c = parent->child(i);
-        if (!c->isHidden() && (!taskOnly || isTaskSubject(c)))
-            return child(parent, i);
-    }
-    return nullptr;
+    return asItem(nextSibling(subjectItem, 1, [=](const QTreeWidgetItem *c) {
+        return !c->isHidden() && (!taskOnly || isTaskSubject(c));
+    }));
 }
 
 RecordTreeItem *RecordTree::lastSubjectOfCurrentSite(bool taskOnly) const
 {
     if (!currentSiteItem || !currentSiteItem->isExpanded() || (taskOnly && !isTaskSite(currentSiteItem)))
         return nullptr;
-    for (int i = currentSiteItem->childCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem *c = currentSiteItem->child(i);
-        if (!c->isHidden() && (!taskOnly || isTaskSubject(c)))
-            return child(currentSiteItem, i);
-    }
-    return nullptr;
+    return asItem(firstChild(currentSiteItem, -1, [=](const QTreeWidgetItem *c) {
+        return !c->isHidden() && (!taskOnly || isTaskSubject(c));
+    }));
 }
 
 RecordTreeItem *RecordTree::openFirstRecordOf(RecordTreeItem *subjectItem, bool taskOnly)

@@ -164,6 +164,9 @@ private:
     void buildFromReply(QTextStream &lines);
     bool resolveKeyGroup();
     bool takeFromKeySource(bool fromFile);
+    // The keys read from a retrieval file become the set (or are merged) under its name.
+    bool takeDrfKeys(const QString &drfName, const QString &keptPending, const QString &keptSpec,
+                     const QString &keptName);
     bool askToTake(const QString &title, const QString &question, bool withMergeInfo);
     void showSkipReport();
     QString taskHeading() const;

@@ -510,16 +510,8 @@ bool EdcTask::selectByServerDrf(const QString &name)
     }
     study->getDB()->getFile(this, QStringLiteral("drf"), name, 0);
     const int status = wait();
-    if (status == 200 && !drfGroup->subjects.isEmpty()) {
-        m_drfName = name;
-        if (takeFromKeySource(true)) {
-            specText = keptPending;
-            mergedSpec.clear();
-        } else {
-            restoreTexts(keptSpec, keptName);
-        }
-        return m_selectionTaken;
-    }
+    if (status == 200 && !drfGroup->subjects.isEmpty())
+        return takeDrfKeys(name, keptPending, keptSpec, keptName);
     if ((status == 200 || status == 404) && m_prompts)
         m_prompts->inform(QString(), tr("No records match the search criteria."));
     restoreTexts(keptSpec, keptName);
@@ -548,7 +540,13 @@ bool EdcTask::selectByDrfFile(const QString &path)
         restoreTexts(keptSpec, keptName);
         return false;
     }
-    m_drfName = QFileInfo(path).fileName();
+    return takeDrfKeys(QFileInfo(path).fileName(), keptPending, keptSpec, keptName);
+}
+
+bool EdcTask::takeDrfKeys(const QString &drfName, const QString &keptPending, const QString &keptSpec,
+                          const QString &keptName)
+{
+    m_drfName = drfName;
     if (takeFromKeySource(true)) {
         specText = keptPending;
         mergedSpec.clear();

@@ -17,15 +17,8 @@ namespace {
 
 constexpr int demoStudy = 254;
 
-struct Session
+struct Session : CatchingConnection
 {
-    DB db;
-    ReplyCatcher catcher;
-
-    CaughtReply await(const std::function<int(DB &, QObject *)> &command)
-    {
-        return awaitReply(db, catcher, command);
-    }
     CaughtReply get(const QString &command, const DB::Pairs &pairs = {})
     {
         return await([&](DB &d, QObject *r) { return d.getCommand(r, QStringLiteral("cmd=") + command, pairs, true); });

@@ -13,15 +13,8 @@ namespace {
 
 constexpr int demoStudy = 254;
 
-struct Session
+struct Session : CatchingConnection
 {
-    DB db;
-    ReplyCatcher catcher;
-
-    CaughtReply await(const std::function<int(DB &, QObject *)> &command)
-    {
-        return awaitReply(db, catcher, command);
-    }
     int open(StudyServerFixture &server, const QString &user)
     {
         connectToFixture(db, server);

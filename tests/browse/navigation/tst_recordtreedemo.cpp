@@ -5,15 +5,14 @@
 // will show the page beside the tree is not part of this picture.
 #include "treefixture.h"
 
+#include "browsedemoshared.h"
+
 #include "menus/edcmenu.h"
 #include "net/db.h"
-#include "net/serversetting.h"
-#include "net/settingsfile.h"
 #include "shell/edclogin.h"
 #include "shell/tabform.h"
 #include "shell/zazid.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QtTest>
 
@@ -30,10 +29,7 @@ private:
 
 void TestRecordTreeDemo::keep(QWidget *window, const QString &name)
 {
-    QDir().mkpath(QStringLiteral(ZT_ARTEFACT_DIR));
-    const QString path = QStringLiteral(ZT_ARTEFACT_DIR "/%1.png").arg(name);
-    QVERIFY2(window->grab().save(path), qPrintable(path));
-    qInfo("picture of ZTbrowse: %s", qPrintable(path));
+    QVERIFY2(!BrowseDemo::keepPicture(window, QStringLiteral(ZT_ARTEFACT_DIR), name).isEmpty(), qPrintable(name));
 }
 
 void TestRecordTreeDemo::treeOpenOnADemoSubject()
@@ -42,14 +38,7 @@ void TestRecordTreeDemo::treeOpenOnADemoSubject()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     DB::setDefaultCaFilePath(server.caPath());
     ZAzid::setEventLoopEnder([](int) {});
-    {
-        SettingsFile settings;
-        QVERIFY(settings.open());
-        ServerSetting servers;
-        servers.setDatabase(settings.database());
-        servers.setServers(server.host());
-        servers.save();
-    }
+    QVERIFY(BrowseDemo::offerServerFirst(server.host()));
     ZAzid window(nullptr, Qt::WindowFlags(), server.userName(), server.password());
     QTRY_VERIFY_WITH_TIMEOUT(window.tabForm() && window.tabForm()->isVisible(), 60000);
     QVERIFY(QTest::qWaitForWindowExposed(&window));

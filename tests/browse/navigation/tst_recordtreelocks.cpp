@@ -40,6 +40,8 @@ private:
     // Runs one step and gives the commands it sent.
     QStringList step(const std::function<void()> &move);
     RecordTreeItem *page(qint64 subject, int visit, int plate) const;
+    // Opens subject 1001 and its baseline vital signs in the lock mode.
+    void openFirstPage(EDC_Lock mode);
     // Another session of the user "demo" takes the lock of the keys (visit or plate -1: wider).
     bool lockAsOtherUser(qint64 subject, int visit, int plate);
 
@@ -85,6 +87,13 @@ QStringList tst_RecordTreeLocks::step(const std::function<void()> &move)
 RecordTreeItem *tst_RecordTreeLocks::page(qint64 subject, int visit, int plate) const
 {
     return TreeFixture::plateOf(TreeFixture::visitOf(fixture.subject(1, subject), visit), plate);
+}
+
+void tst_RecordTreeLocks::openFirstPage(EDC_Lock mode)
+{
+    fixture.tree->setLockMode(mode);
+    fixture.tree->slotAboutToExpand(fixture.subject(1, 1001));
+    fixture.tree->slotAboutToChange(page(1001, 1, 2));
 }
 
 bool tst_RecordTreeLocks::lockAsOtherUser(qint64 subject, int visit, int plate)
@@ -285,9 +294,7 @@ void tst_RecordTreeLocks::changedPageAsksToSave()
     QFETCH(int, saveMode);
     QFETCH(bool, moves);
     RecordTree &tree = *fixture.tree;
-    tree.setLockMode(mode);
-    tree.slotAboutToExpand(fixture.subject(1, 1001));
-    tree.slotAboutToChange(page(1001, 1, 2));
+    openFirstPage(mode);
     QCOMPARE(tree.currentPlateItem(), page(1001, 1, 2));
     QVERIFY(tree.isLockHeld());
 
@@ -357,9 +364,7 @@ void tst_RecordTreeLocks::failedReleaseDropsTheClaim()
     QFETCH(QStringList, failedMove);
     QFETCH(QStringList, goingBack);
     RecordTree &tree = *fixture.tree;
-    tree.setLockMode(mode);
-    tree.slotAboutToExpand(fixture.subject(1, 1001));
-    tree.slotAboutToChange(page(1001, 1, 2));
+    openFirstPage(mode);
     QVERIFY(tree.isLockHeld());
 
     // The server fails the release; the user goes on.
@@ -404,9 +409,7 @@ void tst_RecordTreeLocks::failedReleaseDropsTheClaim()
 void tst_RecordTreeLocks::failedReleaseAnsweredBackStays()
 {
     RecordTree &tree = *fixture.tree;
-    tree.setLockMode(LockPage);
-    tree.slotAboutToExpand(fixture.subject(1, 1001));
-    tree.slotAboutToChange(page(1001, 1, 2));
+    openFirstPage(LockPage);
     fixture.server.scriptOnce(QStringLiteral("unlock"), ScriptedReply::error(500, "Internal Server Error"));
     ModalAnswerer errorShown([](QDialog *dialog) { dialog->accept(); });
     errorShown.onlyWhen([](QDialog *dialog) { return !qobject_cast<AskForm *>(dialog); });
