@@ -14,7 +14,6 @@
 #include "widgets/ztcombobox.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -39,19 +38,7 @@ DataSelect::DataSelect(QWidget *parent)
     ui->openBtn->hide();
     ui->okBtn->setText(tr("&Build Set"));
 
-    modeBox = new ZTcomboBox(ui->modeBoxFm);
-    modeBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    modeBox->setFocusPolicy(Qt::StrongFocus);
-    auto *grid = new QGridLayout(ui->modeBoxFm);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->addWidget(modeBox, 0, 0);
-    ui->modeBoxFm->setLineWidth(0);
-    modeBox->clear();
-    ui->levelBox->clear();
-    ui->levelBox->setEnabled(false);
-    ui->ecChk->setChecked(true);
-    ui->ecChk->setEnabled(false);
+    modeBox = ModeLevelBoxes::placeModeBox(ui->modeBoxFm, ui->levelBox, ui->ecChk);
     ui->clearBtn->setToolTip(tr("Clear select specifications"));
     ui->qcDetailBtn->setText(QStringLiteral("..."));
     ui->qcDetailBtn->setIconSize(QSize(18, 18));

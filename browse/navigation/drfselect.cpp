@@ -12,7 +12,6 @@
 #include "widgets/ztcombobox.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -34,19 +33,7 @@ DrfSelect::DrfSelect(QWidget *parent)
     cancelButton->setText(tr("&Cancel"));
     serverListStale = true;
     drfApplyTaskSettings = true;
-    modeBox = new ZTcomboBox(ui->modeBoxFm);
-    modeBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    modeBox->setFocusPolicy(Qt::StrongFocus);
-    auto *grid = new QGridLayout(ui->modeBoxFm);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    grid->addWidget(modeBox, 0, 0);
-    ui->modeBoxFm->setLineWidth(0);
-    modeBox->clear();
-    ui->levelBox->clear();
-    ui->levelBox->setEnabled(false);
-    ui->ecChk->setChecked(true);
-    ui->ecChk->setEnabled(false);
+    modeBox = ModeLevelBoxes::placeModeBox(ui->modeBoxFm, ui->levelBox, ui->ecChk);
     okButton->setEnabled(false);
     connect(okButton, &QPushButton::clicked, this, &DrfSelect::slotOkBtn);
     connect(resetButton, &QPushButton::clicked, this, &DrfSelect::slotClearBtn);

@@ -6,6 +6,8 @@
 #include "widgets/ztcombobox.h"
 
 #include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
 
 QStringList ModeLevelBoxes::modeNames()
 {
@@ -134,4 +136,22 @@ void ModeLevelBoxes::resetToTask(ZTcomboBox *modeBox, QComboBox *levelBox, QAbst
     selectLevel(levelBox, level);
     modeBox->setEnabled(!(task && task->modeLocked()));
     levelBox->setEnabled(mode > 0 && !(task && task->levelLocked()));
+}
+
+ZTcomboBox *ModeLevelBoxes::placeModeBox(QFrame *frame, QComboBox *levelBox, QAbstractButton *editChecks)
+{
+    auto *modeBox = new ZTcomboBox(frame);
+    modeBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    modeBox->setFocusPolicy(Qt::StrongFocus);
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(modeBox, 0, 0);
+    frame->setLineWidth(0);
+    modeBox->clear();
+    levelBox->clear();
+    levelBox->setEnabled(false);
+    editChecks->setChecked(true);
+    editChecks->setEnabled(false);
+    return modeBox;
 }

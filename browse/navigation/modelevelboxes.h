@@ -8,6 +8,7 @@
 class EdcTask;
 class QAbstractButton;
 class QComboBox;
+class QFrame;
 class Study;
 class ZTcomboBox;
 
@@ -24,6 +25,9 @@ public:
     static QStringList modeTips();
     static QString viewName();
     static void fillModes(ZTcomboBox *box, bool viewOnly);
+    // The mode box made into the dialog's frame for it, with the level box and the
+    // edit-check switch empty and disabled until a study and task set fill them.
+    static ZTcomboBox *placeModeBox(QFrame *frame, QComboBox *levelBox, QAbstractButton *editChecks);
     static void addLevel(QComboBox *box, const Study *study, int level);
     // Levels 1 to 7 among the given ones, in order; with zeroFallback, level 0
     // when none of them was listed and 0 is among them.
