@@ -30,6 +30,8 @@ private slots:
     void anotherSubjectAlwaysSendsLock();
     void lockHeldByAnotherUser_data();
     void lockHeldByAnotherUser();
+    void failedLockNeverOpensForEditing_data();
+    void failedLockNeverOpensForEditing();
     void changedPageAsksToSave_data();
     void changedPageAsksToSave();
     void failedReleaseDropsTheClaim_data();
@@ -264,6 +266,50 @@ void tst_RecordTreeLocks::lockHeldByAnotherUser()
     QCOMPARE(shown.last().at(1).toBool(), true);
     QVERIFY(!states.isEmpty());
     QCOMPARE(states.last().at(0).value<LockState>(), LockStateViewOnly);
+}
+
+void tst_RecordTreeLocks::failedLockNeverOpensForEditing_data()
+{
+    QTest::addColumn<EDC_Lock>("mode");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("subject, server error") << LockSubject << 500;
+    QTest::newRow("visit, server error") << LockVisit << 500;
+    QTest::newRow("page, server error") << LockPage << 500;
+    QTest::newRow("page, forbidden") << LockPage << 403;
+}
+
+// A lock that the server fails, other than one taken by another user, opens nothing
+// for editing and offers no view: the page is not read, no lock is counted on.
+void tst_RecordTreeLocks::failedLockNeverOpensForEditing()
+{
+    QFETCH(EDC_Lock, mode);
+    QFETCH(int, status);
+    RecordTree &tree = *fixture.tree;
+    tree.setLockMode(mode);
+    if (mode != LockSubject)
+        tree.slotAboutToExpand(fixture.subject(1, 1001));
+    fixture.server.scriptOnce(QStringLiteral("lock"), ScriptedReply::error(status, "Refused"));
+    ModalAnswerer errorShown([](QDialog *dialog) { dialog->accept(); });
+    errorShown.onlyWhen([](QDialog *dialog) { return !qobject_cast<AskForm *>(dialog); });
+    QSignalSpy shown(&tree, &RecordTree::PlateSelected);
+    const QStringList sent = step([&] {
+        if (mode == LockSubject)
+            tree.slotAboutToExpand(fixture.subject(1, 1001));
+        else
+            tree.slotAboutToChange(page(1001, 1, 2));
+    });
+    QVERIFY(!sent.isEmpty());
+    QVERIFY(sent.first().startsWith(QStringLiteral("lock&id=1001")));
+    QVERIFY2(!sent.join(QLatin1Char(' ')).contains(QStringLiteral("getrecord")), qPrintable(sent.join(' ')));
+    QVERIFY(!tree.isLockHeld());
+    QCOMPARE(tree.currentPlateItem(), nullptr);
+    for (const QList<QVariant> &signal : std::as_const(shown))
+        QCOMPARE(signal.at(0).value<RecordTreeItem *>(), nullptr);
+    if (mode == LockSubject) {
+        QVERIFY(!tree.isMoveAccepted());
+        QCOMPARE(fixture.subject(1, 1001)->childCount(), 0);
+    }
 }
 
 void tst_RecordTreeLocks::changedPageAsksToSave_data()
