@@ -164,9 +164,16 @@ private:
     void buildFromReply(QTextStream &lines);
     bool resolveKeyGroup();
     bool takeFromKeySource(bool fromFile);
+    // The texts a selection puts back when it is not taken.
+    struct KeptTexts
+    {
+        QString pending;
+        QString spec;
+        QString name;
+    };
+    KeptTexts startDrfSelection();
     // The keys read from a retrieval file become the set (or are merged) under its name.
-    bool takeDrfKeys(const QString &drfName, const QString &keptPending, const QString &keptSpec,
-                     const QString &keptName);
+    bool takeDrfKeys(const QString &drfName, const KeptTexts &kept);
     bool askToTake(const QString &title, const QString &question, bool withMergeInfo);
     void showSkipReport();
     QString taskHeading() const;

@@ -498,37 +498,27 @@ bool EdcTask::takeFromKeySource(bool fromFile)
 
 bool EdcTask::selectByServerDrf(const QString &name)
 {
-    const QString keptPending = pendingSpec;
-    const QString keptSpec = specText;
-    const QString keptName = taskName;
-    taskName.clear();
-    prepareKeySource();
-    m_selectionTaken = false;
+    const KeptTexts kept = startDrfSelection();
     if (!connected()) {
-        restoreTexts(keptSpec, keptName);
+        restoreTexts(kept.spec, kept.name);
         return false;
     }
     study->getDB()->getFile(this, QStringLiteral("drf"), name, 0);
     const int status = wait();
     if (status == 200 && !drfGroup->subjects.isEmpty())
-        return takeDrfKeys(name, keptPending, keptSpec, keptName);
+        return takeDrfKeys(name, kept);
     if ((status == 200 || status == 404) && m_prompts)
         m_prompts->inform(QString(), tr("No records match the search criteria."));
-    restoreTexts(keptSpec, keptName);
+    restoreTexts(kept.spec, kept.name);
     return false;
 }
 
 bool EdcTask::selectByDrfFile(const QString &path)
 {
-    const QString keptPending = pendingSpec;
-    const QString keptSpec = specText;
-    const QString keptName = taskName;
-    taskName.clear();
-    prepareKeySource();
-    m_selectionTaken = false;
+    const KeptTexts kept = startDrfSelection();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        restoreTexts(keptSpec, keptName);
+        restoreTexts(kept.spec, kept.name);
         emit RequestError(tr("Unable to open '%1'").arg(path));
         return false;
     }
@@ -537,21 +527,29 @@ bool EdcTask::selectByDrfFile(const QString &path)
     if (drfGroup->subjects.isEmpty()) {
         if (m_prompts)
             m_prompts->inform(QString(), tr("No records match the search criteria."));
-        restoreTexts(keptSpec, keptName);
+        restoreTexts(kept.spec, kept.name);
         return false;
     }
-    return takeDrfKeys(QFileInfo(path).fileName(), keptPending, keptSpec, keptName);
+    return takeDrfKeys(QFileInfo(path).fileName(), kept);
 }
 
-bool EdcTask::takeDrfKeys(const QString &drfName, const QString &keptPending, const QString &keptSpec,
-                          const QString &keptName)
+EdcTask::KeptTexts EdcTask::startDrfSelection()
+{
+    const KeptTexts kept {pendingSpec, specText, taskName};
+    taskName.clear();
+    prepareKeySource();
+    m_selectionTaken = false;
+    return kept;
+}
+
+bool EdcTask::takeDrfKeys(const QString &drfName, const KeptTexts &kept)
 {
     m_drfName = drfName;
     if (takeFromKeySource(true)) {
-        specText = keptPending;
+        specText = kept.pending;
         mergedSpec.clear();
     } else {
-        restoreTexts(keptSpec, keptName);
+        restoreTexts(kept.spec, kept.name);
     }
     return m_selectionTaken;
 }
