@@ -290,6 +290,22 @@ int main(int argc, char **argv)
         delete tree;
         return ms;
     });
+    // The same site opened again: its subjects are in the tree already.
+    const double treeSiteAgain = best(runs, [&] {
+        RecordTree *tree = recordTree();
+        RecordTreeItem *site = RecordTreeTestAccess::site(*tree, subjectsSite);
+        RecordTreeTestAccess::expandSite(*tree, site, subjectList);
+        settle(tree);
+        site->setExpanded(false);
+        settle(tree);
+        QElapsedTimer timer;
+        timer.start();
+        RecordTreeTestAccess::expandSite(*tree, site, subjectList);
+        settle(tree);
+        const double ms = millisecondsOf(timer);
+        delete tree;
+        return ms;
+    });
     const double plainSiteMs = best(runs, [&] {
         QTreeWidget *tree = plainTree();
         QApplication::processEvents();
@@ -335,6 +351,7 @@ int main(int argc, char **argv)
 
     std::printf("site of %d subjects (%d items): record tree %.1f ms, plain QTreeWidget %.1f ms, ratio %.2f\n",
                 subjects, siteItems, treeSite, plainSiteMs, treeSite / plainSiteMs);
+    std::printf("the same site opened again: record tree %.1f ms\n", treeSiteAgain);
     std::printf("subject of %d visits x %d plates (%d visits, %d pages): record tree %.1f ms, plain QTreeWidget "
                 "%.1f ms, ratio %.2f\n",
                 visits, plates, visitItems, pageItems, treeSubject, plainSubjectMs, treeSubject / plainSubjectMs);

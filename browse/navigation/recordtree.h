@@ -138,7 +138,7 @@ public:
     RecordTreeItem *insertSubjectItem(RecordTreeItem *siteItem, qint64 subject);
     // The subject's item among the site's, or null with the index it would take.
     RecordTreeItem *findSubjectPlace(RecordTreeItem *siteItem, const QString &key, int *at) const;
-    void fillSubjectItem(RecordTreeItem *item, int site, qint64 subject);
+    void fillSubjectItem(RecordTreeItem *item, int site, qint64 subject, const QString &status = QString());
     // Puts subject items made apart from the tree in among the site's, a run at a time.
     void insertSubjectItems(RecordTreeItem *siteItem, QList<RecordTreeItem *> items);
     void buildBinder(RecordTreeItem *subjectItem);

@@ -98,17 +98,23 @@ RecordTreeItem *RecordTree::findSubjectPlace(RecordTreeItem *siteItem, const QSt
     return nullptr;
 }
 
-void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject)
+void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject, const QString &status)
 {
-    item->setText(ColKey, subjectKey(subject));
-    item->setText(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
-    item->setText(ColTask, task && task->subjectHasRecords(site, subject) ? QStringLiteral("1") : QString());
-    for (int column : {ColDone, ColHasTask, ColTaskDone, ColStatus, ColIndex}) {
-        if (!item->text(column).isEmpty())
-            item->setText(column, QString());
-    }
+    // Only what changes is written: every change of an item in the tree makes the view
+    // look for the item's row among all the site's subjects.
+    auto write = [item](int column, const QString &text) {
+        if (item->text(column) != text)
+            item->setText(column, text);
+    };
+    write(ColKey, subjectKey(subject));
+    write(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
+    write(ColTask, task && task->subjectHasRecords(site, subject) ? QStringLiteral("1") : QString());
+    for (int column : {ColDone, ColHasTask, ColTaskDone, ColIndex})
+        write(column, QString());
+    write(ColStatus, status);
     item->setTag(1);
-    item->setIcon(ColLabel, spacerIcon());
+    if (item->icon(ColLabel).cacheKey() != spacerIcon().cacheKey())
+        item->setIcon(ColLabel, spacerIcon());
 }
 
 void RecordTree::insertSubjectItems(RecordTreeItem *siteItem, QList<RecordTreeItem *> items)

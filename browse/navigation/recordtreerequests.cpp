@@ -197,6 +197,7 @@ void RecordTree::readSubjectList(QTextStream &stream, RecordTreeItem *siteItem)
     // Subjects new to the tree are made apart from it and put in by runs: a view
     // takes a run of rows far faster than one row at a time.
     QList<RecordTreeItem *> fresh;
+    const QModelIndex siteIndex = indexFromItem(siteItem);
     while (!stream.atEnd()) {
         const QStringList fields = stream.readLine().split(QLatin1Char('|'));
         bool ok = false;
@@ -216,12 +217,13 @@ void RecordTree::readSubjectList(QTextStream &stream, RecordTreeItem *siteItem)
             item = new RecordTreeItem();
             fresh.append(item);
         }
-        fillSubjectItem(item, site, subject);
         static const int codes[] = {5, 2, 3, 4};
         const int code = fields.value(1).trimmed().toInt(&ok);
-        item->setText(ColStatus, QString::number(ok && code >= 0 && code <= 3 ? codes[code] : 0));
+        fillSubjectItem(item, site, subject, QString::number(ok && code >= 0 && code <= 3 ? codes[code] : 0));
         if (listed) {
-            item->setHidden(false);
+            // By row number: the rows do not move before the new subjects go in.
+            if (isRowHidden(at, siteIndex))
+                setRowHidden(at, siteIndex, false);
             updateSubjectState(item, 0);
         }
         high = qMax(high, subject);
