@@ -1,5 +1,7 @@
 #include "datacommands.h"
 
+#include "recordselection.h"
+
 #include "schedulebuilder.h"
 #include "studyfolder.h"
 #include "studylayout.h"
@@ -54,53 +56,6 @@ QByteArray keyInfoLine(const StudyStore::StoredRecord &record, const StudyLayout
                                 imageInfo && hasImage ? QStringLiteral("1") : QStringLiteral("0"), QString(),
                                 visitDate, created, modified};
     return fields.join(QLatin1Char('|')).toUtf8() + '\n';
-}
-
-// Reads the selection lines of a "taskbyfields" body; false with the reason.
-struct Selection
-{
-    NumberSet subjects;
-    NumberSet sites;
-    NumberSet visits;
-    NumberSet plates;
-    NumberSet statuses;
-    NumberSet levels;
-    bool bySite = false;
-};
-
-bool readSelection(const QByteArray &body, Selection *selection, QByteArray *reason)
-{
-    for (const QByteArray &rawLine : body.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QString keyword = line.section(QLatin1Char(' '), 0, 0);
-        const QString value = line.section(QLatin1Char(' '), 1).trimmed();
-        NumberSet *target = nullptr;
-        if (keyword == QLatin1String("pids"))
-            target = &selection->subjects;
-        else if (keyword == QLatin1String("centers"))
-            target = &selection->sites, selection->bySite = true;
-        else if (keyword == QLatin1String("visits"))
-            target = &selection->visits;
-        else if (keyword == QLatin1String("plates"))
-            target = &selection->plates;
-        else if (keyword == QLatin1String("statuses"))
-            target = &selection->statuses;
-        else if (keyword == QLatin1String("validations"))
-            target = &selection->levels;
-        else if (keyword == QLatin1String("type") && value == QLatin1String("data"))
-            continue;
-        if (!target) {
-            *reason = "Selection not supported by this server: " + keyword.toUtf8();
-            return false;
-        }
-        if (!target->parse(value)) {
-            *reason = "Malformed selection: " + line.toUtf8();
-            return false;
-        }
-    }
-    return true;
 }
 
 // The type and name of a file request; false with the refusal when either is not allowed.
@@ -181,21 +136,16 @@ ScriptedReply tasksByFields(CommandContext &context, int study)
 {
     if (context.request.method != "POST")
         return failure(405, "Method Not Allowed");
-    Selection selection;
+    RecordSelection selection;
     QByteArray reason;
-    if (!readSelection(context.request.decodedBody, &selection, &reason))
+    if (!selection.read(context.request.decodedBody, &reason))
         return failure(400, reason);
     const StudyLayout layout = studyLayout(context.store, study);
     QByteArray body;
     for (const StudyStore::StoredRecord &record : context.store.studyRecords(study)) {
-        if (!selection.subjects.contains(qint64(record.subject)) || !selection.visits.contains(record.visit)
-            || !selection.plates.contains(record.plate) || !selection.statuses.contains(record.status)
-            || !selection.levels.contains(record.level))
-            continue;
-        if (selection.bySite && !selection.sites.contains(layout.siteOf(record.subject)))
-            continue;
-        body += QByteArray::number(record.subject) + '|' + QByteArray::number(record.visit) + '|'
-            + QByteArray::number(record.plate) + "|\n";
+        if (selection.selects(record, layout))
+            body += QByteArray::number(record.subject) + '|' + QByteArray::number(record.visit) + '|'
+                + QByteArray::number(record.plate) + "|\n";
     }
     return ScriptedReply::nimbrel("taskbyfields", body);
 }

@@ -2,8 +2,10 @@
 
 #include "datacommands.h"
 #include "exportcommands.h"
+#include "navigationcommands.h"
 #include "studyaccess.h"
 #include "studyfolder.h"
+#include "studylayout.h"
 #include "writerights.h"
 
 #include <QDateTime>
@@ -236,6 +238,7 @@ RecordCommands::RecordCommands()
     m_commands.insert(QStringLiteral("sequence"), &RecordCommands::sequence);
     m_commands.insert(QStringLiteral("getseqs"), &RecordCommands::sequences);
     DataCommands::addTo(m_commands);
+    NavigationCommands::addTo(m_commands);
     ExportCommands::addTo(m_commands);
 }
 
@@ -299,11 +302,22 @@ ScriptedReply RecordCommands::recordList(CommandContext &context, int study)
     const QList<StudyStore::StoredRecord> records = context.store.subjectRecords(study, key.subject);
     if (records.isEmpty())
         return failure(404, "No records for this subject");
+    // With "deref" each line also carries the record's non-empty data fields as
+    // pairs of field position and value, for page labels built from values.
+    const bool deref = context.request.hasParameter(QStringLiteral("deref"));
     QByteArray body;
     for (const StudyStore::StoredRecord &record : records) {
         body += QByteArray::number(key.subject) + '|' + QByteArray::number(record.visit) + '|'
             + QByteArray::number(record.plate) + '|' + QByteArray::number(record.status) + '|'
-            + QByteArray::number(record.level) + '\n';
+            + QByteArray::number(record.level);
+        if (deref && record.status != 0) {
+            const QStringList values = recordValues(record.lines);
+            for (qsizetype position = 7; position + 3 < values.size(); ++position) {
+                if (!values.at(position).isEmpty() && !values.at(position).contains(QLatin1Char('|')))
+                    body += '|' + QByteArray::number(position) + '|' + values.at(position).toUtf8();
+            }
+        }
+        body += '\n';
     }
     return ScriptedReply::nimbrel("recordlist", body);
 }

@@ -254,6 +254,14 @@ public:
     QString studyHelp() const { return m_studyHelp; }
     // The workflow label of a validation level: "Level <n>" until the setup names it.
     QString levelLabel(int level) const { return m_levelLabels.value(level); }
+    // Setup switches of the data view: how many free subject ids a site offers,
+    // whether subjects may be added from the client, whether edit checks run in
+    // view mode.
+    int pidCount() const { return m_pidCount; }
+    bool addPidEnabled() const { return m_addPidEnabled; }
+    bool viewModeEc() const { return m_viewModeEc; }
+    // False once the study was released to the server.
+    bool isOpen() const { return m_studyOpen; }
     const QMap<int, QString> &levelLabels() const { return m_levelLabels; }
     QColor foregroundColor() const { return m_foregroundColor; }
     QColor variablesColor() const { return m_variablesColor; }

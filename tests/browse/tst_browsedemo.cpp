@@ -2,19 +2,17 @@
 // login window signs in at the local study server, the demo study opens, and
 // the study window shows every page and its menus. A picture of the main
 // window with the demo study open is kept in the build folder.
+#include "browsedemoshared.h"
 #include "menus/datamenu.h"
 #include "menus/edcmenu.h"
 #include "menus/menuset.h"
 #include "net/db.h"
-#include "net/serversetting.h"
-#include "net/settingsfile.h"
 #include "shell/edclogin.h"
 #include "shell/tabform.h"
 #include "shell/zazid.h"
 #include "studyserverfixture.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -34,10 +32,7 @@ private:
 
 void TestBrowseDemo::keep(QWidget *window, const QString &name)
 {
-    QDir().mkpath(QStringLiteral(ZT_ARTEFACT_DIR));
-    const QString path = QStringLiteral(ZT_ARTEFACT_DIR "/%1.png").arg(name);
-    QVERIFY2(window->grab().save(path), qPrintable(path));
-    qInfo("picture of ZTbrowse: %s", qPrintable(path));
+    QVERIFY2(!BrowseDemo::keepPicture(window, QStringLiteral(ZT_ARTEFACT_DIR), name).isEmpty(), qPrintable(name));
 }
 
 void TestBrowseDemo::logsInAndShowsTheDemoStudy()
@@ -108,15 +103,7 @@ void TestBrowseDemo::newWindowSignsInWithTheLoginItWasGiven()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     DB::setDefaultCaFilePath(server.caPath());
     ZAzid::setEventLoopEnder([](int) {});
-    {
-        // The server the window offers first, as the first window left it.
-        SettingsFile settings;
-        QVERIFY(settings.open());
-        ServerSetting servers;
-        servers.setDatabase(settings.database());
-        servers.setServers(server.host());
-        servers.save();
-    }
+    QVERIFY(BrowseDemo::offerServerFirst(server.host()));
     ZAzid window(nullptr, Qt::WindowFlags(), server.userName(), server.password());
     QTRY_VERIFY_WITH_TIMEOUT(window.tabForm() && window.tabForm()->isVisible(), 60000);
     QCOMPARE(window.tabForm()->currentTab(), 2);

@@ -16,12 +16,19 @@ QString folder()
 
 std::unique_ptr<Study> load(const QString &user, QString *error)
 {
+    return loadFrom(folder(), user, error);
+}
+
+std::unique_ptr<Study> loadFrom(const QString &studyFolder, const QString &user, QString *error)
+{
     auto fail = [error](const QString &why) {
         if (error)
             *error = why;
         return std::unique_ptr<Study>();
     };
-    auto read = [](const char *name) { return TestData::readFile(folder() + QLatin1Char('/') + QLatin1String(name)); };
+    auto read = [&studyFolder](const char *name) {
+        return TestData::readFile(studyFolder + QLatin1Char('/') + QLatin1String(name));
+    };
     auto study = std::make_unique<Study>();
     study->setStudy(254, QStringLiteral("Demo Study"));
     auto *permissions = new EdcUserPerm(study.get(), user);

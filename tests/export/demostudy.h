@@ -12,6 +12,8 @@ class Study;
 namespace DemoStudy {
 
 std::unique_ptr<Study> load(const QString &user = QStringLiteral("tester"), QString *error = nullptr);
+// The same from a study folder laid out as the demo's (a changed copy of it).
+std::unique_ptr<Study> loadFrom(const QString &studyFolder, const QString &user, QString *error = nullptr);
 QString folder();
 
 } // namespace DemoStudy

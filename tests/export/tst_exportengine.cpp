@@ -2,6 +2,7 @@
 // records each selection option lets through, what reaches a workbook as number or text,
 // which rows a user's permissions cover, and outputs that a failed run leaves untouched.
 #include "demostudy.h"
+#include "demosubjects.h"
 #include "enginesession.h"
 #include "export/exportengine.h"
 #include "export/exportrecord.h"
@@ -141,7 +142,8 @@ void tst_ExportEngine::selectionOptions()
     QFETCH(QStringList, rows);
     MovableClock clock(QDateTime(QDate(2026, 5, 31), QTime(12, 0)));
     Export run(m_study.get(), m_session.get(), QStringLiteral("2"), [&](ExportInfo &s) {
-        bool ok = s.setFieldNumbers(QStringLiteral("7,6"), -1);
+        // The rows compared are those of the study's first subjects; each option narrows them.
+        bool ok = s.setFieldNumbers(QStringLiteral("7,6"), -1) && s.setSubjectRange(DemoSubjects::firstRange());
         if (option == QLatin1String("-status"))
             ok = s.setStatusRange(value);
         else if (option == QLatin1String("-level"))

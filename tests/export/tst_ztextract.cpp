@@ -5,6 +5,7 @@
 // cover, and output files that a failed run leaves as they were.
 //
 // ZT_UPDATE_EXPECTED=1 writes the expected files anew instead of comparing.
+#include "demosubjects.h"
 #include "export/exportengine.h"
 #include "export/ztextract.h"
 #include "net/db.h"
@@ -103,6 +104,7 @@ private slots:
     void initTestCase();
     void outputForms_data();
     void outputForms();
+    void odmOfASiteHoldsItsSubjects();
     void outcomes_data();
     void outcomes();
     void loginFromTheEnvironment();
@@ -182,6 +184,10 @@ void tst_ZTextract::compareWithExpected(const QString &name, const QByteArray &a
 
 void tst_ZTextract::outputForms_data()
 {
+    // The expected files hold the records of the study's first subjects: the run selects them.
+    const auto first = [](const char *line) {
+        return QStringLiteral("-subject ") + DemoSubjects::firstRange() + QLatin1Char(' ') + QLatin1String(line);
+    };
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("output"); // empty: standard output
     QTest::addColumn<QString>("kind");   // text, xlsx, odm, json
@@ -189,25 +195,25 @@ void tst_ZTextract::outputForms_data()
 
     QTest::newRow("plate listing with fields") << "-listplates all -listfields 254" << "" << "text" << "listplates.txt";
     QTest::newRow("module listing") << "-listmodules 1-6 254" << "" << "text" << "listmodules.txt";
-    QTest::newRow("plate as text with header") << "-Pnum 2 -h - 254" << "" << "text" << "plate2.txt";
+    QTest::newRow("plate as text with header") << first("-Pnum 2 -h - 254") << "" << "text" << "plate2.txt";
     QTest::newRow("plate decoded, calendar dates, trailing bar")
-        << "-Pnum 1 -h -d -c -p -o DIR/plate1.dat 254" << "plate1.dat" << "text" << "plate1-decoded.txt";
+        << first("-Pnum 1 -h -d -c -p -o DIR/plate1.dat 254") << "plate1.dat" << "text" << "plate1-decoded.txt";
     QTest::newRow("plate with julian day numbers and chosen fields")
-        << "-Pnum 1 -h -j -Fnum 7,8,10 - 254" << "" << "text" << "plate1-julian.txt";
+        << first("-Pnum 1 -h -j -Fnum 7,8,10 - 254") << "" << "text" << "plate1-julian.txt";
     QTest::newRow("queries as CSV") << "-Pnum query -h -z -o DIR/queries.csv 254" << "queries.csv" << "text"
                                     << "queries.csv";
     QTest::newRow("reasons, missed pages and new pages")
-        << "-Pnum reason,missed,new -h - 254" << "" << "text" << "metadata.txt";
-    QTest::newRow("module AE") << "-Mname AE -h - 254" << "" << "text" << "module-ae.txt";
+        << first("-Pnum reason,missed,new -h - 254") << "" << "text" << "metadata.txt";
+    QTest::newRow("module AE") << first("-Mname AE -h - 254") << "" << "text" << "module-ae.txt";
     QTest::newRow("metadata variables") << "-Pnum 3 -h -Fname PID,ZTSITE_ID,ZTVISIT_LABEL,ZTIMAGE_SENDER,ZTIMAGE_FORMAT - 254"
                                         << "" << "text" << "plate3-variables.txt";
     QTest::newRow("every plate and the metadata in one workbook")
-        << "-Pnum all -h -x -o DIR/all.xlsx 254" << "all.xlsx" << "xlsx" << "all-plates.txt";
+        << first("-Pnum all -h -x -o DIR/all.xlsx 254") << "all.xlsx" << "xlsx" << "all-plates.txt";
     QTest::newRow("subject history workbook") << "-history -subject 1003 -o DIR/history.xlsx 254" << "history.xlsx"
                                               << "xlsx" << "history-1003.txt";
-    QTest::newRow("ODM document") << "-odm -subject all -odmdesc Demo -o DIR/odm.xml 254" << "odm.xml" << "odm"
+    QTest::newRow("ODM document") << first("-odm -odmdesc Demo -o DIR/odm.xml 254") << "odm.xml" << "odm"
                                   << "odm.xml";
-    QTest::newRow("ODM of site 2 as JSON") << "-odm -site 2 -userfield -o DIR/odm.json 254" << "odm.json" << "json"
+    QTest::newRow("ODM of site 2's first subjects as JSON") << "-odm -subject 2001-2099 -userfield -o DIR/odm.json 254" << "odm.json" << "json"
                                            << "odm-site2.json";
 }
 
@@ -262,6 +268,33 @@ void tst_ZTextract::outputForms()
         QCOMPARE(document.object().value(QStringLiteral("odmVersion")).toString(), QStringLiteral("1.3.2"));
     }
     compareWithExpected(expected, actual);
+}
+
+// A site's ODM document holds every subject of the site and no other; its first subjects
+// read as when they are chosen by number.
+void tst_ZTextract::odmOfASiteHoldsItsSubjects()
+{
+    const auto clinicalData = [this](const QString &line) {
+        const Outcome outcome = run(line);
+        if (outcome.result != 0)
+            qWarning("%s", qPrintable(outcome.error));
+        const QByteArray text = TestData::readFile(QDir(dir()).filePath(QStringLiteral("site.json")));
+        return QJsonDocument::fromJson(text).object().value(QStringLiteral("clinicalData")).toArray();
+    };
+    const QJsonArray bySite = clinicalData(QStringLiteral("-odm -site 2 -userfield -o DIR/site.json 254"));
+    const QJsonArray byNumber = clinicalData(QStringLiteral("-odm -subject 2001-2099 -userfield -o DIR/site.json 254"));
+    QJsonArray firstOfSite;
+    QStringList keys;
+    for (const QJsonValue &subject : bySite) {
+        const QString key = subject.toObject().value(QStringLiteral("subjectKey")).toString();
+        keys << key;
+        QVERIFY2(key.toULongLong() >= 2001 && key.toULongLong() <= 2999, qPrintable(key));
+        if (DemoSubjects::isFirst(key.toULongLong()))
+            firstOfSite.append(subject);
+    }
+    QVERIFY(keys.contains(QStringLiteral("2101")) && keys.contains(QStringLiteral("2200")));
+    QCOMPARE(firstOfSite.size(), 4);
+    QCOMPARE(firstOfSite, byNumber);
 }
 
 void tst_ZTextract::outcomes_data()

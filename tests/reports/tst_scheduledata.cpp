@@ -1,6 +1,7 @@
 // The subject schedule: reply lines into rows, cell values for display and for
 // decisions, category names, and the schedule workbook read back by openpyxl;
 // end to end, the demo study's schedule from the local study server.
+#include "demosubjects.h"
 #include "model/qcproblemmap.h"
 #include "model/study.h"
 #include "net/db.h"
@@ -384,17 +385,23 @@ void tst_ScheduleData::demoStudySchedule()
     QVERIFY2(session.waitForReply(), qPrintable(session.errorString()));
 
     const ScheduleData &schedule = session.schedule;
+    // The rows compared are those of the study's first subjects; the generated ones follow them.
     QStringList subjects;
-    for (const ScheduleSubjectRow *row : schedule.subjectRows)
+    QList<const ScheduleSubjectRow *> firstRows;
+    for (const ScheduleSubjectRow *row : schedule.subjectRows) {
+        if (!DemoSubjects::isFirst(row->subject()))
+            continue;
         subjects.append(QString::number(row->subject()));
+        firstRows.append(row);
+    }
     QCOMPARE(subjects, (QStringList{"1001", "1002", "2001", "2002"}));
     // 1001: screened 2026/03/02, baseline and week 10 received, one outstanding query.
     const ScheduleSubjectRow *first = schedule.subjectRows.first();
+    QCOMPARE(first, firstRows.first());
     QCOMPARE(first->value(4, true).toString(), QStringLiteral("2026/03/02"));
     QCOMPARE(first->value(1, true).toInt(), 2);
     // 2002 ended with its termination visit.
-    QCOMPARE(schedule.subjectRows.last()->value(13, true).toString(),
-             QStringLiteral("No Next Visit, or Early Terminated"));
+    QCOMPARE(firstRows.last()->value(13, true).toString(), QStringLiteral("No Next Visit, or Early Terminated"));
     bool missedBaseline = false;
     for (const ScheduleVisitRow *row : schedule.visitRows)
         missedBaseline = missedBaseline || (row->subject() == 2001 && row->text(4) == QLatin1String("missed"));
@@ -413,7 +420,7 @@ void tst_ScheduleData::demoStudySchedule()
     const auto cell = [&](int sheet, int row, int column) { return OpenpyxlReader::cell(book, sheet, row, column); };
     QCOMPARE(cell(0, 3, 1).value("v").toString(), QStringLiteral("Demo Study"));
     QCOMPARE(cell(0, 4, 1).value("v").toString(), server.userName());
-    QCOMPARE(cell(0, 7, 1).value("v").toInt(), 4);
+    QCOMPARE(cell(0, 7, 1).value("v").toInt(), int(schedule.subjectRows.size()));
     QCOMPARE(cell(1, 1, 0).value("v").toInt(), 1001);
     QCOMPARE(cell(1, 1, 4).value("v").toString(), QStringLiteral("2026/03/02"));
     QCOMPARE(book.value("sheets").toArray().at(2).toObject().value("rows").toArray().size(),

@@ -1,6 +1,7 @@
 // The local study server's export commands over the demo study: which records, queries,
 // reasons and pages each user gets, subject selection by field value, the image log, the
 // audit trail and the ODM document.
+#include "demosubjects.h"
 #include "exportscope.h"
 #include "replycatcher.h"
 #include "studystore.h"
@@ -16,15 +17,8 @@ namespace {
 
 constexpr int demoStudy = 254;
 
-struct Session
+struct Session : CatchingConnection
 {
-    DB db;
-    ReplyCatcher catcher;
-
-    CaughtReply await(const std::function<int(DB &, QObject *)> &command)
-    {
-        return awaitReply(db, catcher, command);
-    }
     CaughtReply get(const QString &command, const DB::Pairs &pairs = {})
     {
         return await([&](DB &d, QObject *r) { return d.getCommand(r, QStringLiteral("cmd=") + command, pairs, true); });
@@ -41,16 +35,32 @@ QList<QByteArray> linesOf(const CaughtReply &reply)
     return lines;
 }
 
-// "subject-visit-plate" of each record line.
+// "subject-visit-plate" of each record line of the study's first subjects, whose records
+// the cases name one by one.
 QStringList keysOf(const QList<QByteArray> &lines, int prefix)
 {
     QStringList keys;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.mid(prefix).split('|');
+        if (!DemoSubjects::isFirst(f.value(6).toULongLong()))
+            continue;
         keys << QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(f.value(6)), QString::fromLatin1(f.value(5)),
                                               QString::fromLatin1(f.value(4)));
     }
     return keys;
+}
+
+// The study's first subjects of a reply's list of subjects and subject ranges ("1003,1164-1165").
+QByteArray firstSubjectsOf(const QByteArray &body)
+{
+    QList<QByteArray> first;
+    for (const QByteArray &item : body.trimmed().split(',')) {
+        const QList<QByteArray> ends = item.split('-');
+        if (!item.isEmpty() && DemoSubjects::isFirst(ends.first().toULongLong())
+            && DemoSubjects::isFirst(ends.last().toULongLong()))
+            first << item;
+    }
+    return first.join(',');
 }
 
 } // namespace
@@ -218,7 +228,8 @@ void tst_ExportCommands::subjectsByFieldValue()
     });
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.kind, QStringLiteral("nimbrel/pidsbyfield"));
-    QCOMPARE(reply.body, subjects + '\n');
+    QVERIFY(reply.body.endsWith('\n'));
+    QCOMPARE(firstSubjectsOf(reply.body), subjects);
 }
 
 void tst_ExportCommands::imageLogAndAuditTrail()
@@ -249,7 +260,7 @@ void tst_ExportCommands::odmDocument()
     auto session = logIn(QStringLiteral("entry"));
     QVERIFY(session);
     const CaughtReply reply = session->await([](DB &d, QObject *r) {
-        return d.exportOdm(r, QString(), QStringLiteral("all"), QString(), QStringLiteral("Demo <export>"),
+        return d.exportOdm(r, QString(), QString(), DemoSubjects::firstRange(), QStringLiteral("Demo <export>"),
                            QString(), QString(), true, false, true);
     });
     QCOMPARE(reply.status, 200);

@@ -313,7 +313,10 @@ void tst_RecordCommands::recordListAndSequencesFollowTheSaves()
     const CaughtReply list = second->await([&](DB &d, QObject *r) { return d.getRecordList(r, other, true); });
     QCOMPARE(list.status, 200);
     QCOMPARE(list.kind, QStringLiteral("nimbrel/recordlist"));
-    QCOMPARE(list.body, QByteArray("2002|1|3|1|2\n2002|1|4|0|2\n2002|10|3|1|2\n"));
+    // "deref" adds the data fields as pairs of position and value; missed pages have none.
+    QCOMPARE(list.body, QByteArray("2002|1|3|1|2|7|x\n2002|1|4|0|2\n2002|10|3|1|2|7|x\n"));
+    const CaughtReply plain = second->await([&](DB &d, QObject *r) { return d.getRecordList(r, other, false); });
+    QCOMPARE(plain.body, QByteArray("2002|1|3|1|2\n2002|1|4|0|2\n2002|10|3|1|2\n"));
 
     const CaughtReply sequences = second->await([&](DB &d, QObject *r) { return d.getSequences(r, other, 3); });
     QCOMPARE(sequences.status, 200);

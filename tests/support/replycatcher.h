@@ -62,6 +62,15 @@ inline void connectToFixture(DB &db, StudyServerFixture &server)
 CaughtReply awaitReply(DB &db, ReplyCatcher &catcher, const std::function<int(DB &, QObject *)> &command);
 // Logs in as ZTbrowse would and waits for the authorization reply.
 CaughtReply logIn(DB &db, ReplyCatcher &catcher, const QString &user, const QString &password);
+
+// A connection and its catcher, for tests that send one command after another.
+struct CatchingConnection
+{
+    DB db;
+    ReplyCatcher catcher;
+
+    CaughtReply await(const std::function<int(DB &, QObject *)> &command) { return awaitReply(db, catcher, command); }
+};
 // Connects to the fixture's server and logs in as its user; when the server
 // accepts, the session has the user's name and counts as connected.
 bool signInToFixture(DB &db, StudyServerFixture &server);

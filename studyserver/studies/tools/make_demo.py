@@ -347,6 +347,73 @@ def edit_check_tokens():
             + bytes([101]) + end_of_line)
 
 
+# ---------------------------------------------------------------- record tree subjects
+# Enough subjects at the three sites that the data view's record tree has depth: an
+# enrollment page for each, most with baseline vital signs, some with weekly visits,
+# adverse events and missed pages, in every record status. Ids 1101-1220, 2101-2200
+# and 3101-3130, apart from the hand-written subjects; the files are written afresh
+# each run and the other records are never touched.
+
+TREE_SUBJECTS = [(1, 1101, 120), (2, 2101, 100), (3, 3101, 30)]
+TREE_INITIALS = "ABCDEFGHJKLMNPRSTVWZ"
+
+
+def tree_random(seed):
+    """A small linear congruential generator, so every run writes the same files."""
+    state = [seed]
+
+    def draw(n):
+        state[0] = (state[0] * 1103515245 + 12345) % 2147483648
+        return (state[0] // 65536) % n
+    return draw
+
+
+def tree_record_files():
+    """File name -> text of the generated subjects' records."""
+    draw = tree_random(254)
+    files = {}
+
+    def record(subject, visit, plate, status, level, values, day):
+        created = "26/%02d/%02d 09:%02d:00" % (1 + day // 28, 1 + day % 28, draw(60))
+        if status == 0:
+            line = "d|0|%d|0000/0000000|254|%d|%d|%d|1|Visit not done.|%s|%s" % (
+                level, plate, visit, subject, created, created)
+        else:
+            line = "d|%d|%d|0000/0000000|254|%d|%d|%d|%s|1|%s|%s|" % (
+                status, level, plate, visit, subject, "|".join(str(v) for v in values), created, created)
+        files["%d-%d-%d.rec" % (subject, visit, plate)] = line + "\n"
+
+    def status():
+        roll = draw(20)
+        return 2 if roll < 3 else 3 if roll < 5 else 1
+
+    for site, first, count in TREE_SUBJECTS:
+        for subject in range(first, first + count):
+            day = draw(150)
+            initials = "".join(TREE_INITIALS[draw(len(TREE_INITIALS))] for _ in range(3))
+            date = "2026/%02d/%02d" % (1 + day // 28, 1 + day % 28)
+            birth = "19%02d/%02d/%02d" % (40 + draw(60), 1 + draw(12), 1 + draw(28))
+            record(subject, 0, 1, status(), 1 + draw(2), [date, initials, birth, 1 + draw(2), 1], day)
+            if draw(10) < 7:
+                weight = "%d.%d" % (50 + draw(50), draw(10))
+                vitals = [date, "%02d:%02d" % (8 + draw(8), draw(60)), weight, 150 + draw(50),
+                          110 + draw(40), 70 + draw(20), 55 + draw(40), ""]
+                if draw(12) == 0:
+                    record(subject, 1, 2, 0, 1, [], day + 7)
+                else:
+                    record(subject, 1, 2, status(), 1, vitals, day + 7)
+                    if draw(10) < 4:
+                        record(subject, 10, 2, status(), 1, vitals, day + 14)
+                    if draw(10) < 2:
+                        record(subject, 1, 4, status(), 1,
+                               ["Headache", 1 + draw(3), 0, 10 + draw(80), date, "", 0, 0, "", ""], day + 8)
+    return files
+
+
+def write_tree_records():
+    records = os.path.join(DEMO, "records")
+    for name, text in tree_record_files().items():
+        write(os.path.join(records, name), text)
 # ---------------------------------------------------------------- records
 # The records that the hand-written files of records/ do not hold: more subjects at all
 # three sites and the test site, follow-up visits, paper pages with their images, a missed
@@ -556,6 +623,7 @@ def main():
         write(os.path.join(images, "plt%03d.png" % number), form_page(number, boxes))
     # Visits 10 to 12 of the vital signs use a background of their own (see crfbkgdmap).
     write(os.path.join(images, "plt002_10.png"), form_page(2, [(200, 60 + 40 * i) for i in range(4)]))
+    write_tree_records()
     write_records()
 
 
