@@ -1,6 +1,7 @@
 // Saved views opened against the local study server's demo study: plate, query and
 // module views, their criteria and output columns, the set-up from a view entry and
 // the state a reused view keeps or drops.
+#include "demosubjects.h"
 #include "export/exportbase.h"
 #include "export/modfield.h"
 #include "export/modreffieldmap.h"
@@ -324,7 +325,16 @@ void tst_ExportBase::criteriaSelectSubjectsOnTheServer()
                                      criterion.value);
     });
     QCOMPARE(reply.status, 200);
-    QCOMPARE(QString::fromLatin1(reply.body).trimmed().remove(QLatin1Char(' ')), QStringLiteral("1002,2002"));
+    // Of the demo study's hand-picked subjects (the generated ones are coded at random).
+    QStringList firstSubjects;
+    for (const QString &range : QString::fromLatin1(reply.body).trimmed().remove(QLatin1Char(' ')).split(QLatin1Char(','))) {
+        const QStringList ends = range.split(QLatin1Char('-'));
+        for (quint64 subject = ends.first().toULongLong(); subject <= ends.last().toULongLong(); ++subject) {
+            if (DemoSubjects::isFirst(subject))
+                firstSubjects << QString::number(subject);
+        }
+    }
+    QCOMPARE(firstSubjects, QStringList({"1002", "2002"}));
 }
 
 void tst_ExportBase::expressionSelectsRecords()
