@@ -7,6 +7,7 @@
 
 #include "records/lost_record.h"
 #include "records/rsn_record.h"
+#include "recordview/triggerrecord.h"
 #include "testdata.h"
 #include "testlocale.h"
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void deletedPageIsWrittenWithItsReason();
     void missedPageIsOneLine();
     void problemSummaryListsThePagesProblems();
+    void triggerRunWritesOnlyWhatChanged();
 
 private:
     ViewFixture fixture;
@@ -428,6 +430,42 @@ void tst_ImgView::problemSummaryListsThePagesProblems()
     QVERIFY(summary.endsWith(QStringLiteral("<br><br>Total: 2 outstanding problems on this page</p> ")));
     fixture.view->show();
     QVERIFY(fixture.view->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/recordview-demo-page.png")));
+}
+
+void tst_ImgView::triggerRunWritesOnlyWhatChanged()
+{
+    RecordTreeItem *item = fixture.showPage(1, 1001, 1, 2);
+    QVERIFY(item);
+    TriggerRecord entry;
+    entry.subjectId = 1001;
+    entry.visit = 1;
+    entry.plate = 2;
+    entry.status = 1;
+    entry.level = 1;
+    QByteArray body;
+    // Status and level as stored, no checks: nothing to write.
+    QVERIFY(fixture.view->runTriggerRecord(item, entry, &body));
+    QCOMPARE(body, QByteArray());
+
+    // A final page with an open query is written as incomplete, at the entry's level.
+    entry.level = 2;
+    QVERIFY(fixture.view->runTriggerRecord(item, entry, &body));
+    const QStringList lines = QString::fromUtf8(body).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QLatin1String("d|2|2|0000/0000000|254|2|")), qPrintable(lines.first()));
+    QVERIFY(lines.first().endsWith(QLatin1String("|2|26/03/09 09:40:00|*|")));
+
+    // A new record reached by a trigger gets an image id from the study's sequence.
+    RecordTreeItem *fresh = fixture.showPage(1, 1107, 1, 3);
+    QVERIFY(fresh);
+    fixture.server.clearRequests();
+    entry.subjectId = 1107;
+    entry.plate = 3;
+    QVERIFY(fixture.view->runTriggerRecord(fresh, entry, &body));
+    QCOMPARE(fixture.server.requests(QStringLiteral("sequence")).size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^d\\|[12]\\|2\\|\\d{4}/\\d{7}\\|254\\|3\\|001\\|1107\\|"))
+                 .match(QString::fromUtf8(body)).hasMatch(),
+             body.constData());
 }
 
 QTEST_MAIN(tst_ImgView)
