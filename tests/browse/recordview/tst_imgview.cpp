@@ -453,7 +453,9 @@ void tst_ImgView::triggerRunWritesOnlyWhatChanged()
     const QStringList lines = QString::fromUtf8(body).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("d|2|2|0000/0000000|254|2|")), qPrintable(lines.first()));
-    QVERIFY(lines.first().endsWith(QLatin1String("|2|26/03/09 09:40:00|*|")));
+    // The screen status follows; the creation stamp stays (the modification
+    // stamp is the server's to set, unless it already holds this second).
+    QCOMPARE(lines.first().section(QLatin1Char('|'), -4, -3), QStringLiteral("2|26/03/09 09:40:00"));
 
     // A new record reached by a trigger gets an image id from the study's sequence.
     RecordTreeItem *fresh = fixture.showPage(1, 1107, 1, 3);
