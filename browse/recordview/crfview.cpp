@@ -223,7 +223,8 @@ void CrfView::slotSnapshot()
         return;
     QString extension;
     const QByteArray *bytes = m_study->getImageData(m_imageName, extension);
-    QString proposed = snapshotFolder() + QLatin1Char('/') + QString(m_imageName).replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString proposed = snapshotFolder() + QLatin1Char('/')
+        + QString(m_imageName).replace(QLatin1Char('/'), QLatin1Char('_'));
     if (!extension.isEmpty())
         proposed = QStringLiteral("%1.%2").arg(proposed, extension);
     const QString title = tr("%1 - Save File").arg(QStringLiteral("ZTbrowse"));

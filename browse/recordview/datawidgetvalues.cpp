@@ -125,7 +125,8 @@ void DataWidget::loadFieldValue(FieldWidget *widget, int permission, FieldWidget
         if (!doubleEntry && !warning.isEmpty()) {
             bool isMissing = false;
             const QString current = widget->value();
-            m_changeReport += QStringLiteral("<br><b>Field %1 %2</b>: %3<br><b>database value</b>: %4<br><b>modified value</b>: %5")
+            m_changeReport += QStringLiteral("<br><b>Field %1 %2</b>: %3<br><b>database value</b>: %4"
+                                             "<br><b>modified value</b>: %5")
                                   .arg(number + 1)
                                   .arg(escapeHtml(field->getExpandedDescription(true)), escapeHtml(warning),
                                        escapeHtml(value),
@@ -260,7 +261,8 @@ QString DataWidget::doubleEntryReport() const
     for (int i = 0; i < 4; ++i) {
         if (groups[i].isEmpty())
             continue;
-        report += QStringLiteral("&nbsp;<b>") + QString::number(groups[i].size()) + headings[i] + groups[i].join(QString())
+        report += QStringLiteral("&nbsp;<b>") + QString::number(groups[i].size()) + headings[i]
+            + groups[i].join(QString())
             + QStringLiteral("<br>");
     }
     return report;

@@ -283,7 +283,8 @@ bool ImgView::buildNormalSave(int type, QByteArray *body)
         m_edit->setFieldInt(1, saveLevel(type));
     const int level = m_edit->validationLevel();
     const bool differs = m_loaded && m_loaded->differsFromWorkingCopy();
-    const bool mayWrite = m_study && PageRights::mayWrite(m_study->permissions(), m_loaded.data(), m_edit.data(), level);
+    const bool mayWrite =
+        m_study && PageRights::mayWrite(m_study->permissions(), m_loaded.data(), m_edit.data(), level);
     if (differs && mayWrite) {
         if (!appendDataLine(body, m_edit.data(), false))
             return false;

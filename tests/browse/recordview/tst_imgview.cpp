@@ -136,7 +136,8 @@ void tst_ImgView::loadShowsTheRecordsValues()
 void tst_ImgView::keysAreShownWithLeadingZeros()
 {
     Study *study = fixture.session->study();
-    const QStringList values = {"1", "1", "0000/0000000", "254", "3", "1", "12", "", "", "", "", "", "", "", "1", "", ""};
+    const QStringList values = {"1", "1", "0000/0000000", "254", "3", "1", "12", "", "", "", "", "", "", "", "1",
+                                "",  ""};
     Record record(values.join(QLatin1Char('|')) + QLatin1Char('|'));
     DataWidget canvas(study);
     canvas.setPlate(3, &record, true);
@@ -429,7 +430,8 @@ void tst_ImgView::problemSummaryListsThePagesProblems()
     QVERIFY(summary.contains(QStringLiteral("Please confirm the weight against the source document.")));
     QVERIFY(summary.endsWith(QStringLiteral("<br><br>Total: 2 outstanding problems on this page</p> ")));
     fixture.view->show();
-    QVERIFY(fixture.view->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/recordview-demo-page.png")));
+    const QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/recordview-demo-page.png");
+    QVERIFY(fixture.view->grab().save(picture));
 }
 
 void tst_ImgView::triggerRunWritesOnlyWhatChanged()
