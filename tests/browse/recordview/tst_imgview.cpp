@@ -62,6 +62,7 @@ private Q_SLOTS:
     void missedPageIsOneLine();
     void problemSummaryListsThePagesProblems();
     void triggerRunWritesOnlyWhatChanged();
+    void showingPages();
 
 private:
     ViewFixture fixture;
@@ -470,6 +471,35 @@ void tst_ImgView::triggerRunWritesOnlyWhatChanged()
     QVERIFY2(QRegularExpression(QStringLiteral("^d\\|[12]\\|2\\|\\d{4}/\\d{7}\\|254\\|3\\|001\\|1107\\|"))
                  .match(QString::fromUtf8(body)).hasMatch(),
              body.constData());
+}
+
+void tst_ImgView::showingPages()
+{
+    RecordTreeItem *item = fixture.showPage(1, 1001, 1, 2);
+    QVERIFY(item);
+    DataWidget *canvas = fixture.view->currentCanvas();
+    Record *edit = fixture.view->editRecord();
+    QVERIFY(edit);
+    QCOMPARE(edit->values.mid(4, 3), QStringList({"2", "1", "1001"}));
+    // The same page again, not forced: nothing changes.
+    fixture.view->showPlate(2, item, false, false, true);
+    QCOMPARE(fixture.view->editRecord(), edit);
+    // A read-only page gets no edit record of its own, and its fields take no input.
+    fixture.view->showPlate(2, item, true, true, true);
+    QCOMPARE(fixture.view->editRecord(), edit);
+    QCOMPARE(fixture.view->currentCanvas(), canvas);
+    for (FieldWidget *widget : canvas->fieldWidgets())
+        QCOMPARE(widget->accessLevel, 0);
+    // No page: an empty canvas, made once.
+    fixture.view->showPlate(0, nullptr, true, true, true);
+    DataWidget *empty = fixture.view->currentCanvas();
+    QVERIFY(empty && empty != canvas);
+    QCOMPARE(empty->fieldWidgetCount(), 0);
+    QCOMPARE(fixture.view->plateItem(), nullptr);
+    fixture.view->showPlate(0, nullptr, true, true, true);
+    QCOMPARE(fixture.view->currentCanvas(), empty);
+    QVERIFY(!fixture.view->saveRecord(SaveFinal));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::NothingSaved);
 }
 
 QTEST_MAIN(tst_ImgView)
