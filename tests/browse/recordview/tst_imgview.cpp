@@ -6,6 +6,7 @@
 #include "viewfixture.h"
 
 #include "records/lost_record.h"
+#include "records/qc_record.h"
 #include "records/rsn_record.h"
 #include "recordview/triggerrecord.h"
 #include "testdata.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void problemSummaryListsThePagesProblems();
     void triggerRunWritesOnlyWhatChanged();
     void showingPages();
+    void newQueryTravelsWithTheSave();
 
 private:
     ViewFixture fixture;
@@ -500,6 +502,42 @@ void tst_ImgView::showingPages()
     QCOMPARE(fixture.view->currentCanvas(), empty);
     QVERIFY(!fixture.view->saveRecord(SaveFinal));
     QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::NothingSaved);
+}
+
+void tst_ImgView::newQueryTravelsWithTheSave()
+{
+    QVERIFY(fixture.showPage(1, 1114, 1, 2));
+    const int storedQueries = fixture.view->loadedRecord()->countOpenQueries();
+    auto *query = new QC_record(11);
+    query->subjectId = 1114;
+    query->plate = 2;
+    query->visit = 1;
+    query->setCategory(2);
+    query->status = 1;
+    query->detail = QStringLiteral("Blood pressure out of range?");
+    query->changed = true;
+    FieldWidget *pressure = fixture.widget(11);
+    QVERIFY(pressure);
+    fixture.view->slotFieldSelected(pressure);
+    fixture.view->slotNewQuery(pressure, query);
+    QVERIFY(fixture.view->isModified());
+    QVERIFY2(fixture.view->saveRecord(SaveIncomplete), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    const QStringList lines = fixture.putRecordLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith(QLatin1String("d|2|")));
+    const QStringList values = lines.at(1).split(QLatin1Char('|'));
+    QCOMPARE(values.at(0), QStringLiteral("q"));
+    QCOMPARE(values.at(8), QStringLiteral("9"));
+    QCOMPARE(values.at(17), QStringLiteral("Blood pressure out of range?"));
+    QCOMPARE(values.at(19), QStringLiteral("*"));
+
+    QString error;
+    QVERIFY2(fixture.openView(&error), qPrintable(error));
+    QVERIFY(fixture.showPage(1, 1114, 1, 2));
+    const QC_record *stored = fixture.view->loadedRecord()->findQuery(11, 2);
+    QVERIFY(stored);
+    QCOMPARE(stored->detail, QStringLiteral("Blood pressure out of range?"));
+    QCOMPARE(fixture.view->loadedRecord()->countOpenQueries(), storedQueries + 1);
 }
 
 QTEST_MAIN(tst_ImgView)
