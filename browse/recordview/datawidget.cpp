@@ -239,32 +239,18 @@ FieldWidget *DataWidget::createFieldWidget(Field *field)
         return nullptr;
     auto *widget = new FieldWidget(type, this, name, false);
     widget->field = field;
-    switch (type) {
-    case FieldWidget::TextBox:
-        widget->setTextGeometry(box);
-        break;
-    case FieldWidget::CheckBox:
-        widget->setCheckGeometry(box);
-        break;
-    case FieldWidget::ComboBox:
-        widget->setComboGeometry(boxes.first());
-        break;
-    case FieldWidget::Scale:
-        widget->setVasGeometry(box);
-        if (widget->vasEditor)
-            widget->vasEditor->setRange(field->getLeftValue(), field->getRightValue(), field->getPrecision());
-        break;
-    case FieldWidget::ChoiceBoxes:
+    if (type == FieldWidget::ChoiceBoxes) {
         for (int i = 0; i < boxes.size() && boxes.at(i).isValid(); ++i) {
             widget->addChoiceBox(i, boxes.at(i));
             if (field->getBlinded() == 1 && m_blindedRects)
                 m_blindedRects->append(boxes.at(i));
         }
-        break;
-    default:
-        widget->setLineGeometry(box);
-        break;
+    } else {
+        // A drop-down list stands on its one box, the others on the union of theirs.
+        widget->placeOnBox(type == FieldWidget::ComboBox ? boxes.first() : box);
     }
+    if (widget->vasEditor)
+        widget->vasEditor->setRange(field->getLeftValue(), field->getRightValue(), field->getPrecision());
     if (type == FieldWidget::NumberLine || type == FieldWidget::StringLine || type == FieldWidget::DateLine
         || type == FieldWidget::TextBox || type == FieldWidget::TimeLine)
         widget->setupInputMask();
