@@ -100,6 +100,30 @@ public:
     int rejectedCount() const { return m_rejected; }
     QString lastError() const { return m_lastError; }
 
+    // ---- key change ---------------------------------------------------------------
+    // What the key dialog delivers when a page's keys are corrected.
+    struct KeyChange
+    {
+        qint64 subject = 0;
+        int visit = 0;
+        int plate = 0;
+        // "Keys changed from [...] to [...]" and the user's reason.
+        QString reason;
+        bool targetExists = false;
+        bool becomesSecondary = false;
+        // Same field count, sequence coding, types, formats and ranges, in order.
+        bool compatible = true;
+        bool openNewPage = true;
+        // The two report key texts of a query report page (plate 501, fields 7 and 8).
+        QString reportKey1;
+        QString reportKey2;
+    };
+    // Moves the page shown to other keys and saves it with the status (1 final,
+    // 2 incomplete, 3 pending); true when the server took it.
+    bool changeKeys(const KeyChange &change, int status);
+    // Text of at most max characters, never cutting a character in two.
+    static QString cutText(const QString &text, int max);
+
     // Written directly by the record data tab.
     bool readOnly = false;
     bool modified = false;
@@ -202,6 +226,10 @@ private:
     void applySignatures(int type);
     int saveLevel(int type) const;
     void endSave(bool ok);
+    bool saveKeyChange(int type, QByteArray *body);
+    bool saveWithNewKeys(int type);
+    QString keyChangeLine(bool samePage);
+    void unlockNewKeys();
     bool isReasonExempt() const;
     DataWidget *triggerCanvas(int plate);
     bool buildTriggerBody(const TriggerRecord &entry, QByteArray *body);
@@ -235,6 +263,7 @@ private:
     int m_oldVisit = 0;
     int m_oldPlate = 0;
     bool m_keysChanged = false;
+    KeyChange m_keyChange;
     bool m_fixingStudyNumber = false;
     EdcRequest *m_request = nullptr;
     ZTeventLoop *m_waitLoop = nullptr;

@@ -10,6 +10,7 @@
 #include "fields/fieldwidgetstate.h"
 #include "model/field.h"
 #include "model/plate.h"
+#include "model/sitelist.h"
 #include "model/study.h"
 #include "navigation/recordtreeitem.h"
 #include "recordview/datawidget.h"
@@ -164,6 +165,11 @@ bool ImgView::saveRecord(int type)
         return false;
     }
     fillSaveHeader(saveStatus(type));
+    if (m_keysChanged) {
+        const bool ok = saveWithNewKeys(type);
+        endSave(ok);
+        return ok;
+    }
     if (type == 5 || type == 6 || m_edit->isMissed(true)) {
         built = saveMissedPage(type, keys, &body);
     } else {
@@ -190,6 +196,31 @@ bool ImgView::saveRecord(int type)
     takeSavedRecord(false);
     m_saveOutcome = SaveOutcome::Saved;
     endSave(true);
+    return true;
+}
+
+bool ImgView::saveWithNewKeys(int type)
+{
+    QByteArray body;
+    fillPageValues(m_newSubject != m_oldSubject);
+    bool ok = saveKeyChange(type, &body);
+    if (ok && !body.isEmpty())
+        ok = sendBody(body, m_edit.data());
+    unlockNewKeys();
+    if (!ok) {
+        reportSaveError(m_saveMessage);
+        return false;
+    }
+    m_saveOutcome = SaveOutcome::Saved;
+    modified = false;
+    Q_EMIT KeysChanged(m_plateItem, m_study->studyNumber(), m_newSubject, m_newVisit, m_newPlate,
+                       m_keyChange.openNewPage);
+    if (m_keyChange.openNewPage) {
+        const int site = m_study->siteList() ? m_study->siteList()->getSiteForSubject(quint64(m_newSubject)) : 0;
+        const QString review = m_keyChange.targetExists && !m_keyChange.compatible && m_keyChange.becomesSecondary
+                                   && m_loaded ? m_loaded->imageId() : QString();
+        Q_EMIT OpenNewPageOnKeyChange(site, m_newSubject, m_newVisit, m_newPlate, review);
+    }
     return true;
 }
 

@@ -74,6 +74,7 @@ private slots:
     void savedRecordReadsBackByteForByte_data();
     void savedRecordReadsBackByteForByte();
     void saveKeepsTheQueriesAndReasonsItDoesNotName();
+    void queriesAloneAreAddedToTheStoredRecord();
     void serverFillsStarredStamps();
     void refusedSaveKeepsTheStoredRecord_data();
     void refusedSaveKeepsTheStoredRecord();
@@ -176,6 +177,15 @@ void tst_RecordCommands::saveKeepsTheQueriesAndReasonsItDoesNotName()
     QCOMPARE(second->get(id).body, changedData + answered + keyed(reasonLine));
 }
 
+void tst_RecordCommands::queriesAloneAreAddedToTheStoredRecord()
+{
+    const quint64 id = 1006;
+    const auto keyed = [id](QByteArray line) { return line.replace("|1001|", "|" + QByteArray::number(id) + '|'); };
+    QCOMPARE(first->put(keyed(dataLine + reasonLine), id).status, 200);
+    QCOMPARE(first->put(keyed(queryLine), id).status, 200);
+    QCOMPARE(second->get(id).body, keyed(dataLine + queryLine + reasonLine));
+}
+
 void tst_RecordCommands::serverFillsStarredStamps()
 {
     const QByteArray body =
@@ -217,7 +227,8 @@ void tst_RecordCommands::refusedSaveKeepsTheStoredRecord_data()
     QTest::newRow("two data lines") << changed + changed << subject << plate << visit << "more than one";
     QTest::newRow("query of another record") << changed + QByteArray(queryLine).replace("|1001|", "|1002|")
                                              << subject << plate << visit << "Query keys";
-    QTest::newRow("no data line") << queryLine << subject << plate << visit << "no data line";
+    QTest::newRow("no data line for a page the server lacks") << QByteArray(queryLine).replace("|2|1001|", "|4|1001|")
+                                                              << subject << plate << 4u << "no data line";
     QTest::newRow("unknown line") << changed + "x|1|2\r\n" << subject << plate << visit << "unknown line";
     QTest::newRow("status 9") << QByteArray(changed).replace("d|1|", "d|9|") << subject << plate << visit
                               << "bad data line";

@@ -65,6 +65,9 @@ private Q_SLOTS:
     void triggerRunWritesOnlyWhatChanged();
     void showingPages();
     void newQueryTravelsWithTheSave();
+    void keyChangeMovesThePage();
+    void pageBecomingSecondaryTakesNothingAlong();
+    void textsAreCutBetweenCharacters();
 
 private:
     ViewFixture fixture;
@@ -538,6 +541,78 @@ void tst_ImgView::newQueryTravelsWithTheSave()
     QVERIFY(stored);
     QCOMPARE(stored->detail, QStringLiteral("Blood pressure out of range?"));
     QCOMPARE(fixture.view->loadedRecord()->countOpenQueries(), storedQueries + 1);
+}
+
+void tst_ImgView::keyChangeMovesThePage()
+{
+    QVERIFY(fixture.showPage(1, 1115, 1, 2));
+    const QStringList stored = fixture.view->loadedRecord()->values;
+    QSignalSpy moved(fixture.view.get(), &ImgView::KeysChanged);
+    ImgView::KeyChange change;
+    change.subject = 1115;
+    change.visit = 20;
+    change.plate = 2;
+    change.reason = QStringLiteral("Keys changed from [1115,1,2] to [1115,20,2]: unscheduled visit");
+    fixture.server.clearRequests();
+    QVERIFY2(fixture.view->changeKeys(change, SaveFinal), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(moved.size(), 1);
+
+    const QList<ReceivedRequest> changes = fixture.server.requests(QStringLiteral("changekeys"));
+    QCOMPARE(changes.size(), 1);
+    const ReceivedRequest &request = changes.first();
+    QCOMPARE(request.parameter(QStringLiteral("id")), QStringLiteral("1115"));
+    QCOMPARE(request.parameter(QStringLiteral("visit")), QStringLiteral("1"));
+    QCOMPARE(request.parameter(QStringLiteral("reason")), change.reason);
+    QVERIFY(request.hasParameter(QStringLiteral("movemeta")));
+    QVERIFY(!request.hasParameter(QStringLiteral("becomesecondary")));
+    const QStringList line = QString::fromUtf8(request.decodedBody).trimmed().split(QLatin1Char('|'));
+    QCOMPARE(line.mid(4, 4), QStringList({"254", "2", "020", "1115"}));
+    // The page's values travel: its date and its comment, for example.
+    QCOMPARE(line.at(8), stored.at(7));
+    QCOMPARE(line.at(15), stored.at(14));
+    // The reason for the change goes to the new keys.
+    const QStringList reasons = fixture.putRecordLines();
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY(reasons.first().startsWith(QLatin1String("r|1|1|0000/0000000|254|2|20|1115|4|")));
+    QVERIFY(reasons.first().contains(change.reason));
+
+    QString error;
+    QVERIFY2(fixture.openView(&error), qPrintable(error));
+    QVERIFY(fixture.showPage(1, 1115, 20, 2));
+    QCOMPARE(fixture.view->loadedRecord()->field(7), stored.at(7));
+    QCOMPARE(fixture.view->loadedRecord()->field(14), stored.at(14));
+    QVERIFY(fixture.view->loadedRecord()->findReason(6, true));
+}
+
+void tst_ImgView::pageBecomingSecondaryTakesNothingAlong()
+{
+    QVERIFY(fixture.showPage(1, 1116, 1, 2));
+    ImgView::KeyChange change;
+    change.subject = 1001;
+    change.visit = 1;
+    change.plate = 2;
+    change.reason = QStringLiteral("Keys changed from [1116,1,2] to [1001,1,2]");
+    change.targetExists = true;
+    change.becomesSecondary = true;
+    fixture.server.clearRequests();
+    // This server keeps no secondary pages: it refuses, and the page stays.
+    QVERIFY(!fixture.view->changeKeys(change, SaveIncomplete));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::Failed);
+    const QList<ReceivedRequest> changes = fixture.server.requests(QStringLiteral("changekeys"));
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(changes.first().hasParameter(QStringLiteral("becomesecondary")));
+    QVERIFY(!changes.first().hasParameter(QStringLiteral("movemeta")));
+    QVERIFY(fixture.server.requests(QStringLiteral("putrecord")).isEmpty());
+}
+
+void tst_ImgView::textsAreCutBetweenCharacters()
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QCOMPARE(face.size(), 2);
+    const QString text = QString(499, QLatin1Char('a')) + face + QStringLiteral("tail");
+    QCOMPARE(ImgView::cutText(text, 500), QString(499, QLatin1Char('a')));
+    QCOMPARE(ImgView::cutText(text, 501), QString(499, QLatin1Char('a')) + face);
+    QCOMPARE(ImgView::cutText(QStringLiteral("short"), 500), QStringLiteral("short"));
 }
 
 QTEST_MAIN(tst_ImgView)
