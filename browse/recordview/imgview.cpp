@@ -420,6 +420,12 @@ void ImgView::applyBackground()
             }
         }
     }
+    // A palette change reaches every field of every page: only a new colour is set.
+    if (m_stack->autoFillBackground() && m_stack->palette().color(QPalette::Base) == colour) {
+        if (m_canvas)
+            m_canvas->applyDisplayColors();
+        return;
+    }
     CrfView::applyAreaPalette(this, colour);
     m_stack->setPalette(palette());
     m_stack->setAutoFillBackground(true);
