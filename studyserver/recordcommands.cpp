@@ -9,6 +9,7 @@
 #include "writerights.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -95,6 +96,56 @@ bool sameNumber(const QByteArray &text, quint64 expected)
     return text.toULongLong(&ok) == expected && ok;
 }
 
+// Where a query ("q|": field and category) or a reason ("r|": field) belongs;
+// empty for other lines.
+QByteArray noteKey(const QByteArray &line)
+{
+    const QList<QByteArray> values = line.trimmed().split('|');
+    if (line.startsWith("q|") && values.size() > 15)
+        return "q|" + values[8] + '|' + values[15];
+    if (line.startsWith("r|") && values.size() > 8)
+        return "r|" + values[8];
+    return {};
+}
+
+// A save sends only the queries and reasons it changed: the stored ones it
+// does not name stay with the record, after the lines saved.
+QByteArray withKeptNotes(const QByteArray &saved, const QByteArray &storedLines)
+{
+    QSet<QByteArray> named;
+    for (const QByteArray &line : saved.split('\n')) {
+        const QByteArray key = noteKey(line);
+        if (!key.isEmpty())
+            named.insert(key);
+    }
+    QByteArray lines = saved;
+    for (const QByteArray &line : storedLines.split('\n')) {
+        const QByteArray key = noteKey(line);
+        if (key.isEmpty() || named.contains(key))
+            continue;
+        if (!lines.isEmpty() && !lines.endsWith('\n'))
+            lines += '\n';
+        lines += line + '\n';
+    }
+    return lines;
+}
+
+// The queries and reasons of stored lines with their keys set to another page's.
+QByteArray movedNotes(const QByteArray &storedLines, const StudyStore::RecordKey &to)
+{
+    QByteArray out;
+    for (const QByteArray &line : storedLines.split('\n')) {
+        if (noteKey(line).isEmpty())
+            continue;
+        QList<QByteArray> values = line.split('|');
+        values[5] = QByteArray::number(to.plate);
+        values[6] = QByteArray::number(to.visit);
+        values[7] = QByteArray::number(to.subject);
+        out += values.join('|') + '\n';
+    }
+    return out;
+}
+
 // A "putrecord" body checked and made ready for storing: "*" stamps filled in with the
 // server's time, every line kept with its own line end.
 class RecordBody
@@ -131,12 +182,14 @@ public:
                 return false;
             m_lines += line + lineEnd;
         }
-        if (!m_haveData)
+        if (!m_haveData && m_lines.isEmpty())
             return fail("Malformed record: no data line");
         return true;
     }
 
     QByteArray error() const { return m_error; }
+    // Queries and reasons alone, for a record the server holds already.
+    bool notesOnly() const { return !m_haveData; }
     StudyStore::StoredRecord stored() const
     {
         StudyStore::StoredRecord record;
@@ -232,6 +285,7 @@ RecordCommands::RecordCommands()
 {
     m_commands.insert(QStringLiteral("getrecord"), &RecordCommands::getRecord);
     m_commands.insert(QStringLiteral("putrecord"), &RecordCommands::putRecord);
+    m_commands.insert(QStringLiteral("changekeys"), &RecordCommands::changeKeys);
     m_commands.insert(QStringLiteral("reclist"), &RecordCommands::recordList);
     m_commands.insert(QStringLiteral("lock"), &RecordCommands::lock);
     m_commands.insert(QStringLiteral("unlock"), &RecordCommands::unlock);
@@ -280,9 +334,21 @@ ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
     RecordBody body(key, context.session.user);
     if (!body.read(context.request.decodedBody))
         return failure(400, body.error());
-    const StudyStore::StoredRecord record = body.stored();
+    StudyStore::StoredRecord record = body.stored();
     StudyStore::StoredRecord stored;
     const bool exists = context.store.findRecord(key, &stored);
+    if (body.notesOnly()) {
+        // A save that changed only queries or reasons sends no data line.
+        if (!exists)
+            return failure(400, "Malformed record: no data line");
+        const qsizetype dataEnd = stored.lines.indexOf('\n') + 1;
+        const QByteArray dataLine = dataEnd > 0 ? stored.lines.left(dataEnd) : stored.lines + '\n';
+        record.status = stored.status;
+        record.level = stored.level;
+        record.lines = withKeptNotes(dataLine + record.lines, stored.lines.mid(dataLine.size()));
+    } else if (exists) {
+        record.lines = withKeptNotes(record.lines, stored.lines);
+    }
     const QByteArray refusal = rightsOf(context, study).refusalToSave(key, exists ? &stored : nullptr,
                                                                        record.status, record.level);
     if (!refusal.isEmpty())
@@ -292,6 +358,49 @@ ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
     if (!context.store.putRecord(key, record))
         return failure(500, "Internal Server Error: the record was not saved");
     return ScriptedReply::nimbrel("recordsaved", record.lines);
+}
+
+// A page moved to other keys: the body is its data line at the new keys; with
+// "&movemeta" its queries and reasons move with it (their keys rewritten). A
+// page is never moved onto another: this server keeps no secondary pages.
+ScriptedReply RecordCommands::changeKeys(CommandContext &context, int study)
+{
+    if (context.request.method != "POST")
+        return failure(405, "Method Not Allowed");
+    StudyStore::RecordKey from;
+    if (!readKey(context.request, study, true, &from))
+        return badKeys();
+    StudyStore::StoredRecord stored;
+    if (!context.store.findRecord(from, &stored))
+        return failure(404, "Record not found");
+    const QByteArray line = context.request.decodedBody.trimmed();
+    const QList<QByteArray> values = line.mid(2).split('|');
+    StudyStore::RecordKey to = from;
+    bool plateOk = false;
+    bool visitOk = false;
+    bool subjectOk = false;
+    to.plate = values.value(4).toInt(&plateOk);
+    to.visit = values.value(5).toInt(&visitOk);
+    to.subject = values.value(6).toULongLong(&subjectOk);
+    if (!line.startsWith("d|") || line.contains('\n') || !plateOk || !visitOk || !subjectOk || to.subject == 0)
+        return failure(400, "Malformed record: bad data line");
+    RecordBody body(to, context.session.user);
+    if (!body.read(line + "\r\n"))
+        return failure(400, body.error());
+    StudyStore::StoredRecord moved = body.stored();
+    StudyStore::StoredRecord existing;
+    if (context.store.findRecord(to, &existing))
+        return failure(409, "A record exists at the new keys");
+    const QByteArray refusal = rightsOf(context, study).refusalToSave(to, nullptr, moved.status, moved.level);
+    if (!refusal.isEmpty())
+        return refused(refusal);
+    if (!context.store.lockedByOther(context.sessionToken, from).isEmpty())
+        return failure(409, lockRefused);
+    if (context.request.hasParameter(QStringLiteral("movemeta")))
+        moved.lines = withKeptNotes(moved.lines, movedNotes(stored.lines, to));
+    if (!context.store.putRecord(to, moved) || !context.store.removeRecord(from))
+        return failure(500, "Internal Server Error: the keys were not changed");
+    return ScriptedReply::nimbrel("keyschanged", moved.lines);
 }
 
 ScriptedReply RecordCommands::recordList(CommandContext &context, int study)

@@ -22,6 +22,7 @@ private:
 
     static ScriptedReply getRecord(CommandContext &context, int study);
     static ScriptedReply putRecord(CommandContext &context, int study);
+    static ScriptedReply changeKeys(CommandContext &context, int study);
     static ScriptedReply recordList(CommandContext &context, int study);
     static ScriptedReply lock(CommandContext &context, int study);
     static ScriptedReply unlock(CommandContext &context, int study);

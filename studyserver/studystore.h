@@ -139,6 +139,7 @@ public:
 
     bool findRecord(const RecordKey &key, StoredRecord *record) const;
     bool putRecord(const RecordKey &key, const StoredRecord &record);
+    bool removeRecord(const RecordKey &key);
     // Every record of the subject, by visit and plate.
     QList<StoredRecord> subjectRecords(int study, quint64 subject) const;
     // Every record of the study, by subject, visit and plate.

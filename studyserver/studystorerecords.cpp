@@ -57,6 +57,12 @@ bool StudyStore::putRecord(const RecordKey &key, const StoredRecord &record)
                 record.lines, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)});
 }
 
+bool StudyStore::removeRecord(const RecordKey &key)
+{
+    return run("DELETE FROM records WHERE study = ? AND subject = ? AND visit = ? AND plate = ?",
+               {key.study, subjectValue(key.subject), key.visit, key.plate});
+}
+
 QList<StudyStore::StoredRecord> StudyStore::subjectRecords(int study, quint64 subject) const
 {
     QList<StoredRecord> result;

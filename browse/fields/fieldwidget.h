@@ -147,6 +147,8 @@ public:
     void addChoiceBox(int index, const QRect &box);
     void setComboGeometry(const QRect &box);
     void setVasGeometry(const QRect &box);
+    // Places a widget of any kind but a choice group on its box.
+    void placeOnBox(const QRect &box);
     // The editor's rectangle and the field widget's (frame) rectangle for a box.
     void editorGeometry(const QRect &box, QRect &editorRect, QRect &frameRect) const;
     bool containsGlobalPoint(const QPoint &global) const;

@@ -345,3 +345,26 @@ void FieldWidget::clipTextToPage(int bottom)
     connect(textEditor->verticalScrollBar(), &QScrollBar::valueChanged, textEditor->viewport(),
             qOverload<>(&QWidget::update), Qt::UniqueConnection);
 }
+
+void FieldWidget::placeOnBox(const QRect &box)
+{
+    switch (widgetType) {
+    case TextBox:
+        setTextGeometry(box);
+        break;
+    case CheckBox:
+        setCheckGeometry(box);
+        break;
+    case ComboBox:
+        setComboGeometry(box);
+        break;
+    case Scale:
+        setVasGeometry(box);
+        break;
+    case ChoiceBoxes:
+        break;
+    default:
+        setLineGeometry(box);
+        break;
+    }
+}

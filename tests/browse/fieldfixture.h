@@ -82,28 +82,12 @@ public:
                                  .arg(field->getNumber(true), 3, 10, QLatin1Char('0'));
         auto *widget = new FieldWidget(widgetType, this, name, false);
         widget->field = field;
-        switch (widgetType) {
-        case FieldWidget::TextBox:
-            widget->setTextGeometry(box);
-            break;
-        case FieldWidget::CheckBox:
-            widget->setCheckGeometry(box);
-            break;
-        case FieldWidget::ComboBox:
-            widget->setComboGeometry(box);
-            break;
-        case FieldWidget::Scale:
-            widget->setVasGeometry(box);
-            break;
-        case FieldWidget::ChoiceBoxes: {
+        if (widgetType == FieldWidget::ChoiceBoxes) {
             const int boxes = field->getCodings().count() - 1;
             for (int i = 0; i < boxes; ++i)
                 widget->addChoiceBox(i, QRect(box.x() + 30 * i, box.y(), 20, 20));
-            break;
-        }
-        default:
-            widget->setLineGeometry(box);
-            break;
+        } else {
+            widget->placeOnBox(box);
         }
         widget->setupInputMask();
         if (widget->vasEditor)
