@@ -8,7 +8,7 @@
 #include "menus/edcmenu.h"
 #include "model/study.h"
 #include "placeholders/batcheditform.h"
-#include "placeholders/dataform.h"
+#include "recordview/dataform.h"
 #include "placeholders/faxform.h"
 #include "placeholders/statusform.h"
 #include "shell/tabform.h"

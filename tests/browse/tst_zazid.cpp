@@ -14,12 +14,14 @@
 #include "model/plate.h"
 #include "model/study.h"
 #include "movableclock.h"
+#include "navigation/recordtree.h"
 #include "net/db.h"
 #include "net/storelocation.h"
 #include "net/studysetting.h"
 #include "net/zteventloop.h"
 #include "records/edcuserperm.h"
 #include "records/record.h"
+#include "recordview/dataform.h"
 #include "replycatcher.h"
 #include "shell/edclogin.h"
 #include "shell/preferenceform.h"
@@ -294,10 +296,14 @@ void TestZAzid::studyWindowFollowsTheUsersRights()
     QTEST(menus->dataMenu()->reloadMenu()->menuAction()->isVisible(), "reload");
     // Every page is there, each saying what it will bring.
     for (int tab = 0; tab < TabForm::PageCount; ++tab) {
+        if (tabs->page(tab) == tabs->dataPage())
+            continue;
         const QLabel *notice = tabs->page(tab)->findChild<QLabel *>(QStringLiteral("placeholderNotice"));
         QVERIFY(notice);
         QVERIFY2(notice->text().endsWith(QLatin1String("is not built yet.")), qPrintable(notice->text()));
     }
+    // The data page is built: its record tree shows the study's sites.
+    QVERIFY(tabs->dataPage()->recordTree()->topLevelItemCount() > 0);
     if (user == QLatin1String("reader"))
         QVERIFY2(window->lastNotice().contains("Read-Only mode"), qPrintable(window->lastNotice()));
 }

@@ -1,0 +1,1129 @@
+#include "recordview/dataform.h"
+
+#include "fields/fieldexit.h"
+#include "fields/fieldtriggers.h"
+#include "fields/fieldvaluerules.h"
+#include "fields/fieldwidgetstate.h"
+#include "menus/datamenu.h"
+#include "model/plate.h"
+#include "model/study.h"
+#include "navigation/endoflistprompt.h"
+#include "navigation/pagesavestate.h"
+#include "navigation/recordtree.h"
+#include "navigation/recordtreeitem.h"
+#include "navigation/treeeditcheckhost.h"
+#include "records/edctask.h"
+#include "records/edcuserperm.h"
+#include "records/lost_record.h"
+#include "records/record.h"
+#include "recordview/needlist.h"
+#include "recordview/nextmesg.h"
+#include "recordview/recordpage.h"
+#include "recordview/saveform.h"
+#include "ui_dataform.h"
+#include "widgets/askform.h"
+#include "widgets/mesgform.h"
+#include "widgets/statuspainter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDataTab = 2;
+
+int columnNumber(const QTreeWidgetItem *item, int column)
+{
+    return item ? item->text(column).toInt() : -1;
+}
+
+// The missed-page description a missed save writes: level, status, reason
+// code and text, and stamps of the loaded entry.
+LOST_record *copyOfMissedEntry(const LOST_record *entry)
+{
+    auto *copy = new LOST_record;
+    copy->status = entry->status;
+    copy->level = entry->level;
+    copy->reasonCode = entry->reasonCode;
+    copy->detail = entry->detail;
+    copy->created = entry->created;
+    copy->modified = entry->modified;
+    return copy;
+}
+
+} // namespace
+
+// Counts a save as under way for as long as it runs, however it ends.
+struct DataForm::SaveScope
+{
+    explicit SaveScope(DataForm *form) : form(form) { ++form->saving; }
+    ~SaveScope() { --form->saving; }
+    DataForm *form;
+};
+
+DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::DataForm>())
+    , dataMenu(menu)
+    , mediaManager(media)
+{
+    ui->setupUi(this);
+    setAutoFillBackground(true);
+    tabAllowed.fill(false, 12);
+    if (menu)
+        menu->setDataForm(this);
+    ui->lostBtn->hide();
+    ui->panel_btnFm->hide();
+    ui->panelBtn->setChecked(false);
+    ui->statusMesg->clear();
+    // The side panel and the image window belong to views of other parts of the
+    // client; until they are there the tab gives their room to the page.
+    ui->panelBtn->hide();
+    ui->panelArea->hide();
+    ui->crfFm->hide();
+    ui->queryFm->hide();
+    ui->reasonFm->hide();
+    ui->rvwBtn->hide();
+    ui->hdBtn->hide();
+    ui->imgBtn->hide();
+    ui->ctlBtn->hide();
+    ui->helpIcon->hide();
+    ui->helpMesg->hide();
+    ui->helpMesg->setReadOnly(true);
+    ui->helpMesg->setFocusPolicy(Qt::NoFocus);
+    ui->prevTaskBtn->hide();
+    ui->nextTaskBtn->hide();
+    auto *imageLayout = new QVBoxLayout(ui->imgFm);
+    imageLayout->setContentsMargins(1, 1, 1, 1);
+    imageLayout->setSpacing(1);
+    ui->imgFm->setLineWidth(0);
+    buildTree();
+    connectTree();
+    connectMenu();
+    connect(ui->lostBtn, &QPushButton::clicked, this, &DataForm::slotSaveLost);
+    connect(ui->finalBtn, &QPushButton::clicked, this, &DataForm::slotSaveFinal);
+    connect(ui->incompleteBtn, &QPushButton::clicked, this, &DataForm::slotSaveIncomplete);
+    connect(ui->pendingBtn, &QPushButton::clicked, this, &DataForm::slotSavePending);
+    for (QWidget *watched : {static_cast<QWidget *>(ui->lostBtn), static_cast<QWidget *>(ui->finalBtn),
+                             static_cast<QWidget *>(ui->incompleteBtn), static_cast<QWidget *>(ui->pendingBtn)})
+        watched->installEventFilter(this);
+    ui->mainSplitter->setSizes({width() / 4, width() - width() / 4});
+    ui->mainSplitter->setStretchFactor(1, 1);
+    clearPage();
+}
+
+DataForm::~DataForm()
+{
+    if (recTree)
+        recTree->setRecordView(nullptr);
+}
+
+void DataForm::buildTree()
+{
+    auto *layout = new QVBoxLayout(ui->recFm);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+    ui->recFm->setLineWidth(0);
+    recTree = new RecordTree(ui->recFm);
+    recTree->setObjectName(QStringLiteral("recTree"));
+    recTree->setMinimumWidth(280);
+    recTree->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(recTree);
+    recTree->setRecordView(this);
+    ui->taskFm->hide();
+}
+
+void DataForm::connectTree()
+{
+    connect(recTree, &RecordTree::PlateSelected, this, &DataForm::slotPlateSelected);
+    connect(recTree, &RecordTree::SaveChange, this, &DataForm::slotSaveChange);
+    connect(recTree, &RecordTree::ModeLevelChanged, this, &DataForm::slotModeLevelChanged);
+    connect(recTree, &RecordTree::CurrentPageLevelChanged, this, &DataForm::slotCurrentPageLevelChanged);
+    connect(recTree, &RecordTree::LockModeChanged, this, &DataForm::slotLockModeChanged);
+    connect(recTree, &RecordTree::TaskMessage, this, &DataForm::slotTaskMessage);
+    connect(recTree, &RecordTree::RecordStatusMessage, this, &DataForm::slotRecordStatusMessage);
+    connect(recTree, &RecordTree::HelpMessage, this, &DataForm::slotHelpMessage);
+    connect(recTree, &RecordTree::RunLongJob, this, &DataForm::RunLongJob);
+}
+
+void DataForm::connectMenu()
+{
+    if (!dataMenu)
+        return;
+    recTree->bindDataMenu(dataMenu);
+    connect(dataMenu, &RecordPageMenu::PageSaveFinal, this, &DataForm::slotSaveFinal);
+    connect(dataMenu, &RecordPageMenu::PageSaveIncomplete, this, &DataForm::slotSaveIncomplete);
+    connect(dataMenu, &RecordPageMenu::PageSavePending, this, &DataForm::slotSavePending);
+    connect(dataMenu, &RecordPageMenu::PageRevert, this, &DataForm::slotSaveReset);
+    connect(dataMenu, &RecordPageMenu::PageSaveEnabled, this, &DataForm::slotPageSaveEnabled);
+}
+
+// ---- study set-up -----------------------------------------------------------------------
+
+void DataForm::setStudy(Study *value)
+{
+    if (value && (!ownTask || edcTask != ownTask.get() || ownTask->parent() != value))
+        ownTask = std::make_unique<EdcTask>(value);
+    if (!value)
+        ownTask.reset();
+    setStudy(value, 0, ownTask.get(), QString());
+}
+
+void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath)
+{
+    study = value;
+    edcTask = task;
+    plateItem = nullptr;
+    if (page)
+        page->setStudy(value);
+    if (dataMenu)
+        dataMenu->setStudy(value);
+    recTree->setStudy(value, task, drfPath);
+    ui->lostBtn->hide();
+    ui->finalBtn->show();
+    ui->incompleteBtn->show();
+    ui->pendingBtn->show();
+    EdcUserPerm *permissions = value ? value->permissions() : nullptr;
+    ui->saveLvl->setToolTip(QString());
+    if (permissions && !permissions->saveLevels.isEmpty())
+        ui->saveLvl->setFixedWidth(70);
+    listPlate = -1;
+    listKeys.clear();
+    listStale = false;
+    setLockMode(!value || value->isReadOnly() ? LockViewOnly : LockSubject);
+    clearPage();
+}
+
+Study *DataForm::getStudy() const
+{
+    return study;
+}
+
+void DataForm::clearTaskSet()
+{
+    edcTask = nullptr;
+    recTree->clearTaskSet();
+}
+
+void DataForm::setRecordPage(RecordPage *value)
+{
+    page = value;
+    if (!page)
+        return;
+    ui->imgFm->layout()->addWidget(page->pageWidget());
+    page->setStudy(study);
+    page->setLockMode(lockMode);
+}
+
+void DataForm::setEditCheckHost(TreeEditCheckHost *host)
+{
+    ecHost = host;
+    recTree->setEditCheckHost(host);
+}
+
+void DataForm::setTabAllowed(int tabId, bool allowed)
+{
+    if (tabId >= 0 && tabId < tabAllowed.size())
+        tabAllowed[tabId] = allowed;
+}
+
+bool DataForm::isTabAllowed(int tabId) const
+{
+    return tabId >= 0 && tabId < tabAllowed.size() && tabAllowed.at(tabId);
+}
+
+bool DataForm::mayClose()
+{
+    if (!recTree->isPageChanged())
+        return true;
+    return recTree->confirmLeaveCurrentPage();
+}
+
+bool DataForm::hasUnsavedChanges()
+{
+    return docChanged || (page && page->isModified());
+}
+
+// ---- page selection -------------------------------------------------------------------------
+
+void DataForm::clearPage()
+{
+    ui->finalBtn->setEnabled(false);
+    ui->incompleteBtn->setEnabled(false);
+    ui->pendingBtn->setEnabled(false);
+    ui->lostBtn->hide();
+    ui->finalBtn->show();
+    ui->incompleteBtn->show();
+    ui->pendingBtn->show();
+    ui->saveLvl->setText(tr("Save"));
+    ui->saveLvl->setToolTip(QString());
+    ui->tMesg->clear();
+    illegalCount = missingCount = unresolvedCount = rejectedCount = 0;
+}
+
+int DataForm::recordLevel(Record *record) const
+{
+    if (!record)
+        return 0;
+    if (record->isMissed())
+        return record->lostRecord() ? int(record->lostRecord()->level) : 0;
+    return record->validationLevel();
+}
+
+void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
+{
+    if (!study)
+        return;
+    const int actionsBefore = recTree && ecHost && ecHost->needList() ? ecHost->needList()->count() : 0;
+    setEcSuspended(true);
+    setWidgetStateFlagB(0);
+    plateItem = plateitem;
+    readOnly = viewOnly = readonly;
+    slotClearMessages();
+    pendingAllowed = finalAllowed = docChanged = false;
+    hasSignFields = false;
+    signFinalOnly = true;
+    signNow = false;
+    maySign = false;
+    emit PlateHelp(QString(), QString());
+    emit FieldHelp(QString(), QString());
+    if (page) {
+        page->setFieldUnlock(false);
+        page->setModified(false);
+        page->showPlate(0, nullptr, true, false);
+    }
+    recTree->setPageChanged(false);
+    clearPage();
+
+    Record *record = plateitem ? plateitem->record.data() : nullptr;
+    if (!plateitem || !record) {
+        setEcSuspended(false);
+        return;
+    }
+    const int plate = columnNumber(plateitem, RecordTree::ColKey);
+    const int visit = columnNumber(plateitem, RecordTree::ColVisit);
+    QTreeWidgetItem *subjectItem = plateitem->parent() ? plateitem->parent()->parent() : nullptr;
+    const qint64 subject = subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : -1;
+    if (Plate *definition = study->getPlate(plate)) {
+        hasSignFields = definition->hasSignatureFields(false);
+        signFinalOnly = definition->isSigningFinalOnly();
+        emit PlateHelp(definition->getHelp(true), definition->getDescription(true));
+    }
+
+    workMode = edcTask ? edcTask->currentMode() : EditMode;
+    saveLevel = edcTask ? edcTask->currentLevel() : 1;
+    EdcUserPerm *permissions = study->permissions();
+    if (permissions && permissions->saveLevels.isEmpty())
+        saveLevel = permissions->initialSaveLevel(quint64(subject), visit, plate, saveLevel);
+    if (workMode == ViewMode && !readOnly)
+        workMode = EditMode;
+    decidePagePermissions(record, subject, visit, plate);
+    if (page) {
+        page->setMode(workMode);
+        page->setLevel(saveLevel);
+        page->showPlate(plate, plateitem, readOnly, true);
+    }
+    if (Record::isMissed(record, false)) {
+        ui->finalBtn->hide();
+        ui->incompleteBtn->hide();
+        ui->pendingBtn->hide();
+        ui->lostBtn->show();
+        ui->lostBtn->setEnabled(workMode == ValidateMode && !readOnly);
+    }
+    if (!pendingAllowed && !finalAllowed)
+        viewOnly = true;
+    if (record->fieldCount() > 0) {
+        const QString stamp = record->isMissed() && record->lostRecord() ? QString() : record->lastField();
+        if (!stamp.isEmpty())
+            ui->formatMesg->setText(tr("Last Save: ") + study->formatServerTime(stamp, 0));
+        showSaveLabel(record);
+    }
+    if (ecHost && ecHost->needList() && ecHost->needList()->count() != actionsBefore && recTree->subjectItem())
+        recTree->applyActionRules(recTree->subjectItem());
+    setEcSuspended(false);
+}
+
+void DataForm::decidePagePermissions(Record *record, qint64 subject, int visit, int plate)
+{
+    EdcUserPerm *permissions = study->permissions();
+    if (readOnly || !permissions || study->isReadOnly()) {
+        readOnly = true;
+        workMode = ViewMode;
+        return;
+    }
+    const quint64 id = quint64(subject);
+    const int level = recordLevel(record);
+    if (record->isNew) {
+        pendingAllowed = permissions->canCreateRecord(id, visit, plate, 0);
+        finalAllowed = saveLevel > 0 && permissions->canCreateRecord(id, visit, plate, saveLevel);
+    } else if (record->isPending() && level == 0) {
+        if (workMode == EditMode)
+            saveLevel = 0;
+        pendingAllowed = permissions->canAccessPage(id, visit, plate, 0, 0)
+            || permissions->canModifyRecord(id, visit, plate, 0, 0);
+        finalAllowed = saveLevel > 0
+            && (permissions->canAccessPage(id, visit, plate, 0, saveLevel)
+                || permissions->canModifyRecord(id, visit, plate, 0, saveLevel))
+            && permissions->canCreateRecord(id, visit, plate, saveLevel);
+    } else if (!Record::isMissed(record, false)) {
+        pendingAllowed = permissions->canAccessPage(id, visit, plate, level, saveLevel)
+            || permissions->canModifyRecord(id, visit, plate, level, saveLevel);
+        finalAllowed = pendingAllowed;
+    }
+    if (!pendingAllowed && !finalAllowed && !Record::isMissed(record, false)) {
+        readOnly = true;
+        slotRecordStatusMessage(tr("view only permission"), true);
+    }
+}
+
+void DataForm::showSaveLabel(Record *record)
+{
+    const int level = recordLevel(record);
+    if (workMode == ViewMode || readOnly) {
+        ui->saveLvl->setText(tr("Save [%1]").arg(level));
+        ui->saveLvl->setToolTip(tr("view mode: current level %1").arg(levelCaption(level)));
+        return;
+    }
+    int saveTo = saveLevel;
+    if (workMode == EditMode)
+        saveTo = level != 0 ? level : (finalAllowed ? saveLevel : 0);
+    else if (record->isNew || (record->isPending() && level == 0))
+        saveTo = finalAllowed ? saveLevel : 0;
+    static const char *const letters = " emvd";
+    static const char *const tips[] = {"", "edit mode: current level %1, save to %2",
+                                       "modify mode: current level %1, save to %2",
+                                       "validate mode: current level %1, save to %2",
+                                       "DDE mode: current level %1, save to %2"};
+    const QChar letter = QLatin1Char(letters[workMode]);
+    ui->saveLvl->setText(tr("Save %1[%2->%3]").arg(letter == QLatin1Char(' ') ? QString() : QString(letter))
+                                 .arg(level)
+                                 .arg(saveTo));
+    ui->saveLvl->setToolTip(tr(tips[workMode]).arg(levelCaption(level), levelCaption(saveTo)));
+}
+
+void DataForm::slotPageDeleted(RecordTreeItem *plate_item)
+{
+    if (!plate_item)
+        return;
+    recTree->refreshPlateItem(plate_item);
+    slotPlateSelected(plate_item, readOnly);
+    recTree->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- modes, level and lock mode ----------------------------------------------------------------
+
+QString DataForm::levelCaption(int level) const
+{
+    const QString label = study ? study->levelLabel(level) : QString();
+    if (label.isEmpty())
+        return QStringLiteral("': %1'").arg(level);
+    return QStringLiteral("'%1: %2'").arg(label).arg(level);
+}
+
+void DataForm::replaceSaveLabel(QChar letter, int saveTo, const QString &tip)
+{
+    QString text = ui->saveLvl->text();
+    const int bracket = text.indexOf(QLatin1Char('['));
+    if (bracket < 1)
+        return;
+    if (text.at(bracket - 1) != QLatin1Char(' ') || !letter.isSpace())
+        text[bracket - 1] = letter;
+    if (bracket + 4 < text.size())
+        text[bracket + 4] = QChar(QLatin1Char('0' + saveTo));
+    ui->saveLvl->setText(text);
+    ui->saveLvl->setToolTip(tip);
+}
+
+void DataForm::slotModeLevelChanged(EDC_Work new_mod, int new_lvl)
+{
+    if (!plateItem || !plateItem->record) {
+        workMode = new_mod;
+        saveLevel = new_lvl;
+        return;
+    }
+    const int previous = workMode;
+    workMode = new_mod;
+    saveLevel = new_lvl;
+    if (new_mod == ViewMode || readOnly || viewOnly || (new_mod == DdeMode && previous != DdeMode)
+        || !recTree->isPageChanged()) {
+        slotRecordStatusMessage(QString(), false);
+        slotPlateSelected(plateItem, new_mod == ViewMode);
+        return;
+    }
+    Record *record = plateItem->record;
+    const int current = recordLevel(record);
+    int saveTo = new_lvl;
+    if (page) {
+        page->setMode(new_mod);
+        page->setLevel(new_lvl);
+    }
+    if ((new_mod == ValidateMode || new_mod == ModifyMode) && (record->isNew || (record->isPending() && current == 0))
+        && !finalAllowed)
+        saveTo = 0;
+    if (new_mod == EditMode && !(current == 0 && finalAllowed))
+        saveTo = current;
+    static const char *const letters = " emvd";
+    static const char *const tips[] = {"", "edit mode: current level %1, save to %2",
+                                       "modify mode: current level %1, save to %2",
+                                       "validate mode: current level %1, save to %2",
+                                       "DDE mode: current level %1, save to %2"};
+    replaceSaveLabel(QLatin1Char(letters[new_mod]), saveTo,
+                     tr(tips[new_mod]).arg(levelCaption(current), levelCaption(saveTo)));
+}
+
+void DataForm::slotCurrentPageLevelChanged(int new_lvl)
+{
+    if (!plateItem)
+        return;
+    QString text = ui->saveLvl->text();
+    const int bracket = text.indexOf(QLatin1Char('['));
+    if (bracket >= 1 && bracket + 1 < text.size()) {
+        const int old = text.at(bracket + 1).digitValue();
+        text[bracket + 1] = QChar(QLatin1Char('0' + new_lvl));
+        const QChar letter = text.at(bracket - 1);
+        QString tip;
+        if (letter == QLatin1Char('e')) {
+            const int close = text.indexOf(QLatin1Char(']'), bracket);
+            if (close > 0)
+                text[close - 1] = QChar(QLatin1Char('0' + new_lvl));
+            tip = tr("edit mode: current level %1, save to %2").arg(levelCaption(new_lvl), levelCaption(new_lvl));
+        } else if (letter == QLatin1Char('m')) {
+            tip = tr("modify mode: current level %1, save to %2").arg(levelCaption(new_lvl), levelCaption(new_lvl));
+        } else if (letter == QLatin1Char('v')) {
+            tip = tr("validate mode: current level %1, save to %2")
+                          .arg(levelCaption(new_lvl), levelCaption(new_lvl));
+        } else {
+            tip = tr("view mode: current level %1").arg(levelCaption(old));
+        }
+        ui->saveLvl->setText(text);
+        ui->saveLvl->setToolTip(tip);
+    }
+}
+
+void DataForm::setLockMode(EDC_Lock mode)
+{
+    lockMode = mode;
+    recTree->setLockMode(mode);
+    if (page)
+        page->setLockMode(mode);
+    emit LockModeChanged(mode);
+}
+
+void DataForm::slotLockModeChanged(EDC_Lock mode)
+{
+    lockMode = mode;
+    if (page)
+        page->setLockMode(mode);
+    slotRecordStatusMessage(QString(), false);
+    emit LockModeChanged(mode);
+    if (mode == LockViewOnly || mode == LockOffline) {
+        if (page)
+            page->setModified(false);
+        recTree->setPageChanged(false);
+    }
+}
+
+// ---- offering the saves ------------------------------------------------------------------------
+
+void DataForm::slotValueChanged(Record *, int illegal, int unrslv, int missing, int reject, bool changed)
+{
+    illegalCount = illegal;
+    unresolvedCount = unrslv;
+    missingCount = missing;
+    rejectedCount = reject;
+    offerSaves(changed);
+}
+
+void DataForm::offerSaves(bool changed)
+{
+    const bool noProblems = illegalCount == 0 && unresolvedCount == 0 && missingCount == 0 && rejectedCount == 0;
+    bool final = noProblems && finalAllowed;
+    bool incomplete = finalAllowed;
+    bool pending = pendingAllowed;
+    bool modified = false;
+    bool revert = false;
+    if (final || incomplete || pending) {
+        revert = changed || docChanged;
+        modified = changed && page && page->isModified();
+    }
+    recTree->setPageChanged(modified || docChanged);
+    recTree->setPageSaveState(final, incomplete, pending, illegalCount, unresolvedCount, missingCount, rejectedCount);
+    if (dataMenu)
+        dataMenu->setPageSaveEnabled(final, incomplete, pending, revert);
+    else
+        slotPageSaveEnabled(final, incomplete, pending);
+    if (plateItem && plateItem->record && Record::isMissed(plateItem->record, false) && ui->lostBtn->isVisible()) {
+        recTree->setPageChanged(true);
+        ui->lostBtn->setEnabled(true);
+    }
+}
+
+void DataForm::slotPageSaveEnabled(bool final, bool incomplete, bool pending)
+{
+    ui->finalBtn->setEnabled(final);
+    ui->incompleteBtn->setEnabled(incomplete);
+    ui->pendingBtn->setEnabled(pending);
+}
+
+bool DataForm::isSaveOffered(int status) const
+{
+    switch (status) {
+    case 1:
+        return ui->finalBtn->isEnabled();
+    case 2:
+        return ui->incompleteBtn->isEnabled();
+    case 3:
+        return ui->pendingBtn->isEnabled();
+    case 5:
+        return ui->lostBtn->isVisible() && ui->lostBtn->isEnabled();
+    default:
+        return false;
+    }
+}
+
+QString DataForm::saveLabelText() const
+{
+    return ui->saveLvl->text();
+}
+
+// ---- saving ---------------------------------------------------------------------------------------
+
+void DataForm::slotSaveFinal()
+{
+    signNow = hasSignFields;
+    if (confirmSignature(QString(), false))
+        saveWithStatus(1);
+}
+
+void DataForm::slotSaveIncomplete()
+{
+    signNow = hasSignFields && !signFinalOnly;
+    if (confirmSignature(QString(), false))
+        saveWithStatus(2);
+}
+
+void DataForm::slotSavePending()
+{
+    signNow = false;
+    if (!maySign && hasSignFields)
+        setWidgetStateFlagB(2);
+    saveWithStatus(3);
+}
+
+void DataForm::slotSaveLost()
+{
+    if (!plateItem || !plateItem->record || !page)
+        return;
+    signNow = false;
+    Record *record = plateItem->record;
+    Record *edit = page->editRecord();
+    if (!Record::isMissed(record, false) || !record->lostRecord() || !edit)
+        return;
+    edit->setLostRecord(copyOfMissedEntry(record->lostRecord()));
+    saveWithStatus(5);
+}
+
+bool DataForm::confirmSignature(const QString &message, bool askPassword)
+{
+    if (!maySign) {
+        if (hasSignFields)
+            setWidgetStateFlagB(2);
+        return true;
+    }
+    if (signNow) {
+        QString text = QStringLiteral("<p align=center><b><font size=+1>") + tr("This page is eligible for signing.")
+            + QStringLiteral("</font></b></p><p align=left>")
+            + tr("By entering your username and password, you are executing your electronic signature, which is "
+                 "the legally binding equivalent of your handwritten signature. Your electronic signature on this "
+                 "form indicates that you confirm that the information provided is accurate and true, according to "
+                 "site operating procedures and Good Clinical Practice (GCP) guidelines.")
+            + QStringLiteral("</p>");
+        if (study && !study->isSsoSession())
+            text += QStringLiteral("<p align=center><b>") + tr("Enter password:") + QStringLiteral("</b></p>");
+        return askPasswordToSave(text, currentRecordKey(), QCoreApplication::applicationName() + tr(" - Save"),
+                                 QPixmap());
+    }
+    if (askPassword)
+        return askPasswordToSave(message, currentRecordKey(), QCoreApplication::applicationName() + tr(" - Save"),
+                                 QPixmap());
+    return true;
+}
+
+void DataForm::discardPendingWork()
+{
+    if (ecHost && ecHost->needList())
+        ecHost->needList()->discardPending();
+}
+
+bool DataForm::runSaveChecks(int status)
+{
+    const bool checks = status != 3 || !edcTask || edcTask->currentEditChecks();
+    if (checks) {
+        setSavingPage(true);
+        runExitEditChecks(currentFieldWidget(), true);
+        if (applyEditCheckExitRequest(true))
+            return false;
+        if (page)
+            page->runPlateExitChecks();
+        if (applyEditCheckExitRequest(true))
+            return false;
+    }
+    const int requested = fieldWidgetsFlagC();
+    if (requested >= 0) {
+        if (page)
+            page->focusField(requested);
+        setSavingPage(false);
+        setWidgetStateFlagC(-1);
+        discardPendingWork();
+        return false;
+    }
+    const bool problems = illegalCount > 0 || unresolvedCount > 0 || missingCount > 0 || rejectedCount > 0;
+    if (status == 1 && problems) {
+        showWarning(this, QCoreApplication::applicationName() + tr(" - Save"),
+                    tr("This page can not be saved with status Final<br>because of problems identified by edit "
+                       "checks.")
+                            + tr("<br><br>Select Incomplete to save changes to this record."));
+        setSavingPage(false);
+        discardPendingWork();
+        return false;
+    }
+    return true;
+}
+
+void DataForm::reportNothingSaved()
+{
+    // The page's changes stay on screen and the tree stays on the page: the
+    // user sees that the server stored nothing.
+    slotRecordStatusMessage(tr("Nothing saved: the page holds no change to store."), false);
+    setSavingPage(false);
+    discardPendingWork();
+}
+
+void DataForm::checkListOrigin()
+{
+    if (listPlate <= 0 || listStale || !plateItem || !plateItem->record)
+        return;
+    Record *record = plateItem->record;
+    if (listPlate > 501 || listPlate == int(record->plateNumber())) {
+        const QString key = QStringLiteral("%1|%2|%3")
+                                    .arg(record->subjectId())
+                                    .arg(record->visitNumber())
+                                    .arg(record->plateNumber());
+        if (key != listKeys)
+            listStale = true;
+    }
+}
+
+void DataForm::afterWrite(int status)
+{
+    checkListOrigin();
+    if (ecHost && ecHost->needList()) {
+        NeedList *needs = ecHost->needList();
+        needs->commitPending();
+        if (recTree->subjectItem())
+            recTree->applyActionRules(recTree->subjectItem());
+    }
+    recTree->setPageChanged(false);
+    if (plateItem)
+        recTree->refreshPlateItem(plateItem);
+    if (page)
+        page->setModified(false);
+    setSavingPage(false);
+    slotClearMessages();
+    emit QcLoaded(plateItem);
+    emit RsnLoaded(plateItem);
+    Q_UNUSED(status);
+}
+
+void DataForm::moveOnAfterSave(int requestedField)
+{
+    RecordTreeItem *saved = plateItem;
+    if (requestedField == -1) {
+        recTree->nextRecord(edcTask && edcTask->hasRecords());
+        if (recTree->currentPlateItem() == saved && saved) {
+            recTree->reloadRecord(saved);
+            slotPlateSelected(saved, readOnly);
+        }
+    } else if (saved) {
+        recTree->reloadRecord(saved);
+        slotPlateSelected(saved, readOnly);
+    }
+    if (page && (!currentFieldWidget() || requestedField >= 0))
+        page->focusField(qMax(requestedField, 0));
+    recTree->emitKeyListChanged();
+}
+
+bool DataForm::saveWithStatus(int status)
+{
+    if (!plateItem || !page)
+        return false;
+    SaveScope scope(this);
+    if (!::finishFieldEdit(true, true, true) || applyEditCheckExitRequest(true))
+        return false;
+    if (!runSaveChecks(status))
+        return false;
+    int requested = fieldWidgetsFlagC();
+    if (requested == -1 && edcTask && edcTask->hasRecords() && plateItem->record
+        && !edcTask->containsRecord(qint64(plateItem->record->subjectId()), int(plateItem->record->visitNumber()),
+                                    int(plateItem->record->plateNumber())))
+        requested = 0;
+    const RecordPage::SaveOutcome outcome = page->saveRecord(status);
+    if (outcome == RecordPage::SaveFailed) {
+        // The record view told why; every change stays on the page and the tree
+        // stays where it is.
+        setSavingPage(false);
+        discardPendingWork();
+        return false;
+    }
+    if (outcome == RecordPage::SaveNothingWritten) {
+        reportNothingSaved();
+        return false;
+    }
+    afterWrite(status);
+    moveOnAfterSave(requested);
+    discardPendingWork();
+    return true;
+}
+
+void DataForm::slotSaveChange(SaveMode mode)
+{
+    if (!plateItem || !page)
+        return;
+    SaveScope scope(this);
+    int type = mode;
+    if (type == SaveMissed) {
+        Record *record = plateItem->record;
+        Record *edit = page->editRecord();
+        if (record && edit && Record::isMissed(record, false) && record->lostRecord())
+            edit->setLostRecord(copyOfMissedEntry(record->lostRecord()));
+        else
+            type = SaveDiscard;
+    }
+    if (type >= SaveFinal && type <= SavePending && !runSaveChecks(type))
+        return;
+    if (type != SaveDiscard) {
+        const RecordPage::SaveOutcome outcome = page->saveRecord(type);
+        if (outcome == RecordPage::SaveFailed) {
+            setSavingPage(false);
+            discardPendingWork();
+            return;
+        }
+        if (outcome == RecordPage::SaveNothingWritten) {
+            // The tree keeps its changed flag and so stays on the page.
+            reportNothingSaved();
+            return;
+        }
+        afterWrite(type);
+    } else {
+        page->setModified(false);
+        recTree->setPageChanged(false);
+        discardPendingWork();
+    }
+    recTree->emitKeyListChanged();
+    discardPendingWork();
+}
+
+void DataForm::slotSaveReset()
+{
+    if (!plateItem)
+        return;
+    AskForm ask(this);
+    ask.setMessage(QCoreApplication::applicationName() + tr(" - Revert to Last Save"), QString(),
+                   tr("<br>Discard changes and revert to last saved state?"), false);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    slotPlateSelected(plateItem, readOnly);
+    recTree->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the record tree's questions ----------------------------------------------------------------
+
+bool DataForm::finishFieldEdit()
+{
+    return ::finishFieldEdit(true, true, true);
+}
+
+bool DataForm::isPageModified() const
+{
+    return page && page->isModified();
+}
+
+int DataForm::askSave(Record *record, const PageSaveState &state)
+{
+    SaveForm form(this, true);
+    form.setRecord(study, record, state.finalAllowed, state.incompleteAllowed, state.pendingAllowed, state.illegal,
+                   state.unresolved, state.missing, state.rejected);
+    form.resize(form.sizeHint());
+    if (form.exec() != QDialog::Accepted)
+        return 0;
+    return form.choice();
+}
+
+int DataForm::endOfListPrompt(const EndOfListPrompt &prompt, bool show)
+{
+    NextMesg mesg(study, this);
+    mesg.setSubject(recTree->currentSubjectId(), false);
+    mesg.setWindowTitle(prompt.title);
+    mesg.setMessage(prompt.message);
+    mesg.setTopText(prompt.topText);
+    mesg.setNextText(prompt.nextText);
+    mesg.setNextEnabled(prompt.nextEnabled);
+    mesg.resize(mesg.sizeHint());
+    if (show)
+        mesg.exec();
+    else
+        mesg.takeDefault();
+    return mesg.result() == QDialog::Accepted ? mesg.choice() : 0;
+}
+
+int DataForm::focusFieldNumber() const
+{
+    return page ? page->focusFieldNumber() : -1;
+}
+
+void DataForm::historyFieldMarks(bool focusOnly, QList<int> *hidden, QList<int> *marked) const
+{
+    if (page)
+        page->historyFieldMarks(focusOnly, hidden, marked);
+}
+
+// ---- position ---------------------------------------------------------------------------------------
+
+QString DataForm::positionKey() const
+{
+    QTreeWidgetItem *item = plateItem ? plateItem : recTree->currentItem();
+    if (!item)
+        return QStringLiteral("|||");
+    QStringList numbers;
+    for (QTreeWidgetItem *level = item; level; level = level->parent())
+        numbers.prepend(level->text(RecordTree::ColKey));
+    if (numbers.size() == 1 && !item->isExpanded())
+        return QStringLiteral("|||");
+    while (numbers.size() < 4)
+        numbers.append(QString());
+    for (QString &number : numbers) {
+        if (!number.isEmpty())
+            number = QString::number(number.toLongLong());
+    }
+    return numbers.join(QLatin1Char('|'));
+}
+
+bool DataForm::openPositionKey(const QString &key)
+{
+    if (key.isEmpty() || key == QLatin1String("|||"))
+        return false;
+    const QStringList parts = key.split(QLatin1Char('|'));
+    if (parts.size() < 4)
+        return false;
+    const int site = parts.at(0).toInt();
+    const qint64 subject = parts.at(1).toLongLong();
+    if (!parts.at(3).isEmpty())
+        return openPage(site, subject, parts.at(2).toInt(), parts.at(3).toInt());
+    if (!parts.at(2).isEmpty())
+        return recTree->goToVisit(site, subject, parts.at(2).toInt());
+    if (!parts.at(1).isEmpty())
+        return recTree->goToSubject(site, subject);
+    if (!parts.at(0).isEmpty())
+        return recTree->goToSite(site);
+    return false;
+}
+
+bool DataForm::openPage(int site, qint64 subject, int visit, int plate)
+{
+    return recTree->goToPlate(site, subject, visit, plate);
+}
+
+void DataForm::setListContext(int plate, const QString &keys)
+{
+    listPlate = plate;
+    listStale = false;
+    listKeys = keys;
+}
+
+// ---- messages -----------------------------------------------------------------------------------------
+
+void DataForm::slotRecordStatusMessage(const QString &mesg, bool readonly)
+{
+    statusReadOnly = readonly;
+    ui->statusMesg->setText(mesg);
+    ui->statusIcon->update();
+}
+
+QString DataForm::statusMessage() const
+{
+    return ui->statusMesg->text();
+}
+
+void DataForm::slotTaskMessage(const QString &mesg)
+{
+    ui->tMesg->setText(mesg);
+}
+
+void DataForm::slotHelpMessage(const QString &mesg)
+{
+    ui->helpMesg->setText(mesg);
+    ui->helpMesg->setCursorPosition(0);
+    ui->helpMesg->setVisible(!mesg.isEmpty());
+    ui->helpIcon->setVisible(!mesg.isEmpty());
+}
+
+QString DataForm::helpMessage() const
+{
+    return ui->helpMesg->text();
+}
+
+void DataForm::slotFormatMessage(const QString &mesg)
+{
+    ui->formatMesg->setText(mesg);
+}
+
+void DataForm::slotClearMessages()
+{
+    ui->formatMesg->clear();
+    slotHelpMessage(QString());
+}
+
+// ---- focus and keys ----------------------------------------------------------------------------------------
+
+void DataForm::focusFirstSaveButton()
+{
+    for (QPushButton *button : {ui->finalBtn, ui->incompleteBtn, ui->pendingBtn}) {
+        if (button->isVisible() && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    emit FocusInFirstField();
+}
+
+void DataForm::slotFocusOutFirstField()
+{
+    resetFieldFocusState();
+    setFocusTransitionState(-1);
+    if (ui->lostBtn->isVisible() && ui->lostBtn->isEnabled())
+        ui->lostBtn->setFocus(Qt::OtherFocusReason);
+    else if (!ui->lostBtn->isVisible())
+        focusFirstSaveButton();
+    else
+        emit FocusInLastField();
+}
+
+void DataForm::slotFocusOutLastField()
+{
+    resetFieldFocusState();
+    setFocusTransitionState(1);
+    if (ui->lostBtn->isVisible()) {
+        if (ui->lostBtn->isEnabled())
+            ui->lostBtn->setFocus(Qt::OtherFocusReason);
+        else
+            emit FocusInFirstField();
+        return;
+    }
+    focusFirstSaveButton();
+}
+
+void DataForm::moveFocusAmongSaveButtons(QAbstractButton *button, bool forward)
+{
+    const auto leave = [this, button](bool next) {
+        button->clearFocus();
+        setFocusTransitionState(next ? 1 : -1);
+        if (next)
+            emit FocusInFirstField();
+        else
+            emit FocusInLastField();
+    };
+    if (button == ui->lostBtn)
+        return leave(forward);
+    const QList<QPushButton *> order {ui->finalBtn, ui->incompleteBtn, ui->pendingBtn};
+    const int index = int(order.indexOf(static_cast<QPushButton *>(button)));
+    for (int i = index + (forward ? 1 : -1); i >= 0 && i < order.size(); i += forward ? 1 : -1) {
+        if (order.at(i)->isEnabled()) {
+            order.at(i)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    leave(forward);
+}
+
+bool DataForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    const bool saveButton = button
+        && (button == ui->lostBtn || button == ui->finalBtn || button == ui->incompleteBtn
+            || button == ui->pendingBtn);
+    if (saveButton && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            moveFocusAmongSaveButtons(button, !shift);
+            return true;
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            moveFocusAmongSaveButtons(button, false);
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            moveFocusAmongSaveButtons(button, true);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (saveButton && event->type() == QEvent::FocusIn) {
+        QStringList problems;
+        if (button == ui->incompleteBtn || button == ui->pendingBtn) {
+            if (illegalCount > 0)
+                problems << tr("%1 illegal values").arg(illegalCount);
+            if (missingCount > 0)
+                problems << tr("%1 required values").arg(missingCount);
+            if (unresolvedCount > 0)
+                problems << tr("%1 unresolved queries").arg(unresolvedCount);
+            if (rejectedCount > 0)
+                problems << tr("%1 rejected reasons").arg(rejectedCount);
+        }
+        slotHelpMessage(problems.join(QStringLiteral(", ")));
+    }
+    if (saveButton && event->type() == QEvent::Paint) {
+        const int kind = button == ui->finalBtn ? 2 : button == ui->incompleteBtn ? 3 : button == ui->pendingBtn ? 4 : 0;
+        QPainter painter(button);
+        StatusPainter::paintStatusButton(button, &painter, kind,
+                                         button == ui->incompleteBtn && !ui->finalBtn->isEnabled(),
+                                         button->isDown(), button->underMouse() && button->isEnabled());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- tabs and program -------------------------------------------------------------------------------------
+
+void DataForm::slotGotoEdcTab(int tab_id)
+{
+    if (tab_id != kDataTab)
+        emit GotoEdcTab(tab_id);
+}
+
+void DataForm::slotSwitchToScheduleView()
+{
+    emit GotoEdcTab(1);
+}
+
+void DataForm::slotCloseStudy()
+{
+    emit CloseStudy();
+}
+
+void DataForm::slotFileExit()
+{
+    if (isEcSuspended() || isSaveInProgress())
+        return;
+    emit QuitTool();
+    QCoreApplication::quit();
+}
+
+#include "moc_dataform.cpp"

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "navigation/edcmodes.h"
+#include "navigation/recordview.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class DataMenu;
+class EdcTask;
+class MediaManager;
+class NeedList;
+class QAbstractButton;
+class Record;
+class RecordPage;
+class RecordTree;
+class RecordTreeItem;
+class Study;
+class TreeEditCheckHost;
+
+namespace Ui {
+class DataForm;
+}
+
+// The record data tab of the main window: the record tree at the left, the
+// page of the selected record in the record view, the save bar with the save
+// level and the four save buttons, and the message lines. It decides for each
+// selected page its working mode, save level and what may be saved, carries
+// saves out through the record view, and moves on through the record tree. It
+// is the record view the tree asks before it leaves a changed page.
+class DataForm : public QWidget, public RecordView
+{
+    Q_OBJECT
+
+public:
+    DataForm(DataMenu *menu, MediaManager *mediaManager, QWidget *parent = nullptr);
+    ~DataForm() override;
+
+    // ---- study set-up ---------------------------------------------------------------
+    // The main window's study binding: a study of its own task set.
+    void setStudy(Study *study);
+    void setStudy(Study *study, int layoutFlags, EdcTask *task, const QString &drfPath);
+    void clearTaskSet();
+    // The page view that shows and saves pages; the tab takes its widget into
+    // its page frame (and so owns it), not the interface.
+    void setRecordPage(RecordPage *page);
+    // The interactive edit-check host; null runs no edit checks.
+    void setEditCheckHost(TreeEditCheckHost *host);
+    RecordTree *recordTree() const { return recTree; }
+    RecordPage *recordPage() const { return page; }
+    Study *getStudy() const;
+
+    // ---- what the main window asks ------------------------------------------------------
+    // The edit in progress may be left and the page closed.
+    bool mayClose();
+    bool hasUnsavedChanges() override;
+    // A save is under way (from its first check to its last reply): the session
+    // must not end meanwhile.
+    bool isSaveInProgress() const { return saving > 0; }
+    void setTabAllowed(int tabId, bool allowed);
+    bool isTabAllowed(int tabId) const;
+    QString positionKey() const;
+    bool openPositionKey(const QString &key);
+    bool openPage(int site, qint64 subject, int visit, int plate);
+    void setListContext(int plate, const QString &keys);
+    bool isListStale() const { return listStale; }
+
+    // ---- modes and level ------------------------------------------------------------------
+    QString levelCaption(int level) const;
+    void setLockMode(EDC_Lock mode);
+    int currentWorkMode() const { return workMode; }
+    int currentSaveLevel() const { return saveLevel; }
+    bool isPageReadOnly() const { return readOnly; }
+    bool isPageViewOnly() const { return viewOnly; }
+    RecordTreeItem *currentPlateItem() const { return plateItem; }
+
+    // ---- saving -----------------------------------------------------------------------------
+    // The save of the buttons: false when nothing was written.
+    bool saveWithStatus(int status);
+    bool confirmSignature(const QString &message, bool askPassword);
+    QString statusMessage() const;
+    QString helpMessage() const;
+    QString saveLabelText() const;
+    bool isSaveOffered(int status) const;
+
+    // ---- the record tree's questions ----------------------------------------------------------
+    bool finishFieldEdit() override;
+    bool isPageModified() const override;
+    int askSave(Record *record, const PageSaveState &state) override;
+    int endOfListPrompt(const EndOfListPrompt &prompt, bool show) override;
+    int focusFieldNumber() const override;
+    void historyFieldMarks(bool focusOnly, QList<int> *hidden, QList<int> *marked) const override;
+
+Q_SIGNALS:
+    void GotoEdcTab(int tab_id);
+    void CloseStudy();
+    void LogoutTool();
+    void QuitTool();
+    void RunLongJob(bool is_start);
+    void PlateHelp(QString msg, QString name);
+    void FieldHelp(QString msg, QString name);
+    void LockModeChanged(EDC_Lock mode);
+    void QcLoaded(RecordTreeItem *item);
+    void RsnLoaded(RecordTreeItem *item);
+    void FocusInFirstField();
+    void FocusInLastField();
+
+public Q_SLOTS:
+    void slotPlateSelected(RecordTreeItem *plateitem, bool readonly);
+    void slotPageDeleted(RecordTreeItem *plate_item);
+    void slotModeLevelChanged(EDC_Work new_mod, int new_lvl);
+    void slotCurrentPageLevelChanged(int new_lvl);
+    void slotLockModeChanged(EDC_Lock mode);
+    void slotSaveChange(SaveMode mode);
+    void slotSaveLost();
+    void slotSaveFinal();
+    void slotSaveIncomplete();
+    void slotSavePending();
+    void slotSaveReset();
+    void slotPageSaveEnabled(bool final, bool incomplete, bool pending);
+    void slotValueChanged(Record *rec, int illegal, int unrslv, int missing, int reject, bool changed);
+    void slotRecordStatusMessage(const QString &mesg, bool readonly);
+    void slotTaskMessage(const QString &mesg);
+    void slotHelpMessage(const QString &mesg);
+    void slotFormatMessage(const QString &mesg);
+    void slotClearMessages();
+    void slotFocusOutFirstField();
+    void slotFocusOutLastField();
+    void slotGotoEdcTab(int tab_id);
+    void slotSwitchToScheduleView();
+    void slotCloseStudy();
+    // Leaves the program (the pages' "E&xit").
+    void slotFileExit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct SaveScope;
+    void buildTree();
+    void connectTree();
+    void connectMenu();
+    void clearPage();
+    void decidePagePermissions(Record *record, qint64 subject, int visit, int plate);
+    void showSaveLabel(Record *record);
+    int recordLevel(Record *record) const;
+    void offerSaves(bool changed);
+    bool runSaveChecks(int status);
+    void discardPendingWork();
+    void afterWrite(int status);
+    void moveOnAfterSave(int requestedField);
+    void reportNothingSaved();
+    void checkListOrigin();
+    void moveFocusAmongSaveButtons(QAbstractButton *button, bool forward);
+    void focusFirstSaveButton();
+    void replaceSaveLabel(QChar letter, int saveTo, const QString &tip);
+
+    std::unique_ptr<Ui::DataForm> ui;
+    QPointer<Study> study;
+    QPointer<EdcTask> edcTask;
+    std::unique_ptr<EdcTask> ownTask;
+    QPointer<DataMenu> dataMenu;
+    MediaManager *mediaManager = nullptr;
+    RecordTree *recTree = nullptr;
+    RecordPage *page = nullptr;
+    TreeEditCheckHost *ecHost = nullptr;
+    RecordTreeItem *plateItem = nullptr;
+    bool readOnly = true;
+    bool viewOnly = true;
+    int workMode = ViewMode;
+    int saveLevel = 1;
+    EDC_Lock lockMode = LockViewOnly;
+    bool pendingAllowed = false;
+    bool finalAllowed = false;
+    bool docChanged = false;
+    bool hasSignFields = false;
+    bool signFinalOnly = true;
+    bool signNow = false;
+    bool maySign = false;
+    int illegalCount = 0;
+    int missingCount = 0;
+    int unresolvedCount = 0;
+    int rejectedCount = 0;
+    int listPlate = -1;
+    QString listKeys;
+    bool listStale = false;
+    bool statusReadOnly = false;
+    int saving = 0;
+    QList<bool> tabAllowed;
+};

@@ -1,0 +1,314 @@
+// The record data tab on the demo study of the local study server, with a
+// record view of the test's own in place of the page: which saves it offers,
+// what a written, an empty and a failed save leave behind (a save that wrote
+// nothing or failed never moves on and keeps the page's changes), the save
+// question and end-of-list prompt it answers for the record tree, and the
+// save label's level captions.
+#include "demostudysession.h"
+#include "modalanswerer.h"
+#include "model/study.h"
+#include "navigation/endoflistprompt.h"
+#include "navigation/recordtree.h"
+#include "navigation/recordtreeitem.h"
+#include "records/record.h"
+#include "recordview/dataform.h"
+#include "recordview/recordpage.h"
+#include "recordview/saveform.h"
+#include "studyserverfixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// The record view as the tab sees it: it records what it was asked and answers
+// a save as the test says.
+class ScriptedRecordPage : public RecordPage
+{
+public:
+    // The tab takes the widget over into its page frame.
+    QWidget *pageWidget() override { return widget; }
+    void setStudy(Study *) override {}
+    void setMode(int value) override { mode = value; }
+    void setLevel(int value) override { level = value; }
+    void setLockMode(int) override {}
+    void setFieldUnlock(bool) override {}
+    void showPlate(int plate, RecordTreeItem *item, bool, bool) override
+    {
+        if (plate > 0)
+            shownPlates << plate;
+        shown = item;
+    }
+    bool isModified() override { return modified; }
+    void setModified(bool on) override { modified = on; }
+    void runPlateExitChecks() override { ++exitCheckRuns; }
+    void focusField(int) override {}
+    SaveOutcome saveRecord(int type) override
+    {
+        savedTypes << type;
+        if (duringSave)
+            duringSave();
+        return outcome;
+    }
+    Record *editRecord() const override { return nullptr; }
+    int focusFieldNumber() const override { return -1; }
+    void historyFieldMarks(bool, QList<int> *, QList<int> *) const override {}
+
+    QWidget *widget = new QWidget;
+    int mode = -1;
+    int level = -1;
+    QList<int> shownPlates;
+    RecordTreeItem *shown = nullptr;
+    bool modified = false;
+    int exitCheckRuns = 0;
+    QList<int> savedTypes;
+    SaveOutcome outcome = SaveWritten;
+    std::function<void()> duringSave;
+};
+
+class tst_DataForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void selectedPageIsShownForEditing();
+    void savesOfferedByProblems_data();
+    void savesOfferedByProblems();
+    void saveButtonOutcome_data();
+    void saveButtonOutcome();
+    void finalWithProblemsIsRefused();
+    void leavingAChangedPageAsksAndSaves_data();
+    void leavingAChangedPageAsksAndSaves();
+    void endOfListPromptAnswersForTheTree();
+    void levelCaptions();
+    void positionKeyOfThePage();
+
+private:
+    void openChangedPage();
+
+    StudyServerFixture server {StudyServerFixture::Stateful};
+    std::unique_ptr<DemoStudySession> session;
+    std::unique_ptr<ScriptedRecordPage> page;
+    std::unique_ptr<DataForm> form;
+};
+
+void tst_DataForm::initTestCase()
+{
+    QApplication::setApplicationName(QStringLiteral("ZTbrowse"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+}
+
+void tst_DataForm::init()
+{
+    session = std::make_unique<DemoStudySession>();
+    QVERIFY2(session->open(server, server.userName(), server.password()), qPrintable(session->errorString()));
+    page = std::make_unique<ScriptedRecordPage>();
+    form = std::make_unique<DataForm>(nullptr, nullptr);
+    form->setRecordPage(page.get());
+    form->setStudy(session->study());
+    form->resize(1000, 700);
+}
+
+void tst_DataForm::cleanup()
+{
+    if (form) {
+        page->modified = false;
+        form->recordTree()->setPageChanged(false);
+        form->recordTree()->releaseLocks(false);
+    }
+    form.reset();
+    page.reset();
+    session.reset();
+}
+
+void tst_DataForm::openChangedPage()
+{
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    QVERIFY(form->currentPlateItem());
+    page->modified = true;
+    form->slotValueChanged(form->currentPlateItem()->record, 0, 0, 0, 0, true);
+    QVERIFY(form->recordTree()->isPageChanged());
+}
+
+void tst_DataForm::selectedPageIsShownForEditing()
+{
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    RecordTreeItem *item = form->currentPlateItem();
+    QVERIFY(item);
+    QCOMPARE(page->shownPlates, QList<int>{2});
+    QCOMPARE(page->shown, item);
+    QVERIFY(!form->isPageReadOnly());
+    QCOMPARE(page->mode, form->currentWorkMode());
+    QVERIFY(form->currentWorkMode() != ViewMode);
+    // Subject 1001's baseline vital signs are saved at level 1.
+    const QString label = form->saveLabelText();
+    QVERIFY2(label.startsWith(QStringLiteral("Save ")) && label.mid(6, 3) == QLatin1String("[1-"), qPrintable(label));
+}
+
+void tst_DataForm::savesOfferedByProblems_data()
+{
+    QTest::addColumn<QList<int>>("counts"); // illegal, unresolved, missing, rejected
+    QTest::addColumn<bool>("final");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("no problems") << QList<int>{0, 0, 0, 0} << true << QString();
+    QTest::newRow("one missing value") << QList<int>{0, 0, 1, 0} << false << QStringLiteral("1 required values");
+    QTest::newRow("illegal and unresolved") << QList<int>{2, 1, 0, 0} << false
+                                            << QStringLiteral("2 illegal values, 1 unresolved queries");
+}
+
+void tst_DataForm::savesOfferedByProblems()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(bool, final);
+    QFETCH(QString, help);
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    page->modified = true;
+    form->slotValueChanged(form->currentPlateItem()->record, counts[0], counts[1], counts[2], counts[3], true);
+    QCOMPARE(form->isSaveOffered(1), final);
+    QVERIFY(form->isSaveOffered(2));
+    QVERIFY(form->isSaveOffered(3));
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->findChild<QPushButton *>("incompleteBtn")->setFocus();
+    QCOMPARE(form->helpMessage(), help);
+}
+
+void tst_DataForm::saveButtonOutcome_data()
+{
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("movesOn");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("written") << int(RecordPage::SaveWritten) << true << QString();
+    QTest::newRow("nothing written") << int(RecordPage::SaveNothingWritten) << false
+                                     << QStringLiteral("Nothing saved: the page holds no change to store.");
+    QTest::newRow("failed") << int(RecordPage::SaveFailed) << false << QString();
+}
+
+void tst_DataForm::saveButtonOutcome()
+{
+    QFETCH(int, outcome);
+    QFETCH(bool, movesOn);
+    QFETCH(QString, status);
+    openChangedPage();
+    RecordTreeItem *saved = form->currentPlateItem();
+    page->outcome = RecordPage::SaveOutcome(outcome);
+    bool savingDuringReply = false;
+    page->duringSave = [&] { savingDuringReply = form->isSaveInProgress(); };
+    const int shownBefore = int(page->shownPlates.size());
+    form->findChild<QPushButton *>("incompleteBtn")->click();
+    QCOMPARE(page->savedTypes, QList<int>{2});
+    QVERIFY(savingDuringReply);
+    QVERIFY(!form->isSaveInProgress());
+    QCOMPARE(form->statusMessage(), status);
+    if (movesOn) {
+        QVERIFY(form->currentPlateItem() != saved);
+        QVERIFY(!form->recordTree()->isPageChanged());
+        QVERIFY(!page->modified);
+    } else {
+        // Still on the page with every change in place: nothing was shown afresh.
+        QCOMPARE(form->currentPlateItem(), saved);
+        QCOMPARE(form->recordTree()->currentPlateItem(), saved);
+        QVERIFY(form->recordTree()->isPageChanged());
+        QVERIFY(page->modified);
+        QCOMPARE(int(page->shownPlates.size()), shownBefore);
+    }
+}
+
+void tst_DataForm::finalWithProblemsIsRefused()
+{
+    openChangedPage();
+    form->slotValueChanged(form->currentPlateItem()->record, 0, 0, 1, 0, true);
+    QString warning;
+    ModalAnswerer answer([&](QDialog *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            warning += label->text();
+        dialog->accept();
+    });
+    QVERIFY(!form->saveWithStatus(1));
+    QVERIFY2(warning.contains(QStringLiteral("This page can not be saved with status Final")), qPrintable(warning));
+    QVERIFY(page->savedTypes.isEmpty());
+    QVERIFY(form->recordTree()->isPageChanged());
+}
+
+void tst_DataForm::leavingAChangedPageAsksAndSaves_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QList<int>>("saved");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("pending written") << "pendingBtn" << int(RecordPage::SaveWritten) << QList<int>{3} << true;
+    QTest::newRow("pending, nothing written") << "pendingBtn" << int(RecordPage::SaveNothingWritten)
+                                              << QList<int>{3} << false;
+    QTest::newRow("final failed") << "finalBtn" << int(RecordPage::SaveFailed) << QList<int>{1} << false;
+    QTest::newRow("discard") << "discardBtn" << int(RecordPage::SaveWritten) << QList<int>() << true;
+    QTest::newRow("cancel") << "cancelBtn" << int(RecordPage::SaveWritten) << QList<int>() << false;
+}
+
+void tst_DataForm::leavingAChangedPageAsksAndSaves()
+{
+    QFETCH(QString, button);
+    QFETCH(int, outcome);
+    QFETCH(QList<int>, saved);
+    QFETCH(bool, leaves);
+    openChangedPage();
+    RecordTreeItem *first = form->currentPlateItem();
+    page->outcome = RecordPage::SaveOutcome(outcome);
+    QString asked;
+    const QByteArray name = button.toLatin1();
+    ModalAnswerer answer([&](QDialog *dialog) {
+        asked = dialog->windowTitle();
+        if (auto *question = qobject_cast<SaveForm *>(dialog))
+            question->findChild<QPushButton *>(name.constData())->click();
+        else
+            dialog->accept();
+    });
+    const bool moved = form->openPage(1, 1001, 1, 3);
+    QCOMPARE(asked, QStringLiteral("ZTbrowse - Save"));
+    QCOMPARE(page->savedTypes, saved);
+    QCOMPARE(moved, leaves);
+    QCOMPARE(form->recordTree()->currentPlateItem() != first, leaves);
+    if (!leaves && !saved.isEmpty())
+        QVERIFY(page->modified);
+}
+
+void tst_DataForm::endOfListPromptAnswersForTheTree()
+{
+    EndOfListPrompt prompt;
+    prompt.title = QStringLiteral("ZTbrowse - Subject 1001");
+    prompt.message = QStringLiteral("End of record list for this subject.");
+    prompt.topText = QStringLiteral("Return to &Top\nof Task List");
+    prompt.nextText = QStringLiteral("&Next Subject");
+    prompt.nextEnabled = false;
+    QCOMPARE(form->endOfListPrompt(prompt, false), 3);
+    QString title;
+    ModalAnswerer answer([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    QCOMPARE(form->endOfListPrompt(prompt, true), 0);
+    QCOMPARE(title, prompt.title);
+}
+
+void tst_DataForm::levelCaptions()
+{
+    // The demo study labels level 2 "Reviewed".
+    QCOMPARE(form->levelCaption(2), QStringLiteral("'Reviewed: 2'"));
+    session->study()->setLevelLabel(5, QString());
+    QCOMPARE(form->levelCaption(5), QStringLiteral("': 5'"));
+}
+
+void tst_DataForm::positionKeyOfThePage()
+{
+    QCOMPARE(form->positionKey(), QStringLiteral("|||"));
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    QCOMPARE(form->positionKey(), QStringLiteral("1|1001|1|2"));
+    QVERIFY(form->openPositionKey(QStringLiteral("1|1001|0|1")));
+    QCOMPARE(form->positionKey(), QStringLiteral("1|1001|0|1"));
+}
+
+QTEST_MAIN(tst_DataForm)
+#include "tst_dataform.moc"
