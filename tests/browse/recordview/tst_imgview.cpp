@@ -1,0 +1,376 @@
+// The record view on the demo study of the local study server: pages opened
+// through the record tree and read back into the field widgets, new pages
+// typed and saved with "putrecord" (each request checked line by line from
+// the server's log) and opened again, saves that fail or write nothing, and
+// free texts that try to add lines to the request.
+#include "viewfixture.h"
+
+#include "records/rsn_record.h"
+#include "testdata.h"
+#include "testlocale.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// The stored line of a demo record, without "d|" and its final "|".
+QStringList demoValues(qint64 subject, int visit, int plate)
+{
+    QFile file(TestData::sourcePath(
+        QStringLiteral("studyserver/studies/demo/records/%1-%2-%3.rec").arg(subject).arg(visit).arg(plate)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    QStringList values = line.mid(2).split(QLatin1Char('|'));
+    values.removeLast();
+    return values;
+}
+
+// The values typed into the plate 3 page (vital signs on paper), by field.
+const QList<QPair<int, QString>> vitalSigns = {{7, "2026/04/01"}, {8, "10:15"}, {9, "70.5"}, {10, "180"},
+                                               {11, "120"},       {12, "80"},     {13, "60"}};
+
+} // namespace
+
+class tst_ImgView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadShowsTheRecordsValues_data();
+    void loadShowsTheRecordsValues();
+    void keysAreShownWithLeadingZeros();
+    void doubleEntryStartsWithEmptyFields();
+    void newPageIsSavedWithEachStatus_data();
+    void newPageIsSavedWithEachStatus();
+    void pendingSaves();
+    void failedSaveKeepsEveryChange_data();
+    void failedSaveKeepsEveryChange();
+    void saveOfAnUnchangedPageSavesNothing();
+    void freeTextNeverAddsALine_data();
+    void freeTextNeverAddsALine();
+    void longLinesTravelWhole();
+
+private:
+    ViewFixture fixture;
+};
+
+void tst_ImgView::initTestCase()
+{
+    applyTestLocale();
+    QString error;
+    QVERIFY2(fixture.startView(&error), qPrintable(error));
+}
+
+void tst_ImgView::init()
+{
+    QString error;
+    fixture.server.server()->clearScripts();
+    QVERIFY2(fixture.openView(&error), qPrintable(error));
+    fixture.server.clearRequests();
+}
+
+void tst_ImgView::cleanup()
+{
+    fixture.server.server()->clearScripts();
+    fixture.view.reset();
+    if (fixture.tree)
+        fixture.tree->releaseLocks(false);
+}
+
+void tst_ImgView::loadShowsTheRecordsValues_data()
+{
+    QTest::addColumn<qint64>("subject");
+    QTest::addColumn<int>("visit");
+    QTest::addColumn<int>("plate");
+    QTest::newRow("web-style page") << qint64(1001) << 1 << 2;
+    QTest::newRow("page over its form image") << qint64(1111) << 1 << 4;
+}
+
+void tst_ImgView::loadShowsTheRecordsValues()
+{
+    QFETCH(qint64, subject);
+    QFETCH(int, visit);
+    QFETCH(int, plate);
+    const QStringList stored = demoValues(subject, visit, plate);
+    QVERIFY(stored.size() > 10);
+    QSignalSpy evaluated(fixture.view.get(), &ImgView::ValueChanged);
+    QVERIFY(fixture.showPage(1, subject, visit, plate));
+    DataWidget *canvas = fixture.view->currentCanvas();
+    QVERIFY(canvas);
+    QCOMPARE(canvas->plateNumber(), plate);
+    QVERIFY(canvas->fieldWidgetCount() > 3);
+    QCOMPARE(fixture.view->loadedRecord()->values, stored);
+    int compared = 0;
+    for (FieldWidget *widget : canvas->fieldWidgets()) {
+        const int number = widget->field->getNumber(true);
+        if (number < 7 || number >= stored.size() - 3)
+            continue;
+        // Numbers are shown in their field's format ("72.5" as "072.5").
+        if (widget->field->getType() == Field::Number)
+            QCOMPARE(widget->value().toDouble(), stored.at(number).toDouble());
+        else
+            QCOMPARE(widget->value(), stored.at(number));
+        ++compared;
+    }
+    QVERIFY(compared >= 3);
+    QCOMPARE(fixture.widget(6)->value(), QString::number(subject));
+    QCOMPARE(fixture.widget(5)->value(), QStringLiteral("%1").arg(visit, 3, 10, QLatin1Char('0')));
+    QVERIFY(!fixture.view->isModified());
+    for (const QList<QVariant> &signal : std::as_const(evaluated))
+        QVERIFY(!signal.at(5).toBool());
+}
+
+void tst_ImgView::keysAreShownWithLeadingZeros()
+{
+    Study *study = fixture.session->study();
+    const QStringList values = {"1", "1", "0000/0000000", "254", "3", "1", "12", "", "", "", "", "", "", "", "1", "", ""};
+    Record record(values.join(QLatin1Char('|')) + QLatin1Char('|'));
+    DataWidget canvas(study);
+    canvas.setPlate(3, &record, true);
+    QVERIFY(canvas.fieldWidgetForNumber(6));
+    // Subject format "nnnn", visit format "nnn".
+    QCOMPARE(canvas.fieldWidgetForNumber(6)->value(), QStringLiteral("0012"));
+    QCOMPARE(canvas.fieldWidgetForNumber(5)->value(), QStringLiteral("001"));
+    record.setField(6, QStringLiteral("000123"));
+    canvas.setRecord(&record, true, true);
+    QCOMPARE(canvas.fieldWidgetForNumber(6)->value(), QStringLiteral("0123"));
+}
+
+void tst_ImgView::doubleEntryStartsWithEmptyFields()
+{
+    fixture.view->setMode(DdeMode);
+    QVERIFY(fixture.showPage(1, 1111, 1, 4));
+    DataWidget *canvas = fixture.view->currentCanvas();
+    const QStringList stored = demoValues(1111, 1, 4);
+    int cleared = 0;
+    for (FieldWidget *widget : canvas->fieldWidgets()) {
+        const int number = widget->field->getNumber(true);
+        if (widget->isKeyField()) {
+            QVERIFY(!widget->value().isEmpty());
+            continue;
+        }
+        if (!widget->isInputEnabled() || number >= stored.size() - 3 || stored.at(number).isEmpty())
+            continue;
+        QVERIFY2(widget->isBlank(), qPrintable(widget->objectName()));
+        QCOMPARE(widget->storedValue, stored.at(number));
+        ++cleared;
+    }
+    QVERIFY(cleared >= 3);
+    QVERIFY(canvas->remainingCount() >= cleared);
+    QVERIFY(canvas->doubleEntryReport().contains(QStringLiteral("Fields remain to be processed")));
+    QVERIFY(!fixture.view->isModified());
+}
+
+void tst_ImgView::newPageIsSavedWithEachStatus_data()
+{
+    QTest::addColumn<qint64>("subject");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("level");
+    QTest::newRow("final") << qint64(1101) << int(SaveFinal) << 1;
+    QTest::newRow("incomplete") << qint64(1103) << int(SaveIncomplete) << 1;
+}
+
+void tst_ImgView::newPageIsSavedWithEachStatus()
+{
+    QFETCH(qint64, subject);
+    QFETCH(int, type);
+    QFETCH(int, level);
+    RecordTreeItem *item = fixture.showPage(1, subject, 1, 3);
+    QVERIFY(item);
+    QVERIFY(fixture.view->loadedRecord()->isNew);
+    QVERIFY(!fixture.view->isModified());
+    QMap<int, QString> shown;
+    for (const auto &typed : vitalSigns) {
+        fixture.type(typed.first, typed.second);
+        shown.insert(typed.first, fixture.widget(typed.first)->value());
+    }
+    QCOMPARE(shown.value(9), QStringLiteral("070.5"));
+    QVERIFY(fixture.view->isModified());
+    fixture.server.clearRequests();
+    QVERIFY2(fixture.view->saveRecord(type), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::Saved);
+    QCOMPARE(fixture.server.requests(QStringLiteral("sequence")).size(), 1);
+
+    QByteArray body;
+    const QStringList lines = fixture.putRecordLines(&body);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(body.endsWith("|\r\n"));
+    QCOMPARE(body.count('\n'), 1);
+    QStringList values = lines.first().split(QLatin1Char('|'));
+    QCOMPARE(values.takeFirst(), QStringLiteral("d"));
+    QCOMPARE(values.takeLast(), QString());
+    QCOMPARE(values.size(), 17);
+    const int status = type == SavePending ? 3 : type;
+    QCOMPARE(values.at(0), QString::number(status));
+    QCOMPARE(values.at(1), QString::number(level));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d{7}$")).match(values.at(2)).hasMatch(),
+             qPrintable(values.at(2)));
+    QCOMPARE(values.at(3), QStringLiteral("254"));
+    QCOMPARE(values.at(4), QStringLiteral("3"));
+    QCOMPARE(values.at(5).toInt(), 1);
+    QCOMPARE(values.at(6), QString::number(subject));
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QCOMPARE(values.at(it.key()), it.value());
+    QCOMPARE(values.at(14), QString::number(status));
+    QCOMPARE(values.at(15), QStringLiteral("*"));
+    QCOMPARE(values.at(16), QStringLiteral("*"));
+    QVERIFY(!fixture.view->isModified());
+    QVERIFY(!fixture.view->loadedRecord()->isNew);
+    QCOMPARE(item->record.data(), fixture.view->loadedRecord());
+
+    // Opened again in a new session: the same values from the server's store.
+    QString error;
+    QVERIFY2(fixture.openView(&error), qPrintable(error));
+    QVERIFY(fixture.showPage(1, subject, 1, 3));
+    QVERIFY(!fixture.view->loadedRecord()->isNew);
+    QCOMPARE(fixture.view->loadedRecord()->status(), status);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QCOMPARE(fixture.widget(it.key())->value(), it.value());
+    QVERIFY(!fixture.view->isModified());
+}
+
+void tst_ImgView::pendingSaves()
+{
+    // A changed page saved pending keeps its level.
+    QVERIFY(fixture.showPage(1, 1101, 1, 2));
+    fixture.type(9, QStringLiteral("66.5"));
+    QVERIFY2(fixture.view->saveRecord(SavePending), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    const QStringList values = fixture.putRecordLines().first().split(QLatin1Char('|'));
+    QCOMPARE(values.at(1), QStringLiteral("3"));
+    QCOMPARE(values.at(2), QStringLiteral("1"));
+
+    // A new page saved pending goes to level 0, which this user may not write:
+    // nothing is sent, and what was typed stays.
+    fixture.server.clearRequests();
+    QVERIFY(fixture.showPage(1, 1104, 1, 3));
+    for (const auto &typed : vitalSigns)
+        fixture.type(typed.first, typed.second);
+    QVERIFY(!fixture.view->saveRecord(SavePending));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::NothingSaved);
+    QVERIFY(fixture.messages.last().contains(QStringLiteral("Nothing saved.")));
+    QVERIFY(fixture.server.requests(QStringLiteral("putrecord")).isEmpty());
+    QCOMPARE(fixture.widget(10)->value(), QStringLiteral("180"));
+    QVERIFY(fixture.view->isModified());
+}
+
+void tst_ImgView::failedSaveKeepsEveryChange_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("weight");
+    QTest::newRow("500") << 500 << false << QStringLiteral("081.5");
+    QTest::newRow("409") << 409 << false << QStringLiteral("082.5");
+    QTest::newRow("dropped connection") << 0 << true << QStringLiteral("083.5");
+}
+
+void tst_ImgView::failedSaveKeepsEveryChange()
+{
+    QFETCH(int, status);
+    QFETCH(bool, drop);
+    QFETCH(QString, weight);
+    QVERIFY(fixture.showPage(1, 1001, 1, 2));
+    const QStringList stored = fixture.view->loadedRecord()->values;
+    fixture.type(9, weight);
+    fixture.server.script(QStringLiteral("putrecord"),
+                          drop ? ScriptedReply::dropped() : ScriptedReply::error(status, "Refused"));
+    QVERIFY(!fixture.view->saveRecord(SaveFinal));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::Failed);
+    QCOMPARE(fixture.messages.size(), 1);
+    QVERIFY2(fixture.messages.first().contains(QStringLiteral("Error in saving record changes.<br>Cause: ")),
+             qPrintable(fixture.messages.first()));
+    QCOMPARE(fixture.widget(9)->value(), weight);
+    QVERIFY(fixture.view->isModified());
+    QCOMPARE(fixture.view->loadedRecord()->values, stored);
+    QCOMPARE(fixture.view->editRecord()->field(9), weight);
+
+    // Once the server takes it, the same change is saved.
+    fixture.server.server()->clearScripts();
+    fixture.server.clearRequests();
+    QVERIFY2(fixture.view->saveRecord(SaveFinal), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(fixture.putRecordLines().first().section(QLatin1Char('|'), 10, 10), weight);
+}
+
+void tst_ImgView::saveOfAnUnchangedPageSavesNothing()
+{
+    QVERIFY(fixture.showPage(1, 1001, 1, 2));
+    fixture.server.clearRequests();
+    QVERIFY(!fixture.view->saveRecord(SaveFinal));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::NothingSaved);
+    QVERIFY(fixture.server.requests(QStringLiteral("putrecord")).isEmpty());
+    QCOMPARE(fixture.messages.size(), 1);
+    QVERIFY(fixture.messages.first().contains(QStringLiteral("Nothing saved.")));
+    // Discarding is no save and says nothing.
+    QVERIFY(fixture.view->saveRecord(SaveDiscard));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::Discarded);
+    QCOMPARE(fixture.messages.size(), 1);
+}
+
+void tst_ImgView::freeTextNeverAddsALine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("line break") << QStringLiteral("first\r\nd|1|1|") << false;
+    QTest::newRow("separator") << QStringLiteral("a|b") << false;
+    QTest::newRow("line feed alone") << QStringLiteral("first\nsecond") << true;
+}
+
+void tst_ImgView::freeTextNeverAddsALine()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, sent);
+    QVERIFY(fixture.showPage(1, 1002, 1, 3));
+    for (const auto &typed : vitalSigns)
+        fixture.type(typed.first, typed.second);
+    auto *reason = new RSN_record(9);
+    reason->setKeys(1002, 3, 1);
+    reason->text = text;
+    reason->status = 1;
+    reason->changed = true;
+    fixture.view->editRecord()->addReason(reason);
+    fixture.server.clearRequests();
+    QCOMPARE(fixture.view->saveRecord(SaveFinal), sent);
+    if (!sent) {
+        QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::Failed);
+        QVERIFY(fixture.server.requests(QStringLiteral("putrecord")).isEmpty());
+        QCOMPARE(fixture.widget(9)->value(), QStringLiteral("070.5"));
+        return;
+    }
+    const QStringList lines = fixture.putRecordLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith(QLatin1String("d|")));
+    QVERIFY(lines.at(1).startsWith(QLatin1String("r|")));
+    QVERIFY(lines.at(1).contains(QStringLiteral("first\\nsecond")));
+}
+
+void tst_ImgView::longLinesTravelWhole()
+{
+    QVERIFY(fixture.showPage(1, 1105, 1, 3));
+    for (const auto &typed : vitalSigns)
+        fixture.type(typed.first, typed.second);
+    // Far beyond 16 KB, in characters of two bytes each.
+    const QString text = QString(12000, QChar(0x00e4));
+    auto *reason = new RSN_record(10);
+    reason->setKeys(1105, 3, 1);
+    reason->text = text;
+    reason->status = 1;
+    reason->changed = true;
+    fixture.view->editRecord()->addReason(reason);
+    QVERIFY2(fixture.view->saveRecord(SaveFinal), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    QVERIFY(fixture.putRecordLines().at(1).contains(text));
+
+    QString error;
+    QVERIFY2(fixture.openView(&error), qPrintable(error));
+    QVERIFY(fixture.showPage(1, 1105, 1, 3));
+    const RSN_record *read = fixture.view->loadedRecord()->findReason(10, true);
+    QVERIFY(read);
+    QCOMPARE(read->text, text);
+}
+
+QTEST_MAIN(tst_ImgView)
+#include "tst_imgview.moc"
