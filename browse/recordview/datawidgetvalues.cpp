@@ -33,6 +33,13 @@ QString padKeyValue(const QString &value, const Field *field, bool controlPlate)
     return padded;
 }
 
+// Changing an editor's rights restyles it: done only when they change.
+void setAccess(FieldWidget *widget, int level)
+{
+    if (widget->accessLevel != level)
+        widget->setAccessLevel(level);
+}
+
 QString escapeHtml(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -106,7 +113,7 @@ void DataWidget::loadFieldValue(FieldWidget *widget, int permission, FieldWidget
             value = padKeyValue(value, field, controlPlate);
         }
         const int access = widget->accessLevel;
-        widget->setAccessLevel(0);
+        setAccess(widget, 0);
         const QString warning = widget->assignValue(value);
         if (widget->textEditor) {
             const QSignalBlocker blocker(widget->textEditor);
@@ -131,7 +138,6 @@ void DataWidget::loadFieldValue(FieldWidget *widget, int permission, FieldWidget
                 *firstReported = widget;
         }
         widget->setStoredValue(widget->value(), QString());
-        widget->setAccessLevel(access);
         if (doubleEntry) {
             widget->assignValue(QString());
             widget->blankAtLoad = false;
@@ -143,8 +149,7 @@ void DataWidget::loadFieldValue(FieldWidget *widget, int permission, FieldWidget
             if (widget->lineEditor)
                 widget->lineEditor->setCursorPosition(0);
         }
-        if (permission >= 0)
-            widget->setAccessLevel(permission);
+        setAccess(widget, permission >= 0 ? permission : access);
     }
     if (!doubleEntry) {
         widget->setEntryValue(widget->missingCode.isEmpty() ? widget->value() : widget->missingCode);
@@ -165,11 +170,10 @@ void DataWidget::refreshRecord(const QString &visitText, bool readOnly, bool res
     }
     const QSignalBlocker blocker(this);
     for (FieldWidget *widget : std::as_const(m_fields)) {
-        const int access = widget->accessLevel;
-        widget->setAccessLevel(0);
-        widget->resetValue(false, true);
-        if (!readOnly)
-            widget->setAccessLevel(access > 0 ? access : 2);
+        // The values follow with the record (setRecord, which also clears the
+        // fields the record leaves empty), and so do the rights.
+        if (readOnly)
+            setAccess(widget, 0);
         if (widget->field && widget->field->getNumber(true) == 6)
             widget->setEditorToolTip(canvasMode == ImageReviewMode
                                          ? tr("Select Plate-Change Barcode/Keys to change subject ID.")

@@ -177,7 +177,6 @@ void ImgView::showPlate(int plate, RecordTreeItem *item, bool readOnlyPage, bool
     m_editRight = false;
     applyBackground();
     updateQueryFilter();
-
     if (plate >= 1 && !readOnly) {
         delete m_edit.data();
         m_edit = newEditRecord(plate);
@@ -269,8 +268,10 @@ void ImgView::applyFieldRights(bool editable)
         PageRights::dataRights(m_study->permissions(), m_loaded.data(), m_mode, m_level, &write, &modifyOnly);
         right = write ? 2 : 1;
     }
-    for (FieldWidget *widget : m_canvas->fieldWidgets())
-        widget->setAccessLevel(right);
+    for (FieldWidget *widget : m_canvas->fieldWidgets()) {
+        if (widget->accessLevel != right)
+            widget->setAccessLevel(right);
+    }
 }
 
 void ImgView::markReasonExemption()
