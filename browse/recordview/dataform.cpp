@@ -13,9 +13,12 @@
 #include "navigation/recordtreeitem.h"
 #include "navigation/treeeditcheckhost.h"
 #include "records/edctask.h"
+#include "records/displaycolors.h"
 #include "records/edcuserperm.h"
 #include "records/lost_record.h"
 #include "records/record.h"
+#include "recordview/imgview.h"
+#include "recordview/imgviewpage.h"
 #include "recordview/needlist.h"
 #include "recordview/nextmesg.h"
 #include "recordview/recordpage.h"
@@ -100,6 +103,7 @@ DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
     imageLayout->setSpacing(1);
     ui->imgFm->setLineWidth(0);
     buildTree();
+    buildRecordView();
     connectTree();
     connectMenu();
     connect(ui->lostBtn, &QPushButton::clicked, this, &DataForm::slotSaveLost);
@@ -109,6 +113,7 @@ DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
     for (QWidget *watched : {static_cast<QWidget *>(ui->lostBtn), static_cast<QWidget *>(ui->finalBtn),
                              static_cast<QWidget *>(ui->incompleteBtn), static_cast<QWidget *>(ui->pendingBtn)})
         watched->installEventFilter(this);
+    ui->saveLvl->installEventFilter(this);
     ui->mainSplitter->setSizes({width() / 4, width() - width() / 4});
     ui->mainSplitter->setStretchFactor(1, 1);
     clearPage();
@@ -133,6 +138,29 @@ void DataForm::buildTree()
     layout->addWidget(recTree);
     recTree->setRecordView(this);
     ui->taskFm->hide();
+}
+
+void DataForm::buildRecordView()
+{
+    imgView = new ImgView(ui->imgFm);
+    imgView->setObjectName(QStringLiteral("imgView"));
+    imgView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    imgView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (dataMenu)
+        imgView->setDataMenu(dataMenu);
+    imgViewPage = std::make_unique<ImgViewPage>(imgView);
+    setRecordPage(imgViewPage.get());
+    connect(imgView, &ImgView::ValueChanged, this, &DataForm::slotValueChanged);
+    connect(imgView, &ImgView::FocusOutFirstField, this, &DataForm::slotFocusOutFirstField);
+    connect(imgView, &ImgView::FocusOutLastField, this, &DataForm::slotFocusOutLastField);
+    connect(this, &DataForm::FocusInFirstField, imgView, &ImgView::slotFocusInFirstField);
+    connect(this, &DataForm::FocusInLastField, imgView, &ImgView::slotFocusInLastField);
+    connect(imgView, &ImgView::HelpMessage, this, &DataForm::slotHelpMessage);
+    connect(imgView, &ImgView::FormatMessage, this, &DataForm::slotFormatMessage);
+    connect(imgView, &ImgView::FieldHelp, this, &DataForm::FieldHelp);
+    connect(imgView, &ImgView::PageDeleted, this, &DataForm::slotPageDeleted);
+    connect(imgView, &ImgView::TaskCompleted, this, &DataForm::slotTaskCompleted);
 }
 
 void DataForm::connectTree()
@@ -193,7 +221,36 @@ void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath
     listKeys.clear();
     listStale = false;
     setLockMode(!value || value->isReadOnly() ? LockViewOnly : LockSubject);
+    layoutFlags = 0;
+    layoutApplied = false;
+    applyLayoutFlags(0);
     clearPage();
+}
+
+void DataForm::applyLayoutFlags(int flags)
+{
+    if (layoutApplied && flags == layoutFlags && flags != 0)
+        return;
+    layoutFlags = flags;
+    layoutApplied = true;
+    DisplayColors &colours = displayColors();
+    if (flags & (1 << 4)) {
+        colours.scheme = 0;
+        colours.useTable = 1;
+    } else {
+        colours.scheme = flags & (1 << 3) ? 1 : 2;
+        colours.useTable = 0;
+    }
+    if (imgView)
+        imgView->applyBackground();
+    // The image window (form image and documents) is another part's; the
+    // splitter's orientation and order are kept for when it is there.
+    if (flags & ((1 << 2) | (1 << 27)))
+        ui->imgSplitter->setOrientation(Qt::Vertical);
+    else if (flags & ((1 << 1) | (1 << 26)))
+        ui->imgSplitter->setOrientation(Qt::Horizontal);
+    const bool imageFirst = flags & ((1 << 26) | (1 << 27));
+    ui->imgSplitter->insertWidget(0, imageFirst ? ui->crfFm : ui->imgFm);
 }
 
 Study *DataForm::getStudy() const
@@ -209,10 +266,13 @@ void DataForm::clearTaskSet()
 
 void DataForm::setRecordPage(RecordPage *value)
 {
+    if (page && page != value && page->pageWidget())
+        page->pageWidget()->hide();
     page = value;
     if (!page)
         return;
     ui->imgFm->layout()->addWidget(page->pageWidget());
+    page->pageWidget()->show();
     page->setStudy(study);
     page->setLockMode(lockMode);
 }
@@ -412,6 +472,12 @@ void DataForm::slotPageDeleted(RecordTreeItem *plate_item)
     recTree->setFocus(Qt::OtherFocusReason);
 }
 
+void DataForm::slotTaskCompleted(int sid, qint64 pid, int vst, int plt)
+{
+    if (plateItem && edcTask && plateItem->text(RecordTree::ColTask).toInt() > 0)
+        edcTask->markRecord(sid, pid, vst, plt, true);
+}
+
 // ---- modes, level and lock mode ----------------------------------------------------------------
 
 QString DataForm::levelCaption(int level) const
@@ -565,6 +631,7 @@ void DataForm::slotPageSaveEnabled(bool final, bool incomplete, bool pending)
     ui->finalBtn->setEnabled(final);
     ui->incompleteBtn->setEnabled(incomplete);
     ui->pendingBtn->setEnabled(pending);
+    ui->saveLvl->update();
 }
 
 bool DataForm::isSaveOffered(int status) const
@@ -696,7 +763,7 @@ void DataForm::reportNothingSaved()
 {
     // The page's changes stay on screen and the tree stays on the page: the
     // user sees that the server stored nothing.
-    slotRecordStatusMessage(tr("Nothing saved: the page holds no change to store."), false);
+    slotRecordStatusMessage(tr("Nothing saved."), false);
     setSavingPage(false);
     discardPendingWork();
 }
@@ -946,8 +1013,11 @@ void DataForm::setListContext(int plate, const QString &keys)
 
 void DataForm::slotRecordStatusMessage(const QString &mesg, bool readonly)
 {
-    statusReadOnly = readonly;
-    ui->statusMesg->setText(mesg);
+    // Without a lock nothing can be saved: the line says so whatever it was given.
+    const bool locked = lockMode != LockViewOnly;
+    ui->statusMesg->setText(locked ? mesg : tr("view mode"));
+    ui->statusMesg->setToolTip(locked ? mesg : QString());
+    statusReadOnly = locked ? readonly : true;
     ui->statusIcon->update();
 }
 
@@ -1089,6 +1159,10 @@ bool DataForm::eventFilter(QObject *watched, QEvent *event)
         }
         slotHelpMessage(problems.join(QStringLiteral(", ")));
     }
+    if (watched == ui->saveLvl && event->type() == QEvent::Paint) {
+        paintSaveLabel();
+        return true;
+    }
     if (saveButton && event->type() == QEvent::Paint) {
         const int kind = button == ui->finalBtn ? 2 : button == ui->incompleteBtn ? 3 : button == ui->pendingBtn ? 4 : 0;
         QPainter painter(button);
@@ -1098,6 +1172,29 @@ bool DataForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DataForm::paintSaveLabel()
+{
+    // The label shows the mode and levels without the word "Save", coloured by
+    // the best save the page offers.
+    QString text = ui->saveLvl->text();
+    text.remove(tr("Save")).remove(QStringLiteral("Save"));
+    QColor colour(128, 128, 128);
+    if (ui->finalBtn->isEnabled())
+        colour = QColor(0, 204, 0);
+    else if (ui->incompleteBtn->isEnabled())
+        colour = QColor(255, 0, 0);
+    else if (ui->pendingBtn->isEnabled())
+        colour = QColor(255, 153, 0);
+    QPainter painter(ui->saveLvl);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(ui->saveLvl->rect()).adjusted(1, 2, -1, -2);
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setPen(colour.darker(130));
+    painter.drawText(box, Qt::AlignCenter, text.trimmed());
 }
 
 // ---- tabs and program -------------------------------------------------------------------------------------

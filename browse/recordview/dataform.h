@@ -9,6 +9,8 @@
 #include <memory>
 
 class DataMenu;
+class ImgView;
+class ImgViewPage;
 class EdcTask;
 class MediaManager;
 class NeedList;
@@ -50,6 +52,7 @@ public:
     void setEditCheckHost(TreeEditCheckHost *host);
     RecordTree *recordTree() const { return recTree; }
     RecordPage *recordPage() const { return page; }
+    ImgView *recordView() const { return imgView; }
     Study *getStudy() const;
 
     // ---- what the main window asks ------------------------------------------------------
@@ -65,6 +68,8 @@ public:
     bool openPositionKey(const QString &key);
     bool openPage(int site, qint64 subject, int visit, int plate);
     void setListContext(int plate, const QString &keys);
+    // The user's layout preference word: colour scheme, image window.
+    void applyLayoutFlags(int flags);
     bool isListStale() const { return listStale; }
 
     // ---- modes and level ------------------------------------------------------------------
@@ -110,6 +115,7 @@ Q_SIGNALS:
 public Q_SLOTS:
     void slotPlateSelected(RecordTreeItem *plateitem, bool readonly);
     void slotPageDeleted(RecordTreeItem *plate_item);
+    void slotTaskCompleted(int sid, qint64 pid, int vst, int plt);
     void slotModeLevelChanged(EDC_Work new_mod, int new_lvl);
     void slotCurrentPageLevelChanged(int new_lvl);
     void slotLockModeChanged(EDC_Lock mode);
@@ -140,6 +146,7 @@ protected:
 private:
     struct SaveScope;
     void buildTree();
+    void buildRecordView();
     void connectTree();
     void connectMenu();
     void clearPage();
@@ -156,6 +163,7 @@ private:
     void moveFocusAmongSaveButtons(QAbstractButton *button, bool forward);
     void focusFirstSaveButton();
     void replaceSaveLabel(QChar letter, int saveTo, const QString &tip);
+    void paintSaveLabel();
 
     std::unique_ptr<Ui::DataForm> ui;
     QPointer<Study> study;
@@ -164,6 +172,8 @@ private:
     QPointer<DataMenu> dataMenu;
     MediaManager *mediaManager = nullptr;
     RecordTree *recTree = nullptr;
+    ImgView *imgView = nullptr;
+    std::unique_ptr<ImgViewPage> imgViewPage;
     RecordPage *page = nullptr;
     TreeEditCheckHost *ecHost = nullptr;
     RecordTreeItem *plateItem = nullptr;
@@ -189,4 +199,6 @@ private:
     bool statusReadOnly = false;
     int saving = 0;
     QList<bool> tabAllowed;
+    int layoutFlags = 0;
+    bool layoutApplied = false;
 };

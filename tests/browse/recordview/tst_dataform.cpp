@@ -12,6 +12,7 @@
 #include "navigation/recordtreeitem.h"
 #include "records/record.h"
 #include "recordview/dataform.h"
+#include "recordview/imgview.h"
 #include "recordview/recordpage.h"
 #include "recordview/saveform.h"
 #include "studyserverfixture.h"
@@ -75,6 +76,8 @@ private slots:
     void init();
     void cleanup();
     void selectedPageIsShownForEditing();
+    void recordViewShowsTheSelectedPage_data();
+    void recordViewShowsTheSelectedPage();
     void savesOfferedByProblems_data();
     void savesOfferedByProblems();
     void saveButtonOutcome_data();
@@ -148,6 +151,31 @@ void tst_DataForm::selectedPageIsShownForEditing()
     QVERIFY2(label.startsWith(QStringLiteral("Save ")) && label.mid(6, 3) == QLatin1String("[1-"), qPrintable(label));
 }
 
+void tst_DataForm::recordViewShowsTheSelectedPage_data()
+{
+    QTest::addColumn<int>("visit");
+    QTest::addColumn<int>("plate");
+    QTest::newRow("web-style page") << 1 << 2;
+    QTest::newRow("page over its form image") << 1 << 3;
+}
+
+void tst_DataForm::recordViewShowsTheSelectedPage()
+{
+    QFETCH(int, visit);
+    QFETCH(int, plate);
+    // The tab's own record view in place of the test's page.
+    DataForm tab(nullptr, nullptr);
+    tab.setStudy(session->study());
+    tab.resize(1000, 700);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(tab.openPage(1, 1001, visit, plate));
+    QVERIFY(tab.recordView()->currentCanvas());
+    QCOMPARE(tab.recordView()->plateItem(), tab.currentPlateItem());
+    QVERIFY(!tab.hasUnsavedChanges());
+    tab.recordTree()->releaseLocks(false);
+}
+
 void tst_DataForm::savesOfferedByProblems_data()
 {
     QTest::addColumn<QList<int>>("counts"); // illegal, unresolved, missing, rejected
@@ -184,7 +212,7 @@ void tst_DataForm::saveButtonOutcome_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("written") << int(RecordPage::SaveWritten) << true << QString();
     QTest::newRow("nothing written") << int(RecordPage::SaveNothingWritten) << false
-                                     << QStringLiteral("Nothing saved: the page holds no change to store.");
+                                     << QStringLiteral("Nothing saved.");
     QTest::newRow("failed") << int(RecordPage::SaveFailed) << false << QString();
 }
 
