@@ -266,6 +266,8 @@ void DataForm::clearTaskSet()
 
 void DataForm::setRecordPage(RecordPage *value)
 {
+    if (!value)
+        value = imgViewPage.get();
     if (page && page != value && page->pageWidget())
         page->pageWidget()->hide();
     page = value;

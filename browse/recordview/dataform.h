@@ -46,7 +46,8 @@ public:
     void setStudy(Study *study, int layoutFlags, EdcTask *task, const QString &drfPath);
     void clearTaskSet();
     // The page view that shows and saves pages; the tab takes its widget into
-    // its page frame (and so owns it), not the interface.
+    // its page frame (and so owns it), not the interface. Null gives the tab
+    // its own record view back.
     void setRecordPage(RecordPage *page);
     // The interactive edit-check host; null runs no edit checks.
     void setEditCheckHost(TreeEditCheckHost *host);

@@ -15,6 +15,7 @@
 #include "model/study.h"
 #include "movableclock.h"
 #include "navigation/recordtree.h"
+#include "navigation/recordtreeitem.h"
 #include "net/db.h"
 #include "net/storelocation.h"
 #include "net/studysetting.h"
@@ -22,6 +23,7 @@
 #include "records/edcuserperm.h"
 #include "records/record.h"
 #include "recordview/dataform.h"
+#include "recordview/scriptedrecordpage.h"
 #include "replycatcher.h"
 #include "shell/edclogin.h"
 #include "shell/preferenceform.h"
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -179,6 +182,7 @@ private Q_SLOTS:
     void relaunchWaitsForAPendingReply();
     void idleLogoutCountsDownAndRelaunches();
     void idleLogoutWaitsForAPendingReply();
+    void sessionWaitsForASaveUnderWay();
     void keyDuringCountdownKeepsTheSession();
     void inputRestartsTheIdleTime();
     void showRolesListsEachPermissionGroup();
@@ -534,6 +538,42 @@ void TestZAzid::idleLogoutWaitsForAPendingReply()
     QVERIFY(!splashDuringWait);
     QVERIFY(starter.argumentLists.isEmpty());
     QCOMPARE(window->exitCode(), -1);
+}
+
+void TestZAzid::sessionWaitsForASaveUnderWay()
+{
+    // A save runs its checks and dialogs before its request goes out, outside
+    // any wait for a reply: neither the idle logout nor a relaunch may end the
+    // session meanwhile.
+    RecordingStarter starter;
+    MovableClock clock(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    const LoadedStudy loaded = load(QStringLiteral("tester"));
+    QVERIFY(loaded.study);
+    auto window = openWindow(loaded);
+    DataForm *data = window->tabForm()->dataPage();
+    ScriptedRecordPage page;
+    data->setRecordPage(&page);
+    QVERIFY(data->openPage(1, 1001, 1, 2));
+    page.modified = true;
+    data->slotValueChanged(data->currentPlateItem()->record, 0, 0, 0, 0, true);
+    bool splashDuringSave = true;
+    int startsDuringSave = -1;
+    page.duringSave = [&] {
+        clock.advance(3 * 3600);
+        window->slotSaveSettingOnTimeOut();
+        splashDuringSave = window->isSplashVisible();
+        window->slotEcLogoutSession(4);
+        startsDuringSave = int(starter.argumentLists.size());
+    };
+    data->findChild<QPushButton *>(QStringLiteral("incompleteBtn"))->click();
+    QCOMPARE(page.savedTypes, QList<int> { 2 });
+    QVERIFY(!splashDuringSave);
+    QCOMPARE(startsDuringSave, 0);
+    QCOMPARE(window->exitCode(), -1);
+    // Once the save is over the relaunch that was asked for goes ahead.
+    QTRY_COMPARE(starter.argumentLists.size(), 1);
+    data->recordTree()->releaseLocks(false);
+    data->setRecordPage(nullptr);
 }
 
 void TestZAzid::keyDuringCountdownKeepsTheSession()

@@ -14,6 +14,7 @@
 #include "recordview/dataform.h"
 #include "recordview/imgview.h"
 #include "recordview/recordpage.h"
+#include "scriptedrecordpage.h"
 #include "recordview/saveform.h"
 #include "studyserverfixture.h"
 
@@ -22,51 +23,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// The record view as the tab sees it: it records what it was asked and answers
-// a save as the test says.
-class ScriptedRecordPage : public RecordPage
-{
-public:
-    // The tab takes the widget over into its page frame.
-    QWidget *pageWidget() override { return widget; }
-    void setStudy(Study *) override {}
-    void setMode(int value) override { mode = value; }
-    void setLevel(int value) override { level = value; }
-    void setLockMode(int) override {}
-    void setFieldUnlock(bool) override {}
-    void showPlate(int plate, RecordTreeItem *item, bool, bool) override
-    {
-        if (plate > 0)
-            shownPlates << plate;
-        shown = item;
-    }
-    bool isModified() override { return modified; }
-    void setModified(bool on) override { modified = on; }
-    void runPlateExitChecks() override { ++exitCheckRuns; }
-    void focusField(int) override {}
-    SaveOutcome saveRecord(int type) override
-    {
-        savedTypes << type;
-        if (duringSave)
-            duringSave();
-        return outcome;
-    }
-    Record *editRecord() const override { return nullptr; }
-    int focusFieldNumber() const override { return -1; }
-    void historyFieldMarks(bool, QList<int> *, QList<int> *) const override {}
-
-    QWidget *widget = new QWidget;
-    int mode = -1;
-    int level = -1;
-    QList<int> shownPlates;
-    RecordTreeItem *shown = nullptr;
-    bool modified = false;
-    int exitCheckRuns = 0;
-    QList<int> savedTypes;
-    SaveOutcome outcome = SaveWritten;
-    std::function<void()> duringSave;
-};
 
 class tst_DataForm : public QObject
 {
