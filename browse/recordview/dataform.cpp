@@ -5,8 +5,11 @@
 #include "fields/fieldvaluerules.h"
 #include "fields/fieldwidgetstate.h"
 #include "menus/datamenu.h"
+#include "model/pagemap.h"
 #include "model/plate.h"
 #include "model/study.h"
+#include "model/visitmap.h"
+#include "model/visitrecord.h"
 #include "navigation/endoflistprompt.h"
 #include "navigation/pagesavestate.h"
 #include "navigation/recordtree.h"
@@ -137,7 +140,15 @@ void DataForm::buildTree()
     recTree->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(recTree);
     recTree->setRecordView(this);
-    ui->taskFm->hide();
+    auto *taskLayout = new QHBoxLayout(ui->taskFm);
+    taskLayout->setContentsMargins(1, 1, 1, 1);
+    taskLayout->setSpacing(3);
+    ui->taskFm->setMinimumHeight(24);
+    ui->taskFm->setFrameShadow(QFrame::Sunken);
+    taskLabel = new QLabel(ui->taskFm);
+    taskLabel->setObjectName(QStringLiteral("taskLabel"));
+    taskLabel->setMinimumSize(100, 18);
+    taskLayout->addWidget(taskLabel);
 }
 
 void DataForm::buildRecordView()
@@ -322,6 +333,8 @@ void DataForm::clearPage()
     ui->saveLvl->setText(tr("Save"));
     ui->saveLvl->setToolTip(QString());
     ui->tMesg->clear();
+    if (taskLabel)
+        taskLabel->clear();
     illegalCount = missingCount = unresolvedCount = rejectedCount = 0;
 }
 
@@ -382,6 +395,10 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
     if (workMode == ViewMode && !readOnly)
         workMode = EditMode;
     decidePagePermissions(record, subject, visit, plate);
+    if (!checkPageAccess()) {
+        setEcSuspended(false);
+        return;
+    }
     if (page) {
         page->setMode(workMode);
         page->setLevel(saveLevel);
@@ -400,6 +417,7 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
         const QString stamp = record->isMissed() && record->lostRecord() ? QString() : record->lastField();
         if (!stamp.isEmpty())
             ui->formatMesg->setText(tr("Last Save: ") + study->formatServerTime(stamp, 0));
+        taskLabel->setText(pagePositionText());
         showSaveLabel(record);
     }
     if (ecHost && ecHost->needList() && ecHost->needList()->count() != actionsBefore && recTree->subjectItem())
@@ -438,6 +456,69 @@ void DataForm::decidePagePermissions(Record *record, qint64 subject, int visit, 
         readOnly = true;
         slotRecordStatusMessage(tr("view only permission"), true);
     }
+}
+
+QString DataForm::pagePositionText() const
+{
+    QTreeWidgetItem *subjectItem = plateItem && plateItem->parent() ? plateItem->parent()->parent() : nullptr;
+    if (!subjectItem)
+        return QString();
+    const int taskPosition = plateItem->text(RecordTree::ColTask).toInt();
+    if (recTree->isShowingSelectedOnly() && taskPosition > 0)
+        return tr("%1 - %2 of %3 task records")
+                .arg(subjectItem->text(RecordTree::ColLabel))
+                .arg(taskPosition)
+                .arg(subjectItem->text(RecordTree::ColTask).toInt());
+    return tr("%1 - %2 of %3")
+            .arg(subjectItem->text(RecordTree::ColLabel))
+            .arg(plateItem->text(RecordTree::ColIndex).toInt())
+            .arg(subjectItem->text(RecordTree::ColIndex).toInt());
+}
+
+QString DataForm::taskLabelText() const
+{
+    return taskLabel->text();
+}
+
+bool DataForm::checkPageAccess()
+{
+    if (!plateItem || !study)
+        return true;
+    Record *record = plateItem->record;
+    const int plate = columnNumber(plateItem, RecordTree::ColKey);
+    const int visit = columnNumber(plateItem, RecordTree::ColVisit);
+    QTreeWidgetItem *subjectItem = plateItem->parent() ? plateItem->parent()->parent() : nullptr;
+    QTreeWidgetItem *siteItem = subjectItem ? subjectItem->parent() : nullptr;
+    Plate *definition = study->getPlate(plate);
+    const int expected =
+            definition ? int(definition->getFields().size()) + 8 + (definition->isSequenceCoded() ? 1 : 0) : -1;
+    if (!record || record->fieldCount() == expected)
+        return true;
+
+    QString pageLabel = definition && study->pageMap()
+        ? study->pageMap()->getPageLabel(definition, visit, QString(), nullptr, true, -1)
+        : QString();
+    if (pageLabel.isEmpty() && definition)
+        pageLabel = definition->getDescription(true);
+    VisitRecord *visitRecord = study->visitMap() ? study->visitMap()->getVisit(visit) : nullptr;
+    QString visitLabel = visitRecord ? visitRecord->getLabel(visit) : QString();
+    if (visitLabel.isEmpty())
+        visitLabel = QString::number(visit) + QLatin1Char(' ') + tr("(none)");
+    const qint64 subject = subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : 0;
+    QString text = tr("<b>Site:</b> %1, <b>Subject:</b> %2, <b>Visit:</b> %3, <b>Page:</b> %4")
+                           .arg(siteItem ? siteItem->text(RecordTree::ColKey).toInt() : 0)
+                           .arg(study->subjectAlias(quint64(subject)), visitLabel, pageLabel);
+    if (record->status() == 9) {
+        text += tr("<br><br>No permission on this page.");
+        slotRecordStatusMessage(tr("No permission on this page"), true);
+    } else {
+        text += tr("<br><br>The definition of this page has changed. This page needs to be reviewed centrally "
+                   "before it can be accessed again. Notify the study coordinator.");
+        slotRecordStatusMessage(tr("Page definition has changed"), true);
+    }
+    taskLabel->setText(pagePositionText());
+    showCritical(this, QCoreApplication::applicationName() + tr(" - Error"), text);
+    return false;
 }
 
 void DataForm::showSaveLabel(Record *record)

@@ -15,6 +15,7 @@ class EdcTask;
 class MediaManager;
 class NeedList;
 class QAbstractButton;
+class QLabel;
 class Record;
 class RecordPage;
 class RecordTree;
@@ -85,6 +86,10 @@ public:
     // ---- saving -----------------------------------------------------------------------------
     // The save of the buttons: false when nothing was written.
     bool saveWithStatus(int status);
+    // The record the server sent fits the page's definition; false after telling
+    // the user why the page cannot be shown.
+    bool checkPageAccess();
+    QString taskLabelText() const;
     bool confirmSignature(const QString &message, bool askPassword);
     QString statusMessage() const;
     QString helpMessage() const;
@@ -165,6 +170,7 @@ private:
     void focusFirstSaveButton();
     void replaceSaveLabel(QChar letter, int saveTo, const QString &tip);
     void paintSaveLabel();
+    QString pagePositionText() const;
 
     std::unique_ptr<Ui::DataForm> ui;
     QPointer<Study> study;
@@ -173,6 +179,7 @@ private:
     QPointer<DataMenu> dataMenu;
     MediaManager *mediaManager = nullptr;
     RecordTree *recTree = nullptr;
+    QLabel *taskLabel = nullptr;
     ImgView *imgView = nullptr;
     std::unique_ptr<ImgViewPage> imgViewPage;
     RecordPage *page = nullptr;

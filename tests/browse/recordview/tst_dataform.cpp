@@ -43,6 +43,8 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void recordNotFittingThePageIsNotShown_data();
+    void recordNotFittingThePageIsNotShown();
     void positionKeyOfThePage();
 
 private:
@@ -275,6 +277,48 @@ void tst_DataForm::endOfListPromptAnswersForTheTree()
     });
     QCOMPARE(form->endOfListPrompt(prompt, true), 0);
     QCOMPARE(title, prompt.title);
+}
+
+void tst_DataForm::recordNotFittingThePageIsNotShown_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no permission") << "9|0|0000/0000000|254|2|1|1001|"
+                                   << "<br><br>No permission on this page." << "No permission on this page";
+    QTest::newRow("definition changed") << "1|1|0000/0000000|254|2|1|1001|2026/03/09|"
+                                        << "<br><br>The definition of this page has changed."
+                                        << "Page definition has changed";
+}
+
+void tst_DataForm::recordNotFittingThePageIsNotShown()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, reason);
+    QFETCH(QString, status);
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    RecordTreeItem *item = form->currentPlateItem();
+    const int shown = int(page->shownPlates.size());
+    Record *loaded = item->record;
+    Record record(line);
+    item->record = &record;
+    QString told;
+    QString title;
+    ModalAnswerer answer([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            told += label->text();
+        dialog->accept();
+    });
+    form->slotPlateSelected(item, false);
+    QCOMPARE(title, QStringLiteral("ZTbrowse - Error"));
+    QVERIFY2(told.contains(QStringLiteral("<b>Site:</b> 1, <b>Subject:</b> 1001, <b>Visit:</b> ")), qPrintable(told));
+    QVERIFY2(told.contains(reason), qPrintable(told));
+    QCOMPARE(form->statusMessage(), status);
+    QCOMPARE(int(page->shownPlates.size()), shown);
+    QVERIFY(!form->isSaveOffered(1) && !form->isSaveOffered(3));
+    QVERIFY2(form->taskLabelText().startsWith(QStringLiteral("1001 - ")), qPrintable(form->taskLabelText()));
+    item->record = loaded;
 }
 
 void tst_DataForm::levelCaptions()
