@@ -3,8 +3,10 @@
 #include "fields/fieldexit.h"
 #include "fields/fieldtriggers.h"
 #include "fields/fieldvaluerules.h"
+#include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
 #include "menus/datamenu.h"
+#include "model/field.h"
 #include "model/pagemap.h"
 #include "model/plate.h"
 #include "model/study.h"
@@ -28,12 +30,14 @@
 #include "recordview/saveform.h"
 #include "ui_dataform.h"
 #include "widgets/askform.h"
+#include "widgets/displayform.h"
 #include "widgets/mesgform.h"
 #include "widgets/statuspainter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,6 +121,9 @@ DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
                              static_cast<QWidget *>(ui->incompleteBtn), static_cast<QWidget *>(ui->pendingBtn)})
         watched->installEventFilter(this);
     ui->saveLvl->installEventFilter(this);
+    installEventFilter(this);
+    recTree->installEventFilter(this);
+    connect(ui->helpIcon, &QToolButton::clicked, this, &DataForm::slotShowZThelp);
     ui->mainSplitter->setSizes({width() / 4, width() - width() / 4});
     ui->mainSplitter->setStretchFactor(1, 1);
     clearPage();
@@ -172,6 +179,8 @@ void DataForm::buildRecordView()
     connect(imgView, &ImgView::FieldHelp, this, &DataForm::FieldHelp);
     connect(imgView, &ImgView::PageDeleted, this, &DataForm::slotPageDeleted);
     connect(imgView, &ImgView::TaskCompleted, this, &DataForm::slotTaskCompleted);
+    connect(imgView, &ImgView::KeysChanged, this, &DataForm::slotKeysChanged);
+    connect(imgView, &ImgView::OpenNewPageOnKeyChange, this, &DataForm::slotOpenNewPageOnKeyChange);
 }
 
 void DataForm::connectTree()
@@ -185,6 +194,8 @@ void DataForm::connectTree()
     connect(recTree, &RecordTree::RecordStatusMessage, this, &DataForm::slotRecordStatusMessage);
     connect(recTree, &RecordTree::HelpMessage, this, &DataForm::slotHelpMessage);
     connect(recTree, &RecordTree::RunLongJob, this, &DataForm::RunLongJob);
+    connect(recTree, &RecordTree::FieldSelected, this, &DataForm::slotFieldSelected);
+    connect(recTree, &RecordTree::FieldIndexSelected, this, &DataForm::slotFieldIndexSelected);
 }
 
 void DataForm::connectMenu()
@@ -197,6 +208,14 @@ void DataForm::connectMenu()
     connect(dataMenu, &RecordPageMenu::PageSavePending, this, &DataForm::slotSavePending);
     connect(dataMenu, &RecordPageMenu::PageRevert, this, &DataForm::slotSaveReset);
     connect(dataMenu, &RecordPageMenu::PageSaveEnabled, this, &DataForm::slotPageSaveEnabled);
+    connect(dataMenu, &MenuSet::GotoEdcTab, this, &DataForm::slotGotoEdcTab);
+    connect(dataMenu, &MenuSet::CloseStudy, this, &DataForm::slotCloseStudy);
+    connect(dataMenu, &MenuSet::LogoutTool, this, &DataForm::slotFileExit);
+    connect(dataMenu, &DataMenu::ShowAllPatient, this, &DataForm::slotShowAllPatient);
+    connect(dataMenu, &DataMenu::ShowPotential, this, &DataForm::slotShowPotentialPatient);
+    connect(dataMenu, &DataMenu::ShowEnroll, this, &DataForm::slotShowEnrollPatient);
+    connect(dataMenu, &DataMenu::ShowComplete, this, &DataForm::slotShowCompletePatient);
+    connect(dataMenu, &DataMenu::ShowIncomplete, this, &DataForm::slotShowIncompletePatient);
 }
 
 // ---- study set-up -----------------------------------------------------------------------
@@ -231,6 +250,14 @@ void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath
     listPlate = -1;
     listKeys.clear();
     listStale = false;
+    subjectFilter = 2;
+    taskPid = -1;
+    taskSite = taskVisit = taskPlate = -1;
+    if (task) {
+        connect(task, &EdcTask::TaskChanged, this, &DataForm::slotUpdateT_Message, Qt::UniqueConnection);
+        connect(task, &EdcTask::TaskUpdated, this, &DataForm::slotUpdateT_Message, Qt::UniqueConnection);
+    }
+    slotUpdateT_Message();
     setLockMode(!value || value->isReadOnly() ? LockViewOnly : LockSubject);
     layoutFlags = 0;
     layoutApplied = false;
@@ -356,6 +383,7 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
     setWidgetStateFlagB(0);
     plateItem = plateitem;
     readOnly = viewOnly = readonly;
+    keysChangedSinceOpen = false;
     slotClearMessages();
     pendingAllowed = finalAllowed = docChanged = false;
     hasSignFields = false;
@@ -622,33 +650,52 @@ void DataForm::slotModeLevelChanged(EDC_Work new_mod, int new_lvl)
                      tr(tips[new_mod]).arg(levelCaption(current), levelCaption(saveTo)));
 }
 
+void DataForm::relabelCurrentLevel(int newLevel, bool saveToInTip)
+{
+    QString text = ui->saveLvl->text();
+    const int bracket = text.indexOf(QLatin1Char('['));
+    if (bracket < 1 || bracket + 1 >= text.size())
+        return;
+    const int old = text.at(bracket + 1).digitValue();
+    text[bracket + 1] = QChar(QLatin1Char('0' + newLevel));
+    const int close = text.indexOf(QLatin1Char(']'), bracket);
+    const QChar letter = text.at(bracket - 1);
+    int saveTo = newLevel;
+    if (letter == QLatin1Char('e')) {
+        if (close > 0)
+            text[close - 1] = QChar(QLatin1Char('0' + newLevel));
+    } else if (saveToInTip && close > 0) {
+        saveTo = text.at(close - 1).digitValue();
+    }
+    QString tip;
+    if (letter == QLatin1Char('e'))
+        tip = tr("edit mode: current level %1, save to %2").arg(levelCaption(newLevel), levelCaption(newLevel));
+    else if (letter == QLatin1Char('m'))
+        tip = tr("modify mode: current level %1, save to %2").arg(levelCaption(newLevel), levelCaption(saveTo));
+    else if (letter == QLatin1Char('v'))
+        tip = tr("validate mode: current level %1, save to %2").arg(levelCaption(newLevel), levelCaption(saveTo));
+    else
+        tip = tr("view mode: current level %1").arg(levelCaption(old));
+    ui->saveLvl->setText(text);
+    ui->saveLvl->setToolTip(tip);
+}
+
 void DataForm::slotCurrentPageLevelChanged(int new_lvl)
 {
     if (!plateItem)
         return;
-    QString text = ui->saveLvl->text();
-    const int bracket = text.indexOf(QLatin1Char('['));
-    if (bracket >= 1 && bracket + 1 < text.size()) {
-        const int old = text.at(bracket + 1).digitValue();
-        text[bracket + 1] = QChar(QLatin1Char('0' + new_lvl));
-        const QChar letter = text.at(bracket - 1);
-        QString tip;
-        if (letter == QLatin1Char('e')) {
-            const int close = text.indexOf(QLatin1Char(']'), bracket);
-            if (close > 0)
-                text[close - 1] = QChar(QLatin1Char('0' + new_lvl));
-            tip = tr("edit mode: current level %1, save to %2").arg(levelCaption(new_lvl), levelCaption(new_lvl));
-        } else if (letter == QLatin1Char('m')) {
-            tip = tr("modify mode: current level %1, save to %2").arg(levelCaption(new_lvl), levelCaption(new_lvl));
-        } else if (letter == QLatin1Char('v')) {
-            tip = tr("validate mode: current level %1, save to %2")
-                          .arg(levelCaption(new_lvl), levelCaption(new_lvl));
-        } else {
-            tip = tr("view mode: current level %1").arg(levelCaption(old));
-        }
-        ui->saveLvl->setText(text);
-        ui->saveLvl->setToolTip(tip);
-    }
+    relabelCurrentLevel(new_lvl, false);
+}
+
+void DataForm::slotRecordStatusChanged(int new_lvl)
+{
+    if (!plateItem)
+        return;
+    if (new_lvl >= 0)
+        relabelCurrentLevel(new_lvl, true);
+    if (study && plateItem->record)
+        ui->formatMesg->setText(tr("Last Save: ") + study->formatServerTime(plateItem->record->lastField(), 0));
+    recTree->refreshPlateItem(plateItem);
 }
 
 void DataForm::setLockMode(EDC_Lock mode)
@@ -966,6 +1013,8 @@ void DataForm::slotSaveChange(SaveMode mode)
             return;
         }
         afterWrite(type);
+        if (keysChangedSinceOpen)
+            recTree->setCurrentItem(nullptr);
     } else {
         page->setModified(false);
         recTree->setPageChanged(false);
@@ -973,6 +1022,28 @@ void DataForm::slotSaveChange(SaveMode mode)
     }
     recTree->emitKeyListChanged();
     discardPendingWork();
+}
+
+bool DataForm::saveMissedState(int status)
+{
+    if (!page || !plateItem)
+        return false;
+    SaveScope scope(this);
+    const RecordPage::SaveOutcome outcome = page->saveRecord(status);
+    if (outcome == RecordPage::SaveNothingWritten)
+        reportNothingSaved();
+    if (outcome != RecordPage::SaveWritten)
+        return false;
+    checkListOrigin();
+    recTree->setPageChanged(false);
+    page->setModified(false);
+    slotClearMessages();
+    RecordTreeItem *item = plateItem;
+    recTree->reloadRecord(item);
+    recTree->refreshPlateItem(item);
+    slotPlateSelected(item, false);
+    page->focusField(0);
+    return true;
 }
 
 void DataForm::slotSaveReset()
@@ -1116,10 +1187,60 @@ void DataForm::slotTaskMessage(const QString &mesg)
 
 void DataForm::slotHelpMessage(const QString &mesg)
 {
-    ui->helpMesg->setText(mesg);
+    static const QLatin1String ecPrefix("EC_HELP:");
+    if (mesg.startsWith(ecPrefix)) {
+        // An edit check's help: the line shows it plainly, its own window in full.
+        const QString help = mesg.mid(ecPrefix.size());
+        if (!helpWindow) {
+            helpWindow = new DisplayForm(this);
+            helpWindow->setOutputButtons(true, false);
+            helpWindow->setWindowTitle(QCoreApplication::applicationName() + tr(" - zthelp"));
+        }
+        FieldWidget *field = currentFieldWidget();
+        emit FieldHelp(field ? help : QString(), field && field->field ? field->field->getDescription(true) : QString());
+        const bool html = Qt::mightBeRichText(help);
+        helpWindow->setContent(help, !html, true);
+        ui->helpMesg->setText(html ? QTextDocumentFragment::fromHtml(help).toPlainText() : help);
+        ui->helpMesg->setToolTip(help);
+        ui->helpIcon->show();
+    } else {
+        ui->helpIcon->hide();
+        ui->helpMesg->setText(QTextDocumentFragment::fromHtml(mesg).toPlainText());
+        ui->helpMesg->setToolTip(mesg);
+    }
+    ui->helpMesg->setVisible(!ui->helpMesg->text().isEmpty());
     ui->helpMesg->setCursorPosition(0);
-    ui->helpMesg->setVisible(!mesg.isEmpty());
-    ui->helpIcon->setVisible(!mesg.isEmpty());
+}
+
+void DataForm::slotShowZThelp()
+{
+    if (helpWindow)
+        helpWindow->exec();
+}
+
+DisplayForm *DataForm::ecHelpWindow() const
+{
+    return helpWindow;
+}
+
+QString DataForm::helpToolTip() const
+{
+    return ui->helpMesg->toolTip();
+}
+
+void DataForm::slotUpdateT_Message()
+{
+    const bool active = edcTask && edcTask->hasRecords();
+    ui->tMesg->setText(active ? tr("Task: %1/%2").arg(edcTask->doneCount()).arg(edcTask->recordCount()) : QString());
+    ui->tMesg->setToolTip(active ? tr("Task: completed/total") : QString());
+    ui->tMesg->setVisible(active);
+    ui->prevTaskBtn->setVisible(active);
+    ui->nextTaskBtn->setVisible(active);
+}
+
+QString DataForm::taskProgressText() const
+{
+    return ui->tMesg->text();
 }
 
 QString DataForm::helpMessage() const
@@ -1136,6 +1257,11 @@ void DataForm::slotClearMessages()
 {
     ui->formatMesg->clear();
     slotHelpMessage(QString());
+    ui->finalBtn->setEnabled(false);
+    ui->incompleteBtn->setEnabled(false);
+    ui->pendingBtn->setEnabled(false);
+    if (dataMenu)
+        dataMenu->setPageSaveEnabled(false, false, false, false);
 }
 
 // ---- focus and keys ----------------------------------------------------------------------------------------
@@ -1200,8 +1326,41 @@ void DataForm::moveFocusAmongSaveButtons(QAbstractButton *button, bool forward)
     leave(forward);
 }
 
+bool DataForm::handleEscape()
+{
+    QWidget *focus = QApplication::focusWidget();
+    bool onPage = false;
+    for (QWidget *w = focus; w && w != this; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (name.startsWith(QLatin1String("plt")) || name == QLatin1String("missingBtn")
+            || name == QLatin1String("finalBtn") || name == QLatin1String("incompleteBtn")
+            || name == QLatin1String("pendingBtn")) {
+            onPage = true;
+            break;
+        }
+    }
+    if (!onPage)
+        return false;
+    // The record tree is the first (and until the navigation buttons and the
+    // side panel are there, the only) stop of the focus chain outside the page.
+    focus->clearFocus();
+    recTree->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool DataForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && watched != recTree
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && handleEscape())
+        return true;
+    if (watched == recTree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        FieldWidget *field = currentFieldWidget();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && plateItem && field && field->editorWidget()) {
+            field->editorWidget()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     auto *button = qobject_cast<QAbstractButton *>(watched);
     const bool saveButton = button
         && (button == ui->lostBtn || button == ui->finalBtn || button == ui->incompleteBtn
@@ -1282,10 +1441,119 @@ void DataForm::paintSaveLabel()
 
 // ---- tabs and program -------------------------------------------------------------------------------------
 
+void DataForm::markDataViewCurrent()
+{
+    if (!dataMenu)
+        return;
+    const QList<QAction *> &views = dataMenu->viewActions();
+    for (int i = 0; i < views.size(); ++i)
+        views.at(i)->setChecked(i == MenuSet::ViewData);
+}
+
 void DataForm::slotGotoEdcTab(int tab_id)
 {
-    if (tab_id != kDataTab)
-        emit GotoEdcTab(tab_id);
+    if (tab_id == kDataTab)
+        return;
+    taskPid = -1;
+    taskSite = taskVisit = taskPlate = -1;
+    // The page is left as the record tree leaves it: a changed page is saved,
+    // discarded or kept, as the user answers the save question.
+    if (!recTree->confirmLeaveCurrentPage()) {
+        markDataViewCurrent();
+        return;
+    }
+    if (plateItem) {
+        QTreeWidgetItem *subjectItem = plateItem->parent() ? plateItem->parent()->parent() : nullptr;
+        taskPlate = columnNumber(plateItem, RecordTree::ColKey);
+        taskVisit = columnNumber(plateItem, RecordTree::ColVisit);
+        taskPid = subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : -1;
+        taskSite = subjectItem ? columnNumber(subjectItem->parent(), RecordTree::ColKey) : -1;
+    }
+    emit GotoEdcTab(tab_id);
+    recTree->closeCurrentPage();
+}
+
+void DataForm::filterSubjects(int filter)
+{
+    if (recTree->showSubjects(filter))
+        subjectFilter = filter;
+    else if (dataMenu)
+        dataMenu->setSubjectFilter(subjectFilter);
+}
+
+void DataForm::slotShowAllPatient()
+{
+    filterSubjects(2);
+}
+
+void DataForm::slotShowPotentialPatient()
+{
+    filterSubjects(3);
+}
+
+void DataForm::slotShowEnrollPatient()
+{
+    filterSubjects(4);
+}
+
+void DataForm::slotShowCompletePatient()
+{
+    filterSubjects(5);
+}
+
+void DataForm::slotShowIncompletePatient()
+{
+    filterSubjects(6);
+}
+
+void DataForm::slotGotoNextIncompletePatient()
+{
+    recTree->gotoNextIncompleteSubject();
+}
+
+void DataForm::slotGotoNextIncompleteVisit()
+{
+    recTree->gotoNextIncompleteVisit();
+}
+
+void DataForm::slotGotoNextIncompletePlate()
+{
+    recTree->gotoNextIncompletePage();
+}
+
+void DataForm::slotFieldSelected(int f_num)
+{
+    if (page)
+        page->focusField(f_num);
+}
+
+void DataForm::slotFieldIndexSelected(int f_idx)
+{
+    if (imgView && page == imgViewPage.get())
+        imgView->focusFieldAt(f_idx);
+}
+
+void DataForm::slotKeysChanged(RecordTreeItem *plate_item, int new_sid, qint64 new_pid, int new_vst, int new_plt,
+                               bool to_new)
+{
+    if (!plate_item)
+        return;
+    if (page)
+        page->setModified(false);
+    recTree->setPageChanged(false);
+    QTreeWidgetItem *subjectItem = plate_item->parent() ? plate_item->parent()->parent() : nullptr;
+    const qint64 oldSubject = subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : -1;
+    const int oldSite = subjectItem ? columnNumber(subjectItem->parent(), RecordTree::ColKey) : -1;
+    emit UpdateKeys(oldSite, oldSubject, columnNumber(plate_item, RecordTree::ColVisit),
+                    columnNumber(plate_item, RecordTree::ColKey), new_sid, new_pid, new_vst, new_plt);
+    recTree->keysChanged(plate_item, new_sid, new_pid, new_vst, new_plt, to_new);
+    keysChangedSinceOpen = true;
+}
+
+void DataForm::slotOpenNewPageOnKeyChange(int new_sid, qint64 new_pid, int new_vst, int new_plt, const QString &)
+{
+    if (recTree->openNewPageOnKeyChange(new_sid, new_pid, new_vst, new_plt) && page)
+        page->focusField(0);
 }
 
 void DataForm::slotSwitchToScheduleView()
@@ -1295,13 +1563,20 @@ void DataForm::slotSwitchToScheduleView()
 
 void DataForm::slotCloseStudy()
 {
+    if (!recTree->confirmLeaveCurrentPage())
+        return;
+    recTree->releaseLocks(false);
     emit CloseStudy();
 }
 
 void DataForm::slotFileExit()
 {
+    // Nothing ends while a study, subject or page loads or a save is under way.
     if (isEcSuspended() || isSaveInProgress())
         return;
+    if (!recTree->confirmLeaveCurrentPage())
+        return;
+    recTree->releaseLocks(false);
     emit QuitTool();
     QCoreApplication::quit();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class DataMenu;
+class DisplayForm;
 class ImgView;
 class ImgViewPage;
 class EdcTask;
@@ -89,6 +90,12 @@ public:
     // The record the server sent fits the page's definition; false after telling
     // the user why the page cannot be shown.
     bool checkPageAccess();
+    // The save of a missed mark set (5) or taken off (6), and the page shown afresh.
+    bool saveMissedState(int status);
+    int currentSubjectFilter() const { return subjectFilter; }
+    DisplayForm *ecHelpWindow() const;
+    QString helpToolTip() const;
+    QString taskProgressText() const;
     QString taskLabelText() const;
     bool confirmSignature(const QString &message, bool askPassword);
     QString statusMessage() const;
@@ -113,6 +120,8 @@ Q_SIGNALS:
     void PlateHelp(QString msg, QString name);
     void FieldHelp(QString msg, QString name);
     void LockModeChanged(EDC_Lock mode);
+    void UpdateKeys(int old_sid, qint64 old_pid, int old_vst, int old_plt, int new_sid, qint64 new_pid, int new_vst,
+                    int new_plt);
     void QcLoaded(RecordTreeItem *item);
     void RsnLoaded(RecordTreeItem *item);
     void FocusInFirstField();
@@ -140,6 +149,23 @@ public Q_SLOTS:
     void slotClearMessages();
     void slotFocusOutFirstField();
     void slotFocusOutLastField();
+    void slotRecordStatusChanged(int new_lvl);
+    void slotShowZThelp();
+    void slotUpdateT_Message();
+    void slotShowAllPatient();
+    void slotShowPotentialPatient();
+    void slotShowEnrollPatient();
+    void slotShowCompletePatient();
+    void slotShowIncompletePatient();
+    void slotGotoNextIncompletePatient();
+    void slotGotoNextIncompleteVisit();
+    void slotGotoNextIncompletePlate();
+    void slotFieldSelected(int f_num);
+    void slotFieldIndexSelected(int f_idx);
+    void slotKeysChanged(RecordTreeItem *plate_item, int new_sid, qint64 new_pid, int new_vst, int new_plt,
+                         bool to_new);
+    void slotOpenNewPageOnKeyChange(int new_sid, qint64 new_pid, int new_vst, int new_plt,
+                                    const QString &image_to_review);
     void slotGotoEdcTab(int tab_id);
     void slotSwitchToScheduleView();
     void slotCloseStudy();
@@ -170,6 +196,10 @@ private:
     void focusFirstSaveButton();
     void replaceSaveLabel(QChar letter, int saveTo, const QString &tip);
     void paintSaveLabel();
+    void relabelCurrentLevel(int newLevel, bool saveToInTip);
+    void filterSubjects(int filter);
+    void markDataViewCurrent();
+    bool handleEscape();
     QString pagePositionText() const;
 
     std::unique_ptr<Ui::DataForm> ui;
@@ -208,5 +238,12 @@ private:
     int saving = 0;
     QList<bool> tabAllowed;
     int layoutFlags = 0;
+    int subjectFilter = 2;
+    bool keysChangedSinceOpen = false;
+    qint64 taskPid = -1;
+    int taskSite = -1;
+    int taskVisit = -1;
+    int taskPlate = -1;
+    QPointer<DisplayForm> helpWindow;
     bool layoutApplied = false;
 };

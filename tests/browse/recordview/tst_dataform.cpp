@@ -13,6 +13,7 @@
 #include "records/record.h"
 #include "recordview/dataform.h"
 #include "recordview/imgview.h"
+#include "widgets/displayform.h"
 #include "recordview/recordpage.h"
 #include "scriptedrecordpage.h"
 #include "recordview/saveform.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +45,13 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void levelChangesRelabelTheSaveLabel();
+    void tabSwitchLeavesThePageAsTheUserAnswers_data();
+    void tabSwitchLeavesThePageAsTheUserAnswers();
+    void editCheckHelpGetsItsOwnWindow();
+    void statusLineWithoutALock();
+    void escapeLeavesThePageForTheTree();
+    void missedStateSaveShowsThePageAfresh();
     void recordNotFittingThePageIsNotShown_data();
     void recordNotFittingThePageIsNotShown();
     void positionKeyOfThePage();
@@ -319,6 +328,91 @@ void tst_DataForm::recordNotFittingThePageIsNotShown()
     QVERIFY(!form->isSaveOffered(1) && !form->isSaveOffered(3));
     QVERIFY2(form->taskLabelText().startsWith(QStringLiteral("1001 - ")), qPrintable(form->taskLabelText()));
     item->record = loaded;
+}
+
+void tst_DataForm::levelChangesRelabelTheSaveLabel()
+{
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    const QString label = form->saveLabelText();
+    QVERIFY2(label.contains(QStringLiteral("[1->")), qPrintable(label));
+    const QString saveTo = label.section(QStringLiteral("->"), 1).left(1);
+    // Approval raises the record's level: the save-to level stays.
+    form->slotRecordStatusChanged(3);
+    QCOMPARE(form->saveLabelText(), label.left(label.indexOf(QLatin1Char('[')) + 1) + QStringLiteral("3->") + saveTo
+                     + QStringLiteral("]"));
+    // The page's own level changed (after a save or an edit check).
+    form->slotCurrentPageLevelChanged(2);
+    QVERIFY(form->saveLabelText().contains(QStringLiteral("[2->")));
+}
+
+void tst_DataForm::tabSwitchLeavesThePageAsTheUserAnswers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("cancel keeps the data page") << "cancelBtn" << false;
+    QTest::newRow("discard leaves it") << "discardBtn" << true;
+}
+
+void tst_DataForm::tabSwitchLeavesThePageAsTheUserAnswers()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, leaves);
+    openChangedPage();
+    QSignalSpy asked(form.get(), &DataForm::GotoEdcTab);
+    const QByteArray name = button.toLatin1();
+    ModalAnswerer answer([&](QDialog *dialog) { dialog->findChild<QPushButton *>(name.constData())->click(); });
+    form->slotGotoEdcTab(3);
+    QCOMPARE(answer.count(), 1);
+    QCOMPARE(asked.size(), leaves ? 1 : 0);
+    QCOMPARE(form->currentPlateItem() == nullptr, leaves);
+    QVERIFY(page->savedTypes.isEmpty());
+}
+
+void tst_DataForm::editCheckHelpGetsItsOwnWindow()
+{
+    form->slotHelpMessage(QStringLiteral("Weight in <b>kilograms</b>"));
+    QCOMPARE(form->helpMessage(), QStringLiteral("Weight in kilograms"));
+    QVERIFY(!form->ecHelpWindow());
+    form->slotHelpMessage(QStringLiteral("EC_HELP:Enter the <b>fasting</b> weight"));
+    QCOMPARE(form->helpMessage(), QStringLiteral("Enter the fasting weight"));
+    QCOMPARE(form->helpToolTip(), QStringLiteral("Enter the <b>fasting</b> weight"));
+    QVERIFY(form->ecHelpWindow());
+    QVERIFY(form->ecHelpWindow()->windowTitle().endsWith(QStringLiteral(" - zthelp")));
+}
+
+void tst_DataForm::statusLineWithoutALock()
+{
+    form->slotRecordStatusMessage(QStringLiteral("record in use"), false);
+    QCOMPARE(form->statusMessage(), QStringLiteral("record in use"));
+    form->setLockMode(LockViewOnly);
+    form->slotRecordStatusMessage(QStringLiteral("record in use"), false);
+    QCOMPARE(form->statusMessage(), QStringLiteral("view mode"));
+}
+
+void tst_DataForm::escapeLeavesThePageForTheTree()
+{
+    openChangedPage();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *final = form->findChild<QPushButton *>("finalBtn");
+    final->setFocus();
+    QCOMPARE(QApplication::focusWidget(), final);
+    QTest::keyClick(final, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), form->recordTree());
+}
+
+void tst_DataForm::missedStateSaveShowsThePageAfresh()
+{
+    openChangedPage();
+    const int shown = int(page->shownPlates.size());
+    QVERIFY(form->saveMissedState(6));
+    QCOMPARE(page->savedTypes, QList<int>{6});
+    QVERIFY(!form->recordTree()->isPageChanged());
+    QVERIFY(int(page->shownPlates.size()) > shown);
+    page->outcome = RecordPage::SaveNothingWritten;
+    QVERIFY(!form->saveMissedState(5));
+    QCOMPARE(form->statusMessage(), QStringLiteral("Nothing saved."));
 }
 
 void tst_DataForm::levelCaptions()
