@@ -8,6 +8,7 @@
 #include "menus/datamenu.h"
 #include "model/field.h"
 #include "model/pagemap.h"
+#include "model/sitelist.h"
 #include "model/plate.h"
 #include "model/study.h"
 #include "model/visitmap.h"
@@ -24,10 +25,12 @@
 #include "records/record.h"
 #include "recordview/imgview.h"
 #include "recordview/imgviewpage.h"
+#include "recordview/needentry.h"
 #include "recordview/needlist.h"
 #include "recordview/nextmesg.h"
 #include "recordview/recordpage.h"
 #include "recordview/saveform.h"
+#include "recordview/triggerqueue.h"
 #include "ui_dataform.h"
 #include "widgets/askform.h"
 #include "widgets/displayform.h"
@@ -37,6 +40,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -147,6 +151,10 @@ void DataForm::buildTree()
     recTree->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(recTree);
     recTree->setRecordView(this);
+    scratchSite = std::make_unique<RecordTreeItem>();
+    auto *scratchSubject = new RecordTreeItem(scratchSite.get());
+    auto *scratchVisit = new RecordTreeItem(scratchSubject);
+    scratchPlate = new RecordTreeItem(scratchVisit);
     auto *taskLayout = new QHBoxLayout(ui->taskFm);
     taskLayout->setContentsMargins(1, 1, 1, 1);
     taskLayout->setSpacing(3);
@@ -195,6 +203,7 @@ void DataForm::connectTree()
     connect(recTree, &RecordTree::HelpMessage, this, &DataForm::slotHelpMessage);
     connect(recTree, &RecordTree::RunLongJob, this, &DataForm::RunLongJob);
     connect(recTree, &RecordTree::FieldSelected, this, &DataForm::slotFieldSelected);
+    connect(recTree, &RecordTree::RunTriggerQueue, this, &DataForm::slotRunTriggerQueue);
     connect(recTree, &RecordTree::FieldIndexSelected, this, &DataForm::slotFieldIndexSelected);
 }
 
@@ -850,8 +859,15 @@ bool DataForm::confirmSignature(const QString &message, bool askPassword)
 
 void DataForm::discardPendingWork()
 {
+    discardTriggers();
     if (ecHost && ecHost->needList())
         ecHost->needList()->discardPending();
+}
+
+void DataForm::discardTriggers()
+{
+    if (triggers && !triggerRunning)
+        triggers->clear();
 }
 
 bool DataForm::runSaveChecks(int status)
@@ -979,9 +995,236 @@ bool DataForm::saveWithStatus(int status)
         return false;
     }
     afterWrite(status);
-    moveOnAfterSave(requested);
+    QList<TriggerPage> pageList;
+    RecordTreeItem *named = requested > 0 ? nullptr : runTriggerQueue(&pageList);
+    if (applyEditCheckExitRequest(true))
+        return true;
+    if (ecHost && ecHost->needList() && recTree->subjectItem())
+        recTree->applyActionRules(recTree->subjectItem());
+    if (requested != -1 || !goToTriggerPage(named, pageList))
+        moveOnAfterSave(requested);
     discardPendingWork();
     return true;
+}
+
+bool DataForm::goToTriggerPage(RecordTreeItem *result, const QList<TriggerPage> &pageList)
+{
+    if (result) {
+        RecordTreeItem *saved = plateItem;
+        if (recTree->selectPlate(result) == result) {
+            if (result == saved) {
+                recTree->reloadRecord(saved);
+                slotPlateSelected(saved, readOnly);
+            }
+            return true;
+        }
+    }
+    for (const TriggerPage &entry : pageList) {
+        if (!entry.show)
+            continue;
+        const QStringList keys = entry.key.split(QLatin1Char('|'));
+        return keys.size() == 4
+            && recTree->goToPlate(keys.at(0).toInt(), keys.at(1).toLongLong(), keys.at(2).toInt(), keys.at(3).toInt());
+    }
+    return false;
+}
+
+void DataForm::slotRunTriggerQueue()
+{
+    QList<TriggerPage> pageList;
+    RecordTreeItem *named = runTriggerQueue(&pageList);
+    if (!applyEditCheckExitRequest(true)) {
+        if (edcTask && edcTask->currentMode() == ViewMode) {
+            recTree->releaseLocks(false);
+            lockMode = LockViewOnly;
+            if (page) {
+                page->setLockMode(LockViewOnly);
+                page->setModified(false);
+            }
+            slotRecordStatusMessage(QString(), false);
+            emit LockModeChanged(LockViewOnly);
+            recTree->setPageChanged(false);
+        }
+        goToTriggerPage(named, pageList);
+    }
+    discardTriggers();
+}
+
+namespace {
+
+void listTriggerPage(QList<DataForm::TriggerPage> *pageList, const QString &key, bool show)
+{
+    for (DataForm::TriggerPage &entry : *pageList) {
+        if (entry.key == key) {
+            entry.show = show;
+            return;
+        }
+    }
+    pageList->append({key, show});
+}
+
+} // namespace
+
+RecordTreeItem *DataForm::runTriggerQueue(QList<TriggerPage> *pageList)
+{
+    pageList->clear();
+    if (!triggers || triggers->count() == 0 || !study)
+        return nullptr;
+    RecordTreeItem *startItem = plateItem;
+    RecordTreeItem *subjectItem = recTree->subjectItem();
+    // Where the run started: site, subject, visit, plate.
+    QList<qint64> start {subjectItem ? columnNumber(subjectItem->parent(), RecordTree::ColKey) : -1,
+                         subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : -1, -1, 0};
+    RecordTreeItem *result = nullptr;
+    bool taskUpdated = false;
+    triggers->trace(QStringLiteral("> Firing triggers:"), false);
+    QProgressDialog progress(tr("Run ZTtrigger. Please wait..."), QString(), 0, triggers->count());
+    progress.setWindowTitle(QCoreApplication::applicationName() + tr(" - ZTtrigger"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumSize(320, 150);
+    progress.setMinimumDuration(5000);
+    progress.setValue(0);
+    triggerRunning = true;
+    for (int index = 0; index < triggers->count(); ++index) {
+        runTriggerItem(index, &start, &startItem, &result, pageList, &taskUpdated);
+        recTree->setPageChanged(false);
+        progress.setValue(index + 1);
+        QCoreApplication::processEvents();
+    }
+    slotPlateSelected(nullptr, true);
+    triggerRunning = false;
+    triggers->clear();
+    plateItem = startItem;
+    progress.setValue(progress.maximum());
+    triggers->trace(QStringLiteral("> End of triggers"), false);
+    if (!plateItem && !result && start.at(0) >= 0 && start.at(1) >= 0 && start.at(2) >= 0
+        && start.at(3) > 0)
+        recTree->goToPlate(int(start.at(0)), start.at(1), int(start.at(2)), int(start.at(3)));
+    if (taskUpdated)
+        slotUpdateT_Message();
+    return result;
+}
+
+// One queued record: located in the tree (or on the scratch page), run, and
+// written when it changed. A record of another subject that is to be shown
+// closes the tree's subject, and the run then forgets where it started.
+void DataForm::runTriggerItem(int index, QList<qint64> *start, RecordTreeItem **startItem, RecordTreeItem **result,
+                              QList<TriggerPage> *pageList, bool *taskUpdated)
+{
+    TriggerItem *trigger = triggers->item(index);
+    if (!trigger)
+        return;
+    if (trigger->isCurrent)
+        triggers->refreshItem(index);
+    slotPlateSelected(nullptr, true);
+    const bool sameSubject = trigger->subject == start->at(1);
+    RecordTreeItem *item = nullptr;
+    if (sameSubject) {
+        item = recTree->findOpenPlateItem(int(start->at(0)), trigger->subject, trigger->visit, trigger->plate);
+    } else {
+        const int site = study->siteList() ? study->siteList()->getSiteForSubject(quint64(trigger->subject)) : 0;
+        if (*startItem) {
+            (*start)[2] = columnNumber(*startItem, RecordTree::ColVisit);
+            (*start)[3] = columnNumber(*startItem, RecordTree::ColKey);
+        }
+        if (trigger->action > 0) {
+            if (recTree->subjectItem())
+                recTree->collapseSubjectById(recTree->currentSubjectId());
+            *startItem = nullptr;
+            *start = {-1, -1, -1, 0};
+        }
+        auto *visitItem = static_cast<RecordTreeItem *>(scratchPlate->parent());
+        auto *subjectItem = static_cast<RecordTreeItem *>(visitItem->parent());
+        scratchPlate->setText(RecordTree::ColKey, QString::number(trigger->plate));
+        scratchPlate->setText(RecordTree::ColVisit, QString::number(trigger->visit));
+        visitItem->setText(RecordTree::ColKey, QString::number(trigger->visit));
+        subjectItem->setText(RecordTree::ColKey, QString::number(trigger->subject));
+        scratchSite->setText(RecordTree::ColKey, QString::number(site));
+        for (QTreeWidgetItem *level : {static_cast<QTreeWidgetItem *>(scratchPlate),
+                                       static_cast<QTreeWidgetItem *>(visitItem),
+                                       static_cast<QTreeWidgetItem *>(subjectItem)}) {
+            level->setText(RecordTree::ColTask, QString());
+            level->setText(RecordTree::ColDone, QString());
+        }
+        item = scratchPlate;
+        if (trigger->action > 0 && !*result)
+            listTriggerPage(pageList,
+                            QStringLiteral("%1|%2|%3|%4").arg(site).arg(trigger->subject).arg(trigger->visit).arg(
+                                    trigger->plate),
+                            true);
+    }
+    plateItem = item;
+    if (!item || !trigger->record)
+        return;
+    if (trigger->action < 5 && trigger->record->isMissed() && trigger->record->lostRecord()
+        && !triggers->replaceMissedRecord(index, true))
+        return;
+    trigger->replaced = item->record;
+    item->record = trigger->record;
+    triggers->trace(QStringLiteral("> Trigger: ID=%1 visit=%2 plate=%3 status=%4 level=%5 action=%6")
+                            .arg(trigger->subject)
+                            .arg(trigger->visit)
+                            .arg(trigger->plate)
+                            .arg(trigger->status)
+                            .arg(trigger->level)
+                            .arg(trigger->action),
+                    true);
+    if (sameSubject && trigger->action >= 5) {
+        visitCheck(trigger, item, result, *pageList);
+        return;
+    }
+    if (trigger->action >= 5 || !page)
+        return;
+    QString body;
+    if (!page->runTriggerRecord(item, trigger, &body))
+        return;
+    if (body.isEmpty()) {
+        if (!sameSubject && trigger->action != 2 && trigger->action != 4) {
+            const int site = int(scratchSite->text(RecordTree::ColKey).toInt());
+            listTriggerPage(pageList,
+                            QStringLiteral("%1|%2|%3|%4").arg(site).arg(trigger->subject).arg(trigger->visit).arg(
+                                    trigger->plate),
+                            false);
+        }
+        if (trigger->action == 4 && edcTask && edcTask->hasRecords()
+            && edcTask->addRecord(trigger->subject, trigger->visit, trigger->plate, false, false))
+            *taskUpdated = true;
+        if (sameSubject && (trigger->action == 4 || trigger->action == 2) && !(edcTask && edcTask->hasRecords()))
+            visitCheck(trigger, item, result, *pageList);
+        return;
+    }
+    triggers->forgetCachedRecord(trigger->subject, trigger->visit, trigger->plate);
+    if (!triggers->putRecordText(index, body))
+        return;
+    if (Record *written = page->editRecord()) {
+        item->record->setField(0, written->field(0));
+        item->record->setField(1, written->field(1));
+    }
+    item->record->isNew = false;
+    if (edcTask && edcTask->hasRecords() && trigger->action > 2) {
+        edcTask->addRecord(trigger->subject, trigger->visit, trigger->plate, false, false);
+        *taskUpdated = true;
+    }
+    if (sameSubject) {
+        recTree->refreshPlateItem(item);
+        if (trigger->action > 0)
+            visitCheck(trigger, item, result, *pageList);
+    }
+    return;
+}
+
+void DataForm::visitCheck(TriggerItem *trigger, RecordTreeItem *item, RecordTreeItem **result,
+                          const QList<TriggerPage> &pageList)
+{
+    NeedList *needs = ecHost ? ecHost->needList() : nullptr;
+    const NeedEntry *rule = needs ? needs->find(trigger->visit, trigger->plate, false) : nullptr;
+    if (rule && rule->action == 0)
+        return;
+    const bool shownPage = std::any_of(pageList.cbegin(), pageList.cend(), [](const TriggerPage &p) { return p.show; });
+    if (!*result && !shownPage)
+        *result = item;
+    if (item->parent())
+        recTree->refreshOpenSubject(static_cast<RecordTreeItem *>(item->parent()));
 }
 
 void DataForm::slotSaveChange(SaveMode mode)
@@ -1013,8 +1256,15 @@ void DataForm::slotSaveChange(SaveMode mode)
             return;
         }
         afterWrite(type);
+        QList<TriggerPage> pageList;
+        RecordTreeItem *named = runTriggerQueue(&pageList);
+        if (applyEditCheckExitRequest(true))
+            return;
         if (keysChangedSinceOpen)
             recTree->setCurrentItem(nullptr);
+        if (ecHost && ecHost->needList() && recTree->subjectItem())
+            recTree->applyActionRules(recTree->subjectItem());
+        goToTriggerPage(named, pageList);
     } else {
         page->setModified(false);
         recTree->setPageChanged(false);

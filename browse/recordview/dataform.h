@@ -22,6 +22,8 @@ class RecordPage;
 class RecordTree;
 class RecordTreeItem;
 class Study;
+class TriggerQueue;
+struct TriggerItem;
 class TreeEditCheckHost;
 
 namespace Ui {
@@ -53,6 +55,17 @@ public:
     void setRecordPage(RecordPage *page);
     // The interactive edit-check host; null runs no edit checks.
     void setEditCheckHost(TreeEditCheckHost *host);
+    // The edit-check trigger queue of the host; null when there is none.
+    void setTriggerQueue(TriggerQueue *queue) { triggers = queue; }
+    // A page the trigger run names: "site|subject|visit|plate" and whether to show it.
+    struct TriggerPage
+    {
+        QString key;
+        bool show = false;
+    };
+    // Works the trigger queue off; the page item to show afterwards, or null.
+    RecordTreeItem *runTriggerQueue(QList<TriggerPage> *pageList);
+    bool isTriggerRunning() const { return triggerRunning; }
     RecordTree *recordTree() const { return recTree; }
     RecordPage *recordPage() const { return page; }
     ImgView *recordView() const { return imgView; }
@@ -64,7 +77,8 @@ public:
     bool hasUnsavedChanges() override;
     // A save is under way (from its first check to its last reply): the session
     // must not end meanwhile.
-    bool isSaveInProgress() const { return saving > 0; }
+    // The trigger run after a save counts as part of it.
+    bool isSaveInProgress() const { return saving > 0 || triggerRunning; }
     void setTabAllowed(int tabId, bool allowed);
     bool isTabAllowed(int tabId) const;
     QString positionKey() const;
@@ -160,6 +174,7 @@ public Q_SLOTS:
     void slotGotoNextIncompletePatient();
     void slotGotoNextIncompleteVisit();
     void slotGotoNextIncompletePlate();
+    void slotRunTriggerQueue();
     void slotFieldSelected(int f_num);
     void slotFieldIndexSelected(int f_idx);
     void slotKeysChanged(RecordTreeItem *plate_item, int new_sid, qint64 new_pid, int new_vst, int new_plt,
@@ -200,6 +215,12 @@ private:
     void filterSubjects(int filter);
     void markDataViewCurrent();
     bool handleEscape();
+    void runTriggerItem(int index, QList<qint64> *start, RecordTreeItem **startItem, RecordTreeItem **result,
+                        QList<TriggerPage> *pageList, bool *taskUpdated);
+    void visitCheck(TriggerItem *trigger, RecordTreeItem *item, RecordTreeItem **result,
+                    const QList<TriggerPage> &pageList);
+    void discardTriggers();
+    bool goToTriggerPage(RecordTreeItem *result, const QList<TriggerPage> &pageList);
     QString pagePositionText() const;
 
     std::unique_ptr<Ui::DataForm> ui;
@@ -245,5 +266,10 @@ private:
     int taskVisit = -1;
     int taskPlate = -1;
     QPointer<DisplayForm> helpWindow;
+    TriggerQueue *triggers = nullptr;
+    bool triggerRunning = false;
+    // A detached site > subject > visit > page chain that shows a page the tree does not hold.
+    std::unique_ptr<RecordTreeItem> scratchSite;
+    RecordTreeItem *scratchPlate = nullptr;
     bool layoutApplied = false;
 };

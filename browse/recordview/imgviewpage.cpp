@@ -91,6 +91,15 @@ Record *ImgViewPage::editRecord() const
     return view->editRecord();
 }
 
+bool ImgViewPage::runTriggerRecord(RecordTreeItem *, TriggerItem *, QString *body)
+{
+    // The record view runs no queued record yet: nothing is evaluated or
+    // written, and the run goes on with the next one.
+    if (body)
+        body->clear();
+    return false;
+}
+
 int ImgViewPage::focusFieldNumber() const
 {
     return view->currentCanvas() ? currentFieldNumber() : -1;

@@ -24,6 +24,7 @@ public:
     void focusField(int field) override;
     SaveOutcome saveRecord(int type) override;
     Record *editRecord() const override;
+    bool runTriggerRecord(RecordTreeItem *item, TriggerItem *trigger, QString *body) override;
     int focusFieldNumber() const override;
     void historyFieldMarks(bool focusOnly, QList<int> *hidden, QList<int> *marked) const override;
 

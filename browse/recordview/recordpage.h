@@ -6,6 +6,7 @@ class QWidget;
 class Record;
 class RecordTreeItem;
 class Study;
+struct TriggerItem;
 
 // What the record data tab asks of the record view that shows and saves the
 // page (the record view over the page image): the tab decides mode, level and
@@ -41,6 +42,10 @@ public:
     virtual SaveOutcome saveRecord(int type) = 0;
     // The record that collects the page's new values; null without a page.
     virtual Record *editRecord() const = 0;
+    // Runs the edit checks of a queued record on the page item without
+    // showing it; body gets the record text to write (empty when nothing
+    // changed). False when the record could not be run.
+    virtual bool runTriggerRecord(RecordTreeItem *item, TriggerItem *trigger, QString *body) = 0;
     virtual int focusFieldNumber() const = 0;
     virtual void historyFieldMarks(bool focusOnly, QList<int> *hidden, QList<int> *marked) const = 0;
 };

@@ -37,6 +37,12 @@ public:
         return outcome;
     }
     Record *editRecord() const override { return nullptr; }
+    bool runTriggerRecord(RecordTreeItem *item, TriggerItem *, QString *body) override
+    {
+        triggerPages << item;
+        *body = triggerBody;
+        return triggerRuns;
+    }
     int focusFieldNumber() const override { return -1; }
     void historyFieldMarks(bool, QList<int> *, QList<int> *) const override {}
 
@@ -50,4 +56,7 @@ public:
     QList<int> savedTypes;
     SaveOutcome outcome = SaveWritten;
     std::function<void()> duringSave;
+    QList<RecordTreeItem *> triggerPages;
+    QString triggerBody;
+    bool triggerRuns = true;
 };

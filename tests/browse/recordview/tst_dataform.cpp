@@ -15,6 +15,7 @@
 #include "recordview/imgview.h"
 #include "widgets/displayform.h"
 #include "recordview/recordpage.h"
+#include "recordview/triggerqueue.h"
 #include "scriptedrecordpage.h"
 #include "recordview/saveform.h"
 #include "studyserverfixture.h"
@@ -25,6 +26,51 @@
 #include <QtTest>
 
 #include <memory>
+
+// The edit-check host's trigger queue as the tab works it off: the test fills
+// it; what the tab writes and traces is kept.
+class ScriptedTriggerQueue : public TriggerQueue
+{
+public:
+    ~ScriptedTriggerQueue() override { clear(); }
+    void add(qint64 subject, int visit, int plate, int action)
+    {
+        TriggerItem entry;
+        entry.subject = subject;
+        entry.visit = visit;
+        entry.plate = plate;
+        entry.status = 2;
+        entry.level = 1;
+        entry.action = action;
+        entry.record = new Record(QStringLiteral("2|1|0000/0000000|254|%1|%2|%3|x|").arg(plate).arg(visit).arg(subject));
+        items.append(entry);
+    }
+    int count() const override { return int(items.size()); }
+    TriggerItem *item(int index) override { return &items[index]; }
+    void refreshItem(int) override {}
+    bool replaceMissedRecord(int, bool) override { return true; }
+    bool putRecordText(int, const QString &body) override
+    {
+        bodies << body;
+        return writes;
+    }
+    void forgetCachedRecord(qint64, int, int) override {}
+    void trace(const QString &line, bool) override { traced << line; }
+    void clear() override
+    {
+        // The records went to the tree's items; the items' earlier records are the queue's.
+        for (TriggerItem &entry : items)
+            delete entry.replaced;
+        items.clear();
+        ++clears;
+    }
+
+    QList<TriggerItem> items;
+    QStringList bodies;
+    QStringList traced;
+    bool writes = true;
+    int clears = 0;
+};
 
 class tst_DataForm : public QObject
 {
@@ -45,6 +91,8 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void triggerQueueRun_data();
+    void triggerQueueRun();
     void levelChangesRelabelTheSaveLabel();
     void tabSwitchLeavesThePageAsTheUserAnswers_data();
     void tabSwitchLeavesThePageAsTheUserAnswers();
@@ -413,6 +461,70 @@ void tst_DataForm::missedStateSaveShowsThePageAfresh()
     page->outcome = RecordPage::SaveNothingWritten;
     QVERIFY(!form->saveMissedState(5));
     QCOMPARE(form->statusMessage(), QStringLiteral("Nothing saved."));
+}
+
+void tst_DataForm::triggerQueueRun_data()
+{
+    QTest::addColumn<qint64>("subject");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("namesTheTreesPage");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("same subject, nothing to write") << qint64(1001) << 0 << QString() << false << QString() << false;
+    QTest::newRow("same subject, written, visit checked")
+            << qint64(1001) << 1 << QStringLiteral("d|2|1|x|") << true << QString() << false;
+    QTest::newRow("another subject, written, to be shown")
+            << qint64(1002) << 1 << QStringLiteral("d|2|1|x|") << false << QStringLiteral("1|1002|1|3") << true;
+    QTest::newRow("another subject, nothing written, listed only")
+            << qint64(1002) << 1 << QString() << false << QStringLiteral("1|1002|1|3") << false;
+}
+
+void tst_DataForm::triggerQueueRun()
+{
+    QFETCH(qint64, subject);
+    QFETCH(int, action);
+    QFETCH(QString, body);
+    QFETCH(bool, namesTheTreesPage);
+    QFETCH(QString, listed);
+    QFETCH(bool, shown);
+    ScriptedTriggerQueue queue;
+    form->setTriggerQueue(&queue);
+    QList<DataForm::TriggerPage> pages;
+    QVERIFY(!form->runTriggerQueue(&pages));
+    QVERIFY(pages.isEmpty());
+
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    RecordTreeItem *start = form->currentPlateItem();
+    queue.add(subject, 1, 3, action);
+    page->triggerBody = body;
+    const int clearsBefore = queue.clears;
+    RecordTreeItem *named = form->runTriggerQueue(&pages);
+    QCOMPARE(page->triggerPages.size(), 1);
+    QCOMPARE(queue.clears, clearsBefore + 1);
+    QVERIFY(queue.items.isEmpty());
+    QVERIFY(!form->isTriggerRunning());
+    QCOMPARE(queue.traced.first(), QStringLiteral("> Firing triggers:"));
+    QCOMPARE(queue.traced.last(), QStringLiteral("> End of triggers"));
+    QCOMPARE(queue.bodies, body.isEmpty() ? QStringList() : QStringList{body});
+    if (namesTheTreesPage) {
+        QVERIFY(named);
+        QCOMPARE(named, page->triggerPages.first());
+        QCOMPARE(named->text(RecordTree::ColKey).toInt(), 3);
+    } else {
+        QVERIFY(!named);
+    }
+    if (listed.isEmpty()) {
+        QVERIFY(pages.isEmpty());
+        QCOMPARE(form->currentPlateItem(), start);
+    } else {
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().key, listed);
+        QCOMPARE(pages.first().show, shown);
+        // The subject was closed for the other subject's page.
+        QVERIFY(!form->recordTree()->subjectItem());
+    }
+    form->setTriggerQueue(nullptr);
 }
 
 void tst_DataForm::levelCaptions()
