@@ -9,6 +9,7 @@
 #include "writerights.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -93,6 +94,40 @@ bool sameNumber(const QByteArray &text, quint64 expected)
 {
     bool ok = false;
     return text.toULongLong(&ok) == expected && ok;
+}
+
+// Where a query ("q|": field and category) or a reason ("r|": field) belongs;
+// empty for other lines.
+QByteArray noteKey(const QByteArray &line)
+{
+    const QList<QByteArray> values = line.trimmed().split('|');
+    if (line.startsWith("q|") && values.size() > 15)
+        return "q|" + values[8] + '|' + values[15];
+    if (line.startsWith("r|") && values.size() > 8)
+        return "r|" + values[8];
+    return {};
+}
+
+// A save sends only the queries and reasons it changed: the stored ones it
+// does not name stay with the record, after the lines saved.
+QByteArray withKeptNotes(const QByteArray &saved, const QByteArray &storedLines)
+{
+    QSet<QByteArray> named;
+    for (const QByteArray &line : saved.split('\n')) {
+        const QByteArray key = noteKey(line);
+        if (!key.isEmpty())
+            named.insert(key);
+    }
+    QByteArray lines = saved;
+    for (const QByteArray &line : storedLines.split('\n')) {
+        const QByteArray key = noteKey(line);
+        if (key.isEmpty() || named.contains(key))
+            continue;
+        if (!lines.isEmpty() && !lines.endsWith('\n'))
+            lines += '\n';
+        lines += line + '\n';
+    }
+    return lines;
 }
 
 // A "putrecord" body checked and made ready for storing: "*" stamps filled in with the
@@ -280,9 +315,11 @@ ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
     RecordBody body(key, context.session.user);
     if (!body.read(context.request.decodedBody))
         return failure(400, body.error());
-    const StudyStore::StoredRecord record = body.stored();
+    StudyStore::StoredRecord record = body.stored();
     StudyStore::StoredRecord stored;
     const bool exists = context.store.findRecord(key, &stored);
+    if (exists)
+        record.lines = withKeptNotes(record.lines, stored.lines);
     const QByteArray refusal = rightsOf(context, study).refusalToSave(key, exists ? &stored : nullptr,
                                                                        record.status, record.level);
     if (!refusal.isEmpty())

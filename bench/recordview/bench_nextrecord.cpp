@@ -160,7 +160,9 @@ int main(int argc, char **argv)
     QTemporaryDir temp;
     const QString folder = temp.path() + QStringLiteral("/bench");
     StudyServerFixture probe;
+    // The form of the paper adverse-event page serves as the page's image.
     if (!copyFolder(probe.demoStudyFolder(), folder) || !addBenchPlate(folder + QStringLiteral("/setup"))
+        || !QFile::copy(folder + QStringLiteral("/images/plt004.png"), folder + QStringLiteral("/images/plt007_1.png"))
         || !writeRecords(folder)) {
         std::fprintf(stderr, "cannot prepare the study folder\n");
         return 1;
@@ -202,6 +204,7 @@ int main(int argc, char **argv)
     std::vector<double> fetches;
     std::vector<double> shows;
     int fields = 0;
+    bool imageShown = false;
     for (int i = -1; i < kRecords; ++i) {
         const qint64 subject = subjectOf(qMax(i, 0));
         QElapsedTimer timer;
@@ -220,6 +223,7 @@ int main(int argc, char **argv)
         const double shown = double(timer.nsecsElapsed()) / 1e6;
         DataWidget *canvas = view.currentCanvas();
         canvas->repaint();
+        imageShown = !canvas->imageMissing;
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (i < 0) {
             fields = canvas->fieldWidgetCount();
@@ -229,11 +233,14 @@ int main(int argc, char **argv)
         fetches.push_back(fetched);
         shows.push_back(shown - fetched);
     }
-    std::printf("next record, %d records of a plate with %d field widgets (fetch, fill, paint once):\n",
-                int(times.size()), fields);
+    std::printf("next record, %d records of a plate with %d field widgets (fetch, fill, paint once%s):\n",
+                int(times.size()), fields, imageShown ? " over the page image" : ", no page image");
     std::printf("  p50 %.2f ms   p95 %.2f ms   worst %.2f ms\n", percentile(times, 0.5), percentile(times, 0.95),
                 percentile(times, 1.0));
     std::printf("  of which p50 fetch %.2f ms, show %.2f ms\n", percentile(fetches, 0.5), percentile(shows, 0.5));
+    if (qEnvironmentVariableIsSet("ZT_DEBUG"))
+        std::printf("image %s type %s\n", qPrintable(view.currentCanvas()->imageName),
+                    qPrintable(study->getImageType(view.currentCanvas()->imageName)));
     delete siteItem;
     return 0;
 }

@@ -420,7 +420,7 @@ void DataWidget::loadPageImage()
 {
     imageMissing = true;
     if (imageName.isEmpty() || !m_study) {
-        repaint();
+        update();
         return;
     }
     QColor foreground;
@@ -438,7 +438,7 @@ void DataWidget::loadPageImage()
         fitPending = false;
         widthRatio = qMax(1.0, w / 864.0);
     }
-    repaint();
+    update();
     Q_EMIT DrawImageDone();
     if (canvasMode == PageOnlyMode) {
         Q_EMIT CRFisAvailable(true);

@@ -13,6 +13,7 @@
 #include "recordview/datawidget.h"
 #include "recordview/pagerights.h"
 #include "recordview/qcsave.h"
+#include "recordview/triggerrecord.h"
 #include "records/displaycolors.h"
 #include "records/edcuserperm.h"
 #include "records/record.h"
@@ -127,15 +128,19 @@ DataWidget *ImgView::canvasFor(int plate) const
     return nullptr;
 }
 
-DataWidget *ImgView::makeCanvas(int plate, bool readOnlyPage)
+DataWidget *ImgView::makeCanvas(int plate, bool readOnlyPage, bool hidden)
 {
     auto *canvas = new DataWidget(m_study.data(), m_stack);
     canvas->canvasMode = DataWidget::RecordViewMode;
+    canvas->setTriggerEntry(const_cast<TriggerRecord *>(m_triggerEntry));
     canvas->revealBlinded = m_revealBlinded;
-    canvas->hide();
+    if (hidden)
+        canvas->hide();
     m_stack->addWidget(canvas);
     m_canvases << canvas;
-    connect(canvas, &DataWidget::BackgroundChanged, this, &ImgView::slotBackgroundChanged);
+    // A trigger run's page is never shown: its background does not matter.
+    if (!m_triggerEntry)
+        connect(canvas, &DataWidget::BackgroundChanged, this, &ImgView::slotBackgroundChanged);
     connect(canvas, &DataWidget::DdeProcessed, this, &ImgView::slotDdeProcessed);
     connect(canvas, &DataWidget::FieldSelected, this, &ImgView::slotFieldSelected);
     connect(canvas, &DataWidget::FocusWidgetChanged, this, &ImgView::slotFocusWidgetChanged);
@@ -162,6 +167,7 @@ void ImgView::showPlate(int plate, RecordTreeItem *item, bool readOnlyPage, bool
     for (QList<int> &numbers : m_signatureNumbers)
         numbers.clear();
     m_firstScroll = true;
+    m_triggerEntry = nullptr;
     m_plateItem = item;
     m_loaded = item ? item->record.data() : nullptr;
     readOnly = readOnlyPage;
@@ -221,7 +227,7 @@ void ImgView::showPlate(int plate, RecordTreeItem *item, bool readOnlyPage, bool
         canvas->refreshRecord(visitText, pageReadOnly, refresh);
         canvas->setRecord(m_loaded.data(), pageReadOnly, refresh);
     } else {
-        canvas = makeCanvas(plate, pageReadOnly);
+        canvas = makeCanvas(plate, pageReadOnly, true);
     }
     m_canvas = canvas;
     m_imageTimer.start(200);
@@ -274,12 +280,17 @@ void ImgView::applyFieldRights(bool editable)
     }
 }
 
+bool ImgView::isReasonExempt() const
+{
+    return !m_loaded || m_loaded->fieldCount() == 0 || m_loaded->isNew
+        || (m_loaded->isPending() && m_loaded->validationLevel() == 0) || m_loaded->isStatus8();
+}
+
 void ImgView::markReasonExemption()
 {
     if (!m_canvas)
         return;
-    const bool exempt = !m_loaded || m_loaded->fieldCount() == 0 || m_loaded->isNew
-        || (m_loaded->isPending() && m_loaded->validationLevel() == 0) || m_loaded->isStatus8();
+    const bool exempt = isReasonExempt();
     for (FieldWidget *widget : m_canvas->fieldWidgets())
         widget->reasonsOff = exempt;
 }

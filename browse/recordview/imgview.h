@@ -24,6 +24,7 @@ class QStackedWidget;
 class QcSave;
 class RecordTreeItem;
 class RSN_record;
+struct TriggerRecord;
 class ZTeventLoop;
 
 // What a save came to. A save that writes nothing is never reported as saved.
@@ -85,6 +86,11 @@ public:
     bool isModified();
     Record *newEditRecord(int plate);
     bool ensureImageId(QString *id);
+    // Loads the record of a trigger queue entry into its plate's canvas without
+    // showing it, runs the plate-enter checks the entry asks for, and gives the
+    // lines that write the result ("putrecord" body; empty when nothing changed).
+    // False when an edit check asked to close or log out, or no image id came.
+    bool runTriggerRecord(RecordTreeItem *item, const TriggerRecord &entry, QByteArray *body);
     QString problemSummary() const;
     QString ddeSummary() const;
     // The outstanding problems counted by the last evaluation.
@@ -169,7 +175,7 @@ private:
     };
 
     DataWidget *canvasFor(int plate) const;
-    DataWidget *makeCanvas(int plate, bool readOnlyPage);
+    DataWidget *makeCanvas(int plate, bool readOnlyPage, bool hidden);
     void updateQueryFilter();
     void updateDataMenu(int plate);
     void countProblems(bool withPrompt);
@@ -196,6 +202,9 @@ private:
     void applySignatures(int type);
     int saveLevel(int type) const;
     void endSave(bool ok);
+    bool isReasonExempt() const;
+    DataWidget *triggerCanvas(int plate);
+    bool buildTriggerBody(const TriggerRecord &entry, QByteArray *body);
     void reportNothingSaved(const QString &cause);
     void reportSaveError(const QString &cause);
 
@@ -247,4 +256,5 @@ private:
     SaveOutcome m_saveOutcome = SaveOutcome::Saved;
     QString m_saveMessage;
     bool m_saving = false;
+    const TriggerRecord *m_triggerEntry = nullptr;
 };

@@ -73,6 +73,7 @@ private slots:
     void cleanup();
     void savedRecordReadsBackByteForByte_data();
     void savedRecordReadsBackByteForByte();
+    void saveKeepsTheQueriesAndReasonsItDoesNotName();
     void serverFillsStarredStamps();
     void refusedSaveKeepsTheStoredRecord_data();
     void refusedSaveKeepsTheStoredRecord();
@@ -130,29 +131,49 @@ void tst_RecordCommands::cleanup()
 
 void tst_RecordCommands::savedRecordReadsBackByteForByte_data()
 {
+    // Each row saves a record of its own subject: a save keeps the queries and
+    // reasons of the stored record it does not name.
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("data line with UTF-8 text") << dataLine;
-    QTest::newRow("data, query and reason lines") << dataLine + queryLine + reasonLine;
-    QTest::newRow("missed page") << missedLine;
-    QTest::newRow("line feeds only") << QByteArray(dataLine).replace("\r\n", "\n") + QByteArray(queryLine).replace("\r\n", "\n");
+    QTest::addColumn<quint64>("id");
+    QTest::newRow("data line with UTF-8 text") << dataLine << quint64(1001);
+    QTest::newRow("data, query and reason lines") << dataLine + queryLine + reasonLine << quint64(1002);
+    QTest::newRow("missed page") << missedLine << quint64(1003);
+    QTest::newRow("line feeds only")
+        << QByteArray(dataLine).replace("\r\n", "\n") + QByteArray(queryLine).replace("\r\n", "\n") << quint64(1004);
 }
 
 void tst_RecordCommands::savedRecordReadsBackByteForByte()
 {
     QFETCH(QByteArray, body);
-    const CaughtReply saved = first->put(body);
+    QFETCH(quint64, id);
+    body.replace("|1001|", "|" + QByteArray::number(id) + '|');
+    const CaughtReply saved = first->put(body, id);
     QCOMPARE(saved.status, 200);
     QCOMPARE(saved.kind, QStringLiteral("nimbrel/recordsaved"));
-    QVERIFY(saved.path.endsWith("cmd=putrecord&id=1001&visit=2&plate=3"));
+    QVERIFY(saved.path.endsWith("cmd=putrecord&id=" + QByteArray::number(id) + "&visit=2&plate=3"));
 
-    const CaughtReply read = second->get();
+    const CaughtReply read = second->get(id);
     QCOMPARE(read.status, 200);
     QCOMPARE(read.kind, QStringLiteral("nimbrel/record"));
     QCOMPARE(read.body, body);
 
     // The keys stand where the record readers take them: plate, visit, subject.
     const QStringList values = QString::fromUtf8(read.body).section(QLatin1Char('\n'), 0, 0).mid(2).split('|');
-    QCOMPARE(values.mid(4, 3), QStringList({"3", "2", "1001"}));
+    QCOMPARE(values.mid(4, 3), QStringList({"3", "2", QString::number(id)}));
+}
+
+void tst_RecordCommands::saveKeepsTheQueriesAndReasonsItDoesNotName()
+{
+    const quint64 id = 1005;
+    const auto keyed = [id](QByteArray line) { return line.replace("|1001|", "|" + QByteArray::number(id) + '|'); };
+    QCOMPARE(first->put(keyed(dataLine + queryLine + reasonLine), id).status, 200);
+    const QByteArray changedData = keyed(QByteArray(dataLine).replace("12.5", "13.5"));
+    QCOMPARE(first->put(changedData, id).status, 200);
+    QCOMPARE(second->get(id).body, changedData + keyed(queryLine) + keyed(reasonLine));
+    // A query of the same field and category replaces the stored one.
+    const QByteArray answered = keyed(QByteArray(queryLine).replace("Please confirm", "Confirmed"));
+    QCOMPARE(first->put(changedData + answered, id).status, 200);
+    QCOMPARE(second->get(id).body, changedData + answered + keyed(reasonLine));
 }
 
 void tst_RecordCommands::serverFillsStarredStamps()
@@ -215,10 +236,12 @@ void tst_RecordCommands::refusedSaveKeepsTheStoredRecord()
     QFETCH(QString, reason);
 
     QCOMPARE(first->put(dataLine).status, 200);
+    const QByteArray before = first->get().body;
+    QVERIFY(before.startsWith(dataLine));
     const CaughtReply refused = first->put(body, id, atPlate, atVisit);
     QCOMPARE(refused.status, 400);
     QVERIFY2(refused.text.contains(reason), qPrintable(refused.text));
-    QCOMPARE(first->get().body, dataLine);
+    QCOMPARE(first->get().body, before);
 }
 
 void tst_RecordCommands::missingRecordIs404()
@@ -259,7 +282,7 @@ void tst_RecordCommands::locksHaveOneHolder()
     QCOMPARE(first->put(dataLine).status, 200);
     const CaughtReply blockedSave = second->put(QByteArray(dataLine).replace("12.5", "13"));
     QCOMPARE(blockedSave.status, 409);
-    QCOMPARE(second->get().body, dataLine);
+    QVERIFY(second->get().body.startsWith(dataLine));
 
     // A subject lock covers every record of the subject.
     QCOMPARE(first->unlockRecord(), 200);

@@ -5,10 +5,13 @@
 // free texts that try to add lines to the request.
 #include "viewfixture.h"
 
+#include "records/lost_record.h"
 #include "records/rsn_record.h"
+#include "recordview/triggerrecord.h"
 #include "testdata.h"
 #include "testlocale.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -55,6 +58,10 @@ private Q_SLOTS:
     void freeTextNeverAddsALine_data();
     void freeTextNeverAddsALine();
     void longLinesTravelWhole();
+    void deletedPageIsWrittenWithItsReason();
+    void missedPageIsOneLine();
+    void problemSummaryListsThePagesProblems();
+    void triggerRunWritesOnlyWhatChanged();
 
 private:
     ViewFixture fixture;
@@ -370,6 +377,95 @@ void tst_ImgView::longLinesTravelWhole()
     const RSN_record *read = fixture.view->loadedRecord()->findReason(10, true);
     QVERIFY(read);
     QCOMPARE(read->text, text);
+}
+
+void tst_ImgView::deletedPageIsWrittenWithItsReason()
+{
+    QVERIFY(fixture.showPage(1, 1113, 1, 2));
+    const QStringList stored = fixture.view->loadedRecord()->values;
+    auto *reason = new RSN_record(4);
+    reason->setKeys(1113, 2, 1);
+    reason->text = QStringLiteral("Entered for the wrong subject");
+    reason->status = 1;
+    reason->changed = true;
+    fixture.view->editRecord()->addReason(reason);
+    QVERIFY2(fixture.view->saveRecord(SaveDelete), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    const QStringList lines = fixture.putRecordLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith(QLatin1String("r|")));
+    QVERIFY(lines.at(0).contains(QStringLiteral("|Entered for the wrong subject|*|*")));
+    QStringList deleted = stored;
+    deleted[0] = QStringLiteral("7");
+    deleted[1] = QStringLiteral("1");
+    QCOMPARE(lines.at(1), QStringLiteral("d|") + deleted.join(QLatin1Char('|')) + QLatin1Char('|'));
+    // The page stays open as a new, empty page.
+    Record *shown = fixture.view->loadedRecord();
+    QVERIFY(shown->isNew);
+    QCOMPARE(shown->status(), 3);
+    QCOMPARE(shown->imageId(), QStringLiteral("0000/0000000"));
+    QCOMPARE(shown->field(9), QString());
+}
+
+void tst_ImgView::missedPageIsOneLine()
+{
+    QVERIFY(fixture.showPage(1, 1106, 1, 3));
+    auto *entry = new LOST_record;
+    entry->reasonCode = 2;
+    entry->detail = QStringLiteral("Subject did not attend");
+    fixture.view->editRecord()->setLostRecord(entry);
+    QVERIFY2(fixture.view->saveRecord(SaveMissed), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(fixture.putRecordLines(),
+             QStringList({QStringLiteral("d|0|0|0000/0000000|254|3|1|1106|2|Subject did not attend|*|*|")}));
+}
+
+void tst_ImgView::problemSummaryListsThePagesProblems()
+{
+    QVERIFY(fixture.showPage(1, 1001, 1, 2));
+    // The demo's open query on the weight, and a value marked illegal.
+    fixture.widget(10)->illegalMark = true;
+    const QString summary = fixture.view->problemSummary();
+    QVERIFY(summary.startsWith(QStringLiteral("<p align=\"center\"><b>Site:</b> 1, <b>Subject:</b> 1001")));
+    QVERIFY(summary.contains(QStringLiteral("<br><b>Problem:</b> Value is illegal")));
+    QVERIFY(summary.contains(QStringLiteral("Please confirm the weight against the source document.")));
+    QVERIFY(summary.endsWith(QStringLiteral("<br><br>Total: 2 outstanding problems on this page</p> ")));
+    fixture.view->show();
+    QVERIFY(fixture.view->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/recordview-demo-page.png")));
+}
+
+void tst_ImgView::triggerRunWritesOnlyWhatChanged()
+{
+    RecordTreeItem *item = fixture.showPage(1, 1001, 1, 2);
+    QVERIFY(item);
+    TriggerRecord entry;
+    entry.subjectId = 1001;
+    entry.visit = 1;
+    entry.plate = 2;
+    entry.status = 1;
+    entry.level = 1;
+    QByteArray body;
+    // Status and level as stored, no checks: nothing to write.
+    QVERIFY(fixture.view->runTriggerRecord(item, entry, &body));
+    QCOMPARE(body, QByteArray());
+
+    // A final page with an open query is written as incomplete, at the entry's level.
+    entry.level = 2;
+    QVERIFY(fixture.view->runTriggerRecord(item, entry, &body));
+    const QStringList lines = QString::fromUtf8(body).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QLatin1String("d|2|2|0000/0000000|254|2|")), qPrintable(lines.first()));
+    QVERIFY(lines.first().endsWith(QLatin1String("|2|26/03/09 09:40:00|*|")));
+
+    // A new record reached by a trigger gets an image id from the study's sequence.
+    RecordTreeItem *fresh = fixture.showPage(1, 1107, 1, 3);
+    QVERIFY(fresh);
+    fixture.server.clearRequests();
+    entry.subjectId = 1107;
+    entry.plate = 3;
+    QVERIFY(fixture.view->runTriggerRecord(fresh, entry, &body));
+    QCOMPARE(fixture.server.requests(QStringLiteral("sequence")).size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^d\\|[12]\\|2\\|\\d{4}/\\d{7}\\|254\\|3\\|001\\|1107\\|"))
+                 .match(QString::fromUtf8(body)).hasMatch(),
+             body.constData());
 }
 
 QTEST_MAIN(tst_ImgView)
