@@ -23,6 +23,7 @@
 #include "records/edcuserperm.h"
 #include "records/lost_record.h"
 #include "records/record.h"
+#include "recordview/crfview.h"
 #include "recordview/imgview.h"
 #include "recordview/imgviewpage.h"
 #include "recordview/needentry.h"
@@ -42,6 +43,7 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,6 +117,7 @@ DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
     ui->imgFm->setLineWidth(0);
     buildTree();
     buildRecordView();
+    buildImageWindow();
     connectTree();
     connectMenu();
     connect(ui->lostBtn, &QPushButton::clicked, this, &DataForm::slotSaveLost);
@@ -191,6 +194,33 @@ void DataForm::buildRecordView()
     connect(imgView, &ImgView::OpenNewPageOnKeyChange, this, &DataForm::slotOpenNewPageOnKeyChange);
 }
 
+void DataForm::buildImageWindow()
+{
+    auto *layout = new QHBoxLayout(ui->crfFm);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    ui->crfFm->setLineWidth(0);
+    crfView = new CrfView(ui->crfFm);
+    crfView->setObjectName(QStringLiteral("crfView"));
+    crfView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(crfView);
+    connect(crfView, &CrfView::CRFisAvailable, this, &DataForm::slotChangeImageIcon);
+    connect(crfView, &CrfView::FullScreen, this, &DataForm::slotFullScreen);
+    connect(imgView, &ImgView::ScrollVertical, crfView, &CrfView::slotScrollVertical);
+    connect(imgView, &ImgView::ScrollHorizontal, crfView, &CrfView::slotScrollHorizontal);
+    connect(imgView, &ImgView::EnsureRectVisible, crfView, &CrfView::slotEnsureRectVisible);
+    connect(imgView, &ImgView::BackgroundChanged, crfView, &CrfView::slotBackgroundChanged);
+    hideCrfTimer = new QTimer(this);
+    hideCrfTimer->setSingleShot(true);
+    connect(hideCrfTimer, &QTimer::timeout, this, &DataForm::slotHideCrfWindow);
+    ui->imgBtn->show();
+    ui->imgBtn->setChecked(false);
+    connect(ui->imgBtn, &QToolButton::clicked, this, &DataForm::slotImgBtn);
+    // The split the user leaves is the one the image window opens with next.
+    connect(ui->imgSplitter, &QSplitter::splitterMoved, this, [this] { imgSplitterSizes = ui->imgSplitter->sizes(); });
+    hideCrfTimer->start(200);
+}
+
 void DataForm::connectTree()
 {
     connect(recTree, &RecordTree::PlateSelected, this, &DataForm::slotPlateSelected);
@@ -245,6 +275,9 @@ void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath
     plateItem = nullptr;
     if (page)
         page->setStudy(value);
+    crfView->setStudy(value);
+    imgBtnMemory = 0;
+    imageAvailable = false;
     if (dataMenu)
         dataMenu->setStudy(value);
     recTree->setStudy(value, task, drfPath);
@@ -271,6 +304,7 @@ void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath
     layoutFlags = 0;
     layoutApplied = false;
     applyLayoutFlags(0);
+    closeImageWindow();
     clearPage();
 }
 
@@ -441,6 +475,7 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
         page->setLevel(saveLevel);
         page->showPlate(plate, plateitem, readOnly, true);
     }
+    crfView->showRecord(record, imgView && page == imgViewPage.get() ? imgView->blindRects() : nullptr);
     if (Record::isMissed(record, false)) {
         ui->finalBtn->hide();
         ui->incompleteBtn->hide();
@@ -596,6 +631,126 @@ void DataForm::slotTaskCompleted(int sid, qint64 pid, int vst, int plt)
 {
     if (plateItem && edcTask && plateItem->text(RecordTree::ColTask).toInt() > 0)
         edcTask->markRecord(sid, pid, vst, plt, true);
+}
+
+// ---- image window -------------------------------------------------------------------------
+
+bool DataForm::isImageWindowShown() const
+{
+    return ui->imgBtn->isChecked() && !ui->crfFm->isHidden();
+}
+
+void DataForm::closeImageWindow()
+{
+    ui->imgBtn->setChecked(false);
+    ui->crfFm->hide();
+    ui->imgFm->show();
+    ui->imgSplitter->setSizes({100, 0});
+}
+
+void DataForm::slotImgBtn()
+{
+    if (!ui->imgBtn->isChecked()) {
+        closeImageWindow();
+        if (FieldWidget *field = currentFieldWidget()) {
+            if (field->editorWidget())
+                field->editorWidget()->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    ui->crfFm->show();
+    if (layoutFlags & ((1 << 0) | (1 << 16))) {
+        // The image takes the whole area.
+        recTree->setFocus(Qt::OtherFocusReason);
+        ui->imgFm->hide();
+        ui->imgSplitter->setSizes({0, 100});
+    } else {
+        ui->imgFm->show();
+        QList<int> sizes = imgSplitterSizes;
+        if (sizes.isEmpty()) {
+            const bool vertical = ui->imgSplitter->orientation() == Qt::Vertical;
+            const int whole = vertical ? ui->imgSplitter->height() : ui->imgSplitter->width();
+            sizes = {whole / 2, whole - whole / 2};
+        }
+        ui->imgSplitter->setSizes(sizes);
+    }
+    if (plateItem && plateItem->record)
+        crfView->showRecord(plateItem->record, imgView && page == imgViewPage.get() ? imgView->blindRects() : nullptr);
+}
+
+void DataForm::slotChangeImageIcon(bool b)
+{
+    imageAvailable = b;
+    if (b) {
+        hideCrfTimer->stop();
+        if (layoutFlags & (1 << 5))
+            ui->imgBtn->setChecked(true);
+        if (ui->imgBtn->isChecked() && ui->crfFm->isHidden())
+            ui->crfFm->show();
+    } else if (layoutFlags & (1 << 0)) {
+        closeImageWindow();
+    } else {
+        hideCrfTimer->start(200);
+    }
+    ui->imgBtn->update();
+}
+
+void DataForm::slotHideCrfWindow()
+{
+    imageAvailable = false;
+    if (layoutFlags & ((1 << 0) | (1 << 5)))
+        closeImageWindow();
+    ui->imgBtn->update();
+}
+
+void DataForm::tabShown(bool shown)
+{
+    if (!shown) {
+        if (imgBtnMemory && ui->imgBtn->isChecked()) {
+            closeImageWindow();
+            imgBtnMemory = 2;
+        }
+        return;
+    }
+    if (imgBtnMemory == 0) {
+        imgBtnMemory = ui->imgBtn->isChecked() ? 2 : 1;
+        return;
+    }
+    if (imgBtnMemory == 2) {
+        ui->imgBtn->setChecked(true);
+        slotImgBtn();
+    }
+}
+
+void DataForm::slotFullScreen()
+{
+    slotEnterFullScreen();
+}
+
+void DataForm::slotEnterFullScreen()
+{
+    if (window()->isFullScreen()) {
+        slotExitFullScreen();
+        return;
+    }
+    ui->btnFm->hide();
+    ui->recQryRsnSplitter->hide();
+    imgFmWasShown = !ui->imgFm->isHidden();
+    ui->imgFm->hide();
+    ui->crfFm->layout()->setContentsMargins(0, 0, 0, 0);
+    emit EnterFullScreen();
+}
+
+void DataForm::slotExitFullScreen()
+{
+    if (!window()->isFullScreen())
+        return;
+    emit ExitFullScreen();
+    ui->recQryRsnSplitter->show();
+    ui->btnFm->show();
+    if (imgFmWasShown)
+        ui->imgFm->show();
+    ui->crfFm->layout()->setContentsMargins(1, 1, 1, 1);
 }
 
 // ---- modes, level and lock mode ----------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CrfView;
 class DataMenu;
 class DisplayForm;
 class ImgView;
@@ -17,6 +18,7 @@ class MediaManager;
 class NeedList;
 class QAbstractButton;
 class QLabel;
+class QTimer;
 class Record;
 class RecordPage;
 class RecordTree;
@@ -69,6 +71,8 @@ public:
     RecordTree *recordTree() const { return recTree; }
     RecordPage *recordPage() const { return page; }
     ImgView *recordView() const { return imgView; }
+    CrfView *formPageView() const { return crfView; }
+    bool isImageWindowShown() const;
     Study *getStudy() const;
 
     // ---- what the main window asks ------------------------------------------------------
@@ -87,6 +91,9 @@ public:
     void setListContext(int plate, const QString &keys);
     // The user's layout preference word: colour scheme, image window.
     void applyLayoutFlags(int flags);
+    // The main window shows (true) or leaves (false) the tab: the image window
+    // is closed while the tab is away and opened again when it comes back.
+    void tabShown(bool shown);
     bool isListStale() const { return listStale; }
 
     // ---- modes and level ------------------------------------------------------------------
@@ -138,6 +145,8 @@ Q_SIGNALS:
                     int new_plt);
     void QcLoaded(RecordTreeItem *item);
     void RsnLoaded(RecordTreeItem *item);
+    void EnterFullScreen();
+    void ExitFullScreen();
     void FocusInFirstField();
     void FocusInLastField();
 
@@ -175,6 +184,12 @@ public Q_SLOTS:
     void slotGotoNextIncompleteVisit();
     void slotGotoNextIncompletePlate();
     void slotRunTriggerQueue();
+    void slotImgBtn();
+    void slotChangeImageIcon(bool b);
+    void slotHideCrfWindow();
+    void slotFullScreen();
+    void slotEnterFullScreen();
+    void slotExitFullScreen();
     void slotFieldSelected(int f_num);
     void slotFieldIndexSelected(int f_idx);
     void slotKeysChanged(RecordTreeItem *plate_item, int new_sid, qint64 new_pid, int new_vst, int new_plt,
@@ -194,6 +209,8 @@ private:
     struct SaveScope;
     void buildTree();
     void buildRecordView();
+    void buildImageWindow();
+    void closeImageWindow();
     void connectTree();
     void connectMenu();
     void clearPage();
@@ -267,6 +284,12 @@ private:
     int taskPlate = -1;
     QPointer<DisplayForm> helpWindow;
     TriggerQueue *triggers = nullptr;
+    CrfView *crfView = nullptr;
+    QTimer *hideCrfTimer = nullptr;
+    QList<int> imgSplitterSizes;
+    bool imageAvailable = false;
+    int imgBtnMemory = 0;
+    bool imgFmWasShown = true;
     bool triggerRunning = false;
     // A detached site > subject > visit > page chain that shows a page the tree does not hold.
     std::unique_ptr<RecordTreeItem> scratchSite;

@@ -5,6 +5,8 @@
 #include "model/field.h"
 #include "recordview/datawidget.h"
 #include "recordview/imgview.h"
+#include "recordview/triggerqueue.h"
+#include "recordview/triggerrecord.h"
 
 namespace {
 
@@ -91,13 +93,20 @@ Record *ImgViewPage::editRecord() const
     return view->editRecord();
 }
 
-bool ImgViewPage::runTriggerRecord(RecordTreeItem *, TriggerItem *, QString *body)
+bool ImgViewPage::runTriggerRecord(RecordTreeItem *item, TriggerItem *trigger, QString *body)
 {
-    // The record view runs no queued record yet: nothing is evaluated or
-    // written, and the run goes on with the next one.
-    if (body)
-        body->clear();
-    return false;
+    TriggerRecord entry;
+    entry.subjectId = quint64(trigger->subject);
+    entry.visit = trigger->visit;
+    entry.plate = trigger->plate;
+    entry.status = trigger->status;
+    entry.level = trigger->level;
+    entry.allEditChecks = trigger->allEditChecks;
+    entry.editChecks = trigger->editChecks;
+    QByteArray lines;
+    const bool ran = view->runTriggerRecord(item, entry, &lines);
+    *body = QString::fromUtf8(lines);
+    return ran;
 }
 
 int ImgViewPage::focusFieldNumber() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class Record;
@@ -17,6 +18,9 @@ struct TriggerItem
     int action = 0;
     // The item is the record of the page being saved.
     bool isCurrent = false;
+    // Which plate-enter checks the run takes: all, or those named.
+    bool allEditChecks = true;
+    QStringList editChecks;
     // The queued record, read ("getrecord") when it was queued.
     Record *record = nullptr;
     // The record a page item held before it took the queued one; the queue

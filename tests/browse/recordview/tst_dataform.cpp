@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -91,6 +92,7 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void imageWindowFollowsItsButtonAndTheTab();
     void triggerQueueRun_data();
     void triggerQueueRun();
     void levelChangesRelabelTheSaveLabel();
@@ -525,6 +527,32 @@ void tst_DataForm::triggerQueueRun()
         QVERIFY(!form->recordTree()->subjectItem());
     }
     form->setTriggerQueue(nullptr);
+}
+
+void tst_DataForm::imageWindowFollowsItsButtonAndTheTab()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    QVERIFY(form->formPageView());
+    auto *imageButton = form->findChild<QToolButton *>("imgBtn");
+    QVERIFY(!form->isImageWindowShown());
+    imageButton->click();
+    QVERIFY(form->isImageWindowShown());
+    imageButton->click();
+    QVERIFY(!form->isImageWindowShown());
+
+    // First shown with the window closed: leaving and coming back keeps it closed.
+    form->tabShown(true);
+    form->tabShown(false);
+    form->tabShown(true);
+    QVERIFY(!form->isImageWindowShown());
+    // Open when the tab is left: closed while away, open again on return.
+    imageButton->click();
+    form->tabShown(false);
+    QVERIFY(!form->isImageWindowShown());
+    form->tabShown(true);
+    QVERIFY(form->isImageWindowShown());
 }
 
 void tst_DataForm::levelCaptions()
