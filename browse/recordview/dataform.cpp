@@ -23,6 +23,7 @@
 #include "records/edcuserperm.h"
 #include "records/lost_record.h"
 #include "records/record.h"
+#include "records/rsn_record.h"
 #include "recordview/crfview.h"
 #include "recordview/imgview.h"
 #include "recordview/imgviewpage.h"
@@ -140,6 +141,14 @@ DataForm::~DataForm()
 {
     if (recTree)
         recTree->setRecordView(nullptr);
+    // The field widgets' shared state must not outlive the page's widgets.
+    FieldWidget *field = currentFieldWidget();
+    if (field && isAncestorOf(field)) {
+        setCurrentFieldWidget(nullptr);
+        setHighlightedFieldWidget(nullptr);
+        setCurrentFieldOwner(nullptr, nullptr, 0);
+        resetFieldFocusState();
+    }
 }
 
 void DataForm::buildTree()
@@ -250,6 +259,9 @@ void DataForm::connectMenu()
     connect(dataMenu, &MenuSet::GotoEdcTab, this, &DataForm::slotGotoEdcTab);
     connect(dataMenu, &MenuSet::CloseStudy, this, &DataForm::slotCloseStudy);
     connect(dataMenu, &MenuSet::LogoutTool, this, &DataForm::slotFileExit);
+    connect(dataMenu, &RecordPageMenu::PageListProblem, this, &DataForm::slotShowProblem);
+    connect(dataMenu, &DataMenu::PageDDE, this, &DataForm::slotShowDDE);
+    connect(dataMenu, &DataMenu::FieldRevert, this, &DataForm::slotFieldRevert);
     connect(dataMenu, &DataMenu::ShowAllPatient, this, &DataForm::slotShowAllPatient);
     connect(dataMenu, &DataMenu::ShowPotential, this, &DataForm::slotShowPotentialPatient);
     connect(dataMenu, &DataMenu::ShowEnroll, this, &DataForm::slotShowEnrollPatient);
@@ -1566,6 +1578,176 @@ void DataForm::setListContext(int plate, const QString &keys)
     listPlate = plate;
     listStale = false;
     listKeys = keys;
+}
+
+void DataForm::setListMode(bool value)
+{
+    listStale = false;
+    fromList = value;
+}
+
+void DataForm::clearTaskPosition()
+{
+    taskPid = -1;
+    taskSite = taskVisit = taskPlate = -1;
+}
+
+bool DataForm::collapseSite(int site)
+{
+    if (!recTree->collapseSiteById(site))
+        return false;
+    clearTaskPosition();
+    return true;
+}
+
+bool DataForm::closeSubjectBinder()
+{
+    if (recTree->subjectItem() && !recTree->collapseSubjectById(recTree->currentSubjectId()))
+        return false;
+    clearTaskPosition();
+    return true;
+}
+
+void DataForm::reopenTaskPosition()
+{
+    if (taskSite >= 0 && taskPlate > 0)
+        openPage(taskSite, taskPid, taskVisit, taskPlate);
+}
+
+bool DataForm::openDataField(int sid, qint64 pid, int vst, int plt, int fld, int, bool add)
+{
+    if (!::finishFieldEdit(true, true, true) || !runExitEditChecks(currentFieldWidget(), true))
+        return false;
+    const bool reached = recTree->goToField(sid, pid, vst, plt, fld, add);
+    if (reached && ui->imgBtn->isChecked()) {
+        ui->imgBtn->setChecked(false);
+        slotImgBtn();
+    }
+    return reached;
+}
+
+bool DataForm::openDataPatient(int sid, qint64 pid)
+{
+    return recTree->goToSubject(sid, pid);
+}
+
+bool DataForm::openDataVisit(int sid, qint64 pid, int vst)
+{
+    return recTree->goToVisit(sid, pid, vst);
+}
+
+bool DataForm::openDataQuery(int sid, qint64 pid)
+{
+    return recTree->goToFirstQueryField(sid, pid);
+}
+
+bool DataForm::openSite(int sid)
+{
+    return recTree->goToSite(sid);
+}
+
+RecordTreeItem *DataForm::findPageItem(int sid, qint64 pid, int vst, int plt) const
+{
+    return recTree->findOpenPlateItem(sid, pid, vst, plt);
+}
+
+QString DataForm::pageLevelText(int sid, qint64 pid, int vst, int plt) const
+{
+    return recTree->plateLevelText(sid, pid, vst, plt);
+}
+
+bool DataForm::releaseLock()
+{
+    return recTree->releaseLocks(false);
+}
+
+bool DataForm::leaveRecord()
+{
+    if (!recTree->confirmLeaveCurrentPage())
+        return false;
+    releaseLock();
+    return true;
+}
+
+void DataForm::scrollToCurrentPage()
+{
+    if (plateItem && plateItem->treeWidget() == recTree)
+        static_cast<QTreeWidget *>(recTree)->scrollToItem(plateItem);
+}
+
+void DataForm::emitQcLoaded()
+{
+    if (plateItem && !readOnly)
+        emit QcLoaded(plateItem);
+}
+
+void DataForm::emitRsnLoaded()
+{
+    if (plateItem && !readOnly)
+        emit RsnLoaded(plateItem);
+}
+
+void DataForm::setEditCheckLevel(int level)
+{
+    if (!page)
+        return;
+    page->setLevel(level);
+    if (workMode == EditMode || workMode == ModifyMode) {
+        workMode = ValidateMode;
+        page->setMode(ValidateMode);
+    }
+}
+
+void DataForm::updateImportAction()
+{
+    if (!dataMenu || !study || !edcTask)
+        return;
+    EdcUserPerm *permissions = study->permissions();
+    dataMenu->setImportCrfsEnabled(edcTask->currentMode() != ViewMode && permissions
+                                   && permissions->importSubjectCrfTool && !study->isReadOnly());
+}
+
+// ---- problems and field changes ------------------------------------------------------------
+
+void DataForm::showPageSummary(const QString &titleSuffix, const QString &summary)
+{
+    DisplayForm window(this);
+    window.setWindowTitle(QCoreApplication::applicationName() + titleSuffix);
+    window.setContent(summary, !Qt::mightBeRichText(summary), true);
+    window.exec();
+}
+
+void DataForm::slotShowProblem()
+{
+    if (imgView && plateItem)
+        showPageSummary(tr(" - List All Outstanding Problems on This Page"), imgView->problemSummary());
+}
+
+void DataForm::slotShowDDE()
+{
+    if (imgView && plateItem)
+        showPageSummary(tr(" - DDE Status"), imgView->ddeSummary());
+}
+
+void DataForm::slotFieldRevert(FieldWidget *w, Record *rec)
+{
+    if (!w || !w->field || w->isKeyField() || !rec || rec->fieldCount() == 0 || !rec->workingCopy())
+        return;
+    AskForm ask(this);
+    ask.setMessage(QCoreApplication::applicationName() + tr(" - Confirm"), QStringLiteral(" "),
+                   tr("OK to revert changes to this field?")
+                           + tr("<br><br><b>Field:</b> %1").arg(w->field->getExpandedDescription(true)),
+                   true);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    Record *edit = rec->workingCopy();
+    const int number = w->field->getNumber(true);
+    if (RSN_record *reason = edit->findReason(number, true)) {
+        emit ReasonDeleted(qlonglong(rec->subjectId()), int(rec->visitNumber()), int(rec->plateNumber()), number);
+        edit->removeReasonLike(reason);
+    }
+    edit->clearQueriesOfField(number);
+    w->revertToStored();
 }
 
 // ---- messages -----------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 class CrfView;
 class DataMenu;
 class DisplayForm;
+class FieldWidget;
 class ImgView;
 class ImgViewPage;
 class EdcTask;
@@ -89,6 +90,27 @@ public:
     bool openPositionKey(const QString &key);
     bool openPage(int site, qint64 subject, int visit, int plate);
     void setListContext(int plate, const QString &keys);
+    void setListMode(bool fromList);
+    void clearTaskPosition();
+    bool collapseSite(int site);
+    bool closeSubjectBinder();
+    void reopenTaskPosition();
+    bool openDataField(int sid, qint64 pid, int vst, int plt, int fld, int prb, bool add);
+    bool openDataPatient(int sid, qint64 pid);
+    bool openDataVisit(int sid, qint64 pid, int vst);
+    bool openDataQuery(int sid, qint64 pid);
+    bool openSite(int sid);
+    RecordTreeItem *findPageItem(int sid, qint64 pid, int vst, int plt) const;
+    QString pageLevelText(int sid, qint64 pid, int vst, int plt) const;
+    bool releaseLock();
+    // False when the record may not be left (the user kept the changes).
+    bool leaveRecord();
+    void scrollToCurrentPage();
+    void emitQcLoaded();
+    void emitRsnLoaded();
+    // An edit check's level: the page is worked on in validate mode from now on.
+    void setEditCheckLevel(int level);
+    void updateImportAction();
     // The user's layout preference word: colour scheme, image window.
     void applyLayoutFlags(int flags);
     // The main window shows (true) or leaves (false) the tab: the image window
@@ -141,6 +163,7 @@ Q_SIGNALS:
     void PlateHelp(QString msg, QString name);
     void FieldHelp(QString msg, QString name);
     void LockModeChanged(EDC_Lock mode);
+    void ReasonDeleted(qlonglong pid, int vst, int plt, int fld);
     void UpdateKeys(int old_sid, qint64 old_pid, int old_vst, int old_plt, int new_sid, qint64 new_pid, int new_vst,
                     int new_plt);
     void QcLoaded(RecordTreeItem *item);
@@ -185,6 +208,9 @@ public Q_SLOTS:
     void slotGotoNextIncompletePlate();
     void slotRunTriggerQueue();
     void slotImgBtn();
+    void slotShowProblem();
+    void slotShowDDE();
+    void slotFieldRevert(FieldWidget *w, Record *rec);
     void slotChangeImageIcon(bool b);
     void slotHideCrfWindow();
     void slotFullScreen();
@@ -211,6 +237,7 @@ private:
     void buildRecordView();
     void buildImageWindow();
     void closeImageWindow();
+    void showPageSummary(const QString &titleSuffix, const QString &summary);
     void connectTree();
     void connectMenu();
     void clearPage();
@@ -272,6 +299,7 @@ private:
     int listPlate = -1;
     QString listKeys;
     bool listStale = false;
+    bool fromList = false;
     bool statusReadOnly = false;
     int saving = 0;
     QList<bool> tabAllowed;

@@ -201,6 +201,24 @@ bool RawSelect::parseSubjects(QList<quint64> *subjects)
     return true;
 }
 
+bool RawSelect::expandNumbers(const QString &text, quint32 maximum, const std::function<bool(int)> &take,
+                              QList<int> *numbers)
+{
+    RangeList ranges;
+    if (!ranges.parse(text))
+        return false;
+    for (const auto &range : ranges.ranges()) {
+        // A range reaching past the largest number is skipped whole.
+        if (range.high < range.low || range.high > maximum)
+            continue;
+        for (quint32 number = range.low; number <= range.high; ++number) {
+            if (take(int(number)) && !numbers->contains(int(number)))
+                numbers->append(int(number));
+        }
+    }
+    return true;
+}
+
 bool RawSelect::parseVisits(QList<int> *visits)
 {
     VisitMap *map = study->visitMap();
@@ -209,18 +227,9 @@ bool RawSelect::parseVisits(QList<int> *visits)
         if (map)
             *visits = map->firstVisits();
     } else {
-        RangeList ranges;
-        if (!ranges.parse(text))
-            return fail(ui->vstVal, tr("Error in visit list specification."));
         const QList<int> defined = map ? map->allVisits() : QList<int>();
-        for (const auto &range : ranges.ranges()) {
-            if (range.high < range.low || range.high > kMaxVisit)
-                continue;
-            for (quint32 visit = range.low; visit <= range.high; ++visit) {
-                if (defined.contains(int(visit)) && !visits->contains(int(visit)))
-                    visits->append(int(visit));
-            }
-        }
+        if (!expandNumbers(text, kMaxVisit, [&defined](int visit) { return defined.contains(visit); }, visits))
+            return fail(ui->vstVal, tr("Error in visit list specification."));
     }
     if (visits->isEmpty())
         return fail(ui->vstVal, tr("Invalid visit list specified."));
@@ -232,17 +241,8 @@ bool RawSelect::parsePlates(QList<int> *plates)
     const QString text = plateText();
     if (text.isEmpty())
         return true;
-    RangeList ranges;
-    if (!ranges.parse(text))
+    if (!expandNumbers(text, kMaxPlate, [this](int plate) { return hasSubjectIdField(plate); }, plates))
         return fail(ui->pltVal, tr("Error in plate list specification."));
-    for (const auto &range : ranges.ranges()) {
-        if (range.high < range.low || range.high > kMaxPlate)
-            continue;
-        for (quint32 plate = range.low; plate <= range.high; ++plate) {
-            if (hasSubjectIdField(int(plate)) && !plates->contains(int(plate)))
-                plates->append(int(plate));
-        }
-    }
     if (plates->isEmpty())
         return fail(ui->pltVal, tr("Invalid plate list specified."));
     return true;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -65,6 +66,10 @@ private:
     bool parseSubjects(QList<quint64> *subjects);
     bool parseVisits(QList<int> *visits);
     bool parsePlates(QList<int> *plates);
+    // The numbers of a range list up to maximum that take accepts, each once, in
+    // order; false when the text does not parse.
+    static bool expandNumbers(const QString &text, quint32 maximum, const std::function<bool(int)> &take,
+                              QList<int> *numbers);
     QList<int> visitPlates(int visit) const;
     bool plateBelongsToVisit(int plate, int visit) const;
     bool hasSubjectIdField(int plate) const;

@@ -2,12 +2,11 @@
 // login window signs in at the local study server, the demo study opens, and
 // the study window shows every page and its menus. A picture of the main
 // window with the demo study open is kept in the build folder.
+#include "browsesignin.h"
 #include "menus/datamenu.h"
 #include "menus/edcmenu.h"
 #include "menus/menuset.h"
 #include "net/db.h"
-#include "net/serversetting.h"
-#include "net/settingsfile.h"
 #include "shell/edclogin.h"
 #include "shell/tabform.h"
 #include "shell/zazid.h"
@@ -106,21 +105,12 @@ void TestBrowseDemo::newWindowSignsInWithTheLoginItWasGiven()
 {
     StudyServerFixture server(StudyServerFixture::Stateful);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    DB::setDefaultCaFilePath(server.caPath());
-    ZAzid::setEventLoopEnder([](int) {});
-    {
-        // The server the window offers first, as the first window left it.
-        SettingsFile settings;
-        QVERIFY(settings.open());
-        ServerSetting servers;
-        servers.setDatabase(settings.database());
-        servers.setServers(server.host());
-        servers.save();
-    }
-    ZAzid window(nullptr, Qt::WindowFlags(), server.userName(), server.password());
-    QTRY_VERIFY_WITH_TIMEOUT(window.tabForm() && window.tabForm()->isVisible(), 60000);
-    QCOMPARE(window.tabForm()->currentTab(), 2);
-    QVERIFY(window.loginWindow()->isHidden());
+    // The server the window offers first, as the first window left it.
+    const std::unique_ptr<ZAzid> window = signedInWindow(server);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->tabForm() && window->tabForm()->isVisible(), 60000);
+    QCOMPARE(window->tabForm()->currentTab(), 2);
+    QVERIFY(window->loginWindow()->isHidden());
 }
 
 QTEST_MAIN(TestBrowseDemo)

@@ -5,6 +5,7 @@
 // on, opened again with the same values, and the server's store holding
 // exactly what was typed. A picture of the record view with the page open is
 // kept in the build folder.
+#include "browsesignin.h"
 #include "fields/fieldfocus.h"
 #include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
@@ -12,9 +13,6 @@
 #include "model/field.h"
 #include "navigation/recordtree.h"
 #include "navigation/recordtreeitem.h"
-#include "net/db.h"
-#include "net/serversetting.h"
-#include "net/settingsfile.h"
 #include "records/record.h"
 #include "records/rsn_record.h"
 #include "recordview/datawidget.h"
@@ -80,17 +78,8 @@ private:
 void TestDataRoad::initTestCase()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    DB::setDefaultCaFilePath(server.caPath());
-    ZAzid::setEventLoopEnder([](int) {});
-    {
-        SettingsFile settings;
-        QVERIFY(settings.open());
-        ServerSetting servers;
-        servers.setDatabase(settings.database());
-        servers.setServers(server.host());
-        servers.save();
-    }
-    window = std::make_unique<ZAzid>(nullptr, Qt::WindowFlags(), server.userName(), server.password());
+    window = signedInWindow(server);
+    QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->tabForm() && window->tabForm()->isVisible(), 60000);
     QCOMPARE(window->tabForm()->currentTab(), 2);
     data = window->tabForm()->dataPage();

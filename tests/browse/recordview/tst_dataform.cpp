@@ -12,6 +12,8 @@
 #include "navigation/recordtreeitem.h"
 #include "records/record.h"
 #include "recordview/dataform.h"
+#include "fields/fieldwidget.h"
+#include "recordview/datawidget.h"
 #include "recordview/imgview.h"
 #include "widgets/displayform.h"
 #include "recordview/recordpage.h"
@@ -92,6 +94,7 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void fieldRevertAndProblemListOnTheRecordView();
     void imageWindowFollowsItsButtonAndTheTab();
     void triggerQueueRun_data();
     void triggerQueueRun();
@@ -553,6 +556,40 @@ void tst_DataForm::imageWindowFollowsItsButtonAndTheTab()
     QVERIFY(!form->isImageWindowShown());
     form->tabShown(true);
     QVERIFY(form->isImageWindowShown());
+}
+
+void tst_DataForm::fieldRevertAndProblemListOnTheRecordView()
+{
+    DataForm tab(nullptr, nullptr);
+    tab.setStudy(session->study());
+    QVERIFY(tab.openDataField(1, 1001, 1, 2, 9, 0, false));
+    ImgView *view = tab.recordView();
+    QVERIFY(view->currentCanvas());
+    FieldWidget *weight = view->currentCanvas()->fieldWidgetForNumber(9);
+    QVERIFY(weight);
+    const QString stored = weight->value();
+    QVERIFY(weight->assignValue(QStringLiteral("99.5")).isEmpty());
+    weight->modified = true;
+    Q_EMIT weight->ValueChanged(weight);
+    QVERIFY(weight->value() != stored);
+
+    QString asked;
+    ModalAnswerer confirm([&](QDialog *dialog) {
+        asked = dialog->windowTitle();
+        dialog->accept();
+    });
+    tab.slotFieldRevert(weight, view->loadedRecord());
+    QCOMPARE(asked, QStringLiteral("ZTbrowse - Confirm"));
+    QCOMPARE(weight->value(), stored);
+
+    QString shown;
+    ModalAnswerer list([&](QDialog *dialog) {
+        shown = dialog->windowTitle();
+        dialog->accept();
+    });
+    tab.slotShowProblem();
+    QCOMPARE(shown, QStringLiteral("ZTbrowse - List All Outstanding Problems on This Page"));
+    tab.recordTree()->releaseLocks(false);
 }
 
 void tst_DataForm::levelCaptions()
