@@ -45,6 +45,7 @@
 #include <QProgressDialog>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,6 +163,7 @@ void DataForm::buildTree()
     recTree->setMinimumWidth(280);
     recTree->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(recTree);
+    buildNavigationButtons(layout);
     recTree->setRecordView(this);
     scratchSite = std::make_unique<RecordTreeItem>();
     auto *scratchSubject = new RecordTreeItem(scratchSite.get());
@@ -230,6 +232,44 @@ void DataForm::buildImageWindow()
     hideCrfTimer->start(200);
 }
 
+void DataForm::buildNavigationButtons(QLayout *layout)
+{
+    const auto make = [this, layout](const QString &text, bool checkable) {
+        auto *button = new QToolButton(ui->recFm);
+        button->setText(text);
+        button->setCheckable(checkable);
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        button->setMinimumHeight(24);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        layout->addWidget(button);
+        return button;
+    };
+    binderBtn = make(tr("Show All Records of the Subject"), true);
+    batchViewBtn = make(tr("Return to Batch Edits View"), false);
+    rsnViewBtn = make(tr("Return to Reasons View"), false);
+    qryViewBtn = make(tr("Return to Queries View"), false);
+    faxViewBtn = make(tr("Return to Image View"), false);
+    listViewBtn = make(tr("Switch to List View"), false);
+    connect(binderBtn, &QToolButton::clicked, this, &DataForm::slotShowPatientBinder);
+    connect(batchViewBtn, &QToolButton::clicked, this, &DataForm::slotSwitchToBatchView);
+    connect(rsnViewBtn, &QToolButton::clicked, this, &DataForm::slotSwitchToRsnView);
+    connect(qryViewBtn, &QToolButton::clicked, this, &DataForm::slotSwitchToQryView);
+    connect(faxViewBtn, &QToolButton::clicked, this, &DataForm::slotSwitchToFaxView);
+    connect(listViewBtn, &QToolButton::clicked, this, &DataForm::slotSwitchToListView);
+    binderBtn->hide();
+    binderBtn->setEnabled(false);
+    hideReturnButtons();
+    listViewBtn->hide();
+}
+
+void DataForm::hideReturnButtons()
+{
+    for (QToolButton *button : {batchViewBtn, rsnViewBtn, qryViewBtn, faxViewBtn})
+        button->hide();
+}
+
 void DataForm::connectTree()
 {
     connect(recTree, &RecordTree::PlateSelected, this, &DataForm::slotPlateSelected);
@@ -243,6 +283,8 @@ void DataForm::connectTree()
     connect(recTree, &RecordTree::RunLongJob, this, &DataForm::RunLongJob);
     connect(recTree, &RecordTree::FieldSelected, this, &DataForm::slotFieldSelected);
     connect(recTree, &RecordTree::RunTriggerQueue, this, &DataForm::slotRunTriggerQueue);
+    connect(recTree, &RecordTree::UpdatePatientBinderBtn, this, &DataForm::slotUpdatePatientBinderBtn);
+    connect(recTree, &RecordTree::PatientBinderOpened, this, &DataForm::slotPatientBinderOpened);
     connect(recTree, &RecordTree::FieldIndexSelected, this, &DataForm::slotFieldIndexSelected);
 }
 
@@ -305,6 +347,16 @@ void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath
     listKeys.clear();
     listStale = false;
     subjectFilter = 2;
+    reviewPid = -1;
+    reviewVisit = reviewPlate = -1;
+    fromList = false;
+    hideReturnButtons();
+    // The list view is offered to users who may open it (tools 11, 20 and 24).
+    listViewBtn->setVisible(permissions && (permissions->hasTool(11) || permissions->hasTool(20)
+                                            || permissions->hasTool(24)));
+    listViewBtn->setEnabled(false);
+    binderBtn->hide();
+    binderBtn->setEnabled(false);
     taskPid = -1;
     taskSite = taskVisit = taskPlate = -1;
     if (task) {
@@ -470,6 +522,10 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
         emit PlateHelp(definition->getHelp(true), definition->getDescription(true));
     }
 
+    // The page the image review has open is only viewed here.
+    const bool inImageView = subject == reviewPid && visit == reviewVisit && plate == reviewPlate;
+    if (inImageView && !readonly)
+        readOnly = viewOnly = true;
     workMode = edcTask ? edcTask->currentMode() : EditMode;
     saveLevel = edcTask ? edcTask->currentLevel() : 1;
     EdcUserPerm *permissions = study->permissions();
@@ -497,6 +553,9 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
     }
     if (!pendingAllowed && !finalAllowed)
         viewOnly = true;
+    if (inImageView && !readonly)
+        slotRecordStatusMessage(tr("view only: record in use by Image View"), true);
+    listViewBtn->setEnabled(fromList || (!record->isNew && !record->isStatus8() && !Record::isMissed(record, false)));
     if (record->fieldCount() > 0) {
         const QString stamp = record->isMissed() && record->lostRecord() ? QString() : record->lastField();
         if (!stamp.isEmpty())
@@ -1584,6 +1643,25 @@ void DataForm::setListMode(bool value)
 {
     listStale = false;
     fromList = value;
+    if (value)
+        listViewBtn->setEnabled(true);
+    listViewBtn->setText(value ? tr("Return to List View") : tr("Switch to List View"));
+}
+
+void DataForm::setReviewKeys(qint64 pid, int vst, int plt)
+{
+    reviewPid = pid;
+    reviewVisit = vst;
+    reviewPlate = plt;
+    setReturnToImageView(true);
+}
+
+void DataForm::setReturnToImageView(bool on)
+{
+    EdcUserPerm *permissions = study ? study->permissions() : nullptr;
+    const bool mayView = permissions
+        && (permissions->hasTool(7) || permissions->hasTool(21) || permissions->hasTool(22) || permissions->hasTool(25));
+    faxViewBtn->setVisible(on && mayView);
 }
 
 void DataForm::clearTaskPosition()
@@ -2058,6 +2136,96 @@ void DataForm::slotGotoEdcTab(int tab_id)
     }
     emit GotoEdcTab(tab_id);
     recTree->closeCurrentPage();
+    hideReturnButtons();
+}
+
+void DataForm::slotSwitchToBatchView()
+{
+    slotGotoEdcTab(10);
+}
+
+void DataForm::slotSwitchToQryView()
+{
+    slotGotoEdcTab(3);
+}
+
+void DataForm::slotSwitchToRsnView()
+{
+    slotGotoEdcTab(4);
+}
+
+void DataForm::slotSwitchToFaxView()
+{
+    qint64 pid = -1;
+    int visit = -1;
+    int plate = -1;
+    if (plateItem) {
+        QTreeWidgetItem *subjectItem = plateItem->parent() ? plateItem->parent()->parent() : nullptr;
+        pid = subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : -1;
+        visit = columnNumber(plateItem, RecordTree::ColVisit);
+        plate = columnNumber(plateItem, RecordTree::ColKey);
+    }
+    const int field = plateItem && page ? qMax(page->focusFieldNumber(), 0) : 0;
+    if (!closeSubjectBinder())
+        return;
+    emit GotoEdcTab(6);
+    emit SwitchToFaxPage(pid, visit, plate, field, 0);
+    hideReturnButtons();
+}
+
+void DataForm::slotSwitchToListView()
+{
+    if (!recTree->confirmLeaveCurrentPage())
+        return;
+    qint64 pid = -1;
+    int visit = -1;
+    int plate = -1;
+    if (plateItem) {
+        QTreeWidgetItem *subjectItem = plateItem->parent() ? plateItem->parent()->parent() : nullptr;
+        pid = subjectItem ? subjectItem->text(RecordTree::ColKey).toLongLong() : -1;
+        visit = columnNumber(plateItem, RecordTree::ColVisit);
+        plate = columnNumber(plateItem, RecordTree::ColKey);
+        taskPid = pid;
+        taskVisit = visit;
+        taskPlate = plate;
+        taskSite = subjectItem ? columnNumber(subjectItem->parent(), RecordTree::ColKey) : -1;
+    }
+    const int field = plateItem && page ? qMax(page->focusFieldNumber(), 0) : 0;
+    emit GotoEdcTab(9);
+    recTree->closeCurrentPage();
+    emit SwitchToListPage(pid, visit, plate, field, 0, fromList, listStale);
+    qryViewBtn->hide();
+    rsnViewBtn->hide();
+}
+
+void DataForm::slotShowPatientBinder()
+{
+    if (binderOpen) {
+        if (!recTree->showBinderTaskRecords(false))
+            return;
+        binderOpen = false;
+        binderBtn->setChecked(true);
+        binderBtn->setText(tr("Show All Records for This Subject"));
+    } else {
+        if (!recTree->showBinderTaskRecords(true))
+            return;
+        binderOpen = true;
+        binderBtn->setChecked(false);
+        binderBtn->setText(tr("Show Task Records for This Subject"));
+    }
+}
+
+void DataForm::slotUpdatePatientBinderBtn(bool is_selected)
+{
+    binderOpen = !is_selected;
+    binderBtn->setChecked(is_selected);
+    binderBtn->setText(is_selected ? tr("Show All Records for This Subject")
+                                   : tr("Show Task Records for This Subject"));
+}
+
+void DataForm::slotPatientBinderOpened(bool binder_open)
+{
+    binderBtn->setEnabled(binder_open);
 }
 
 void DataForm::filterSubjects(int filter)

@@ -19,6 +19,8 @@ class MediaManager;
 class NeedList;
 class QAbstractButton;
 class QLabel;
+class QLayout;
+class QToolButton;
 class QTimer;
 class Record;
 class RecordPage;
@@ -91,6 +93,9 @@ public:
     bool openPage(int site, qint64 subject, int visit, int plate);
     void setListContext(int plate, const QString &keys);
     void setListMode(bool fromList);
+    // The keys of the record the image review has open: that page opens read-only here.
+    void setReviewKeys(qint64 pid, int vst, int plt);
+    void setReturnToImageView(bool on);
     void clearTaskPosition();
     bool collapseSite(int site);
     bool closeSubjectBinder();
@@ -164,6 +169,8 @@ Q_SIGNALS:
     void FieldHelp(QString msg, QString name);
     void LockModeChanged(EDC_Lock mode);
     void ReasonDeleted(qlonglong pid, int vst, int plt, int fld);
+    void SwitchToFaxPage(qlonglong pid, int vst, int plt, int fld, int prb);
+    void SwitchToListPage(qlonglong pid, int vst, int plt, int fld, int prb, bool is_return, bool need_refresh);
     void UpdateKeys(int old_sid, qint64 old_pid, int old_vst, int old_plt, int new_sid, qint64 new_pid, int new_vst,
                     int new_plt);
     void QcLoaded(RecordTreeItem *item);
@@ -223,6 +230,14 @@ public Q_SLOTS:
     void slotOpenNewPageOnKeyChange(int new_sid, qint64 new_pid, int new_vst, int new_plt,
                                     const QString &image_to_review);
     void slotGotoEdcTab(int tab_id);
+    void slotSwitchToBatchView();
+    void slotSwitchToQryView();
+    void slotSwitchToRsnView();
+    void slotSwitchToFaxView();
+    void slotSwitchToListView();
+    void slotShowPatientBinder();
+    void slotUpdatePatientBinderBtn(bool is_selected);
+    void slotPatientBinderOpened(bool binder_open);
     void slotSwitchToScheduleView();
     void slotCloseStudy();
     // Leaves the program (the pages' "E&xit").
@@ -234,6 +249,8 @@ protected:
 private:
     struct SaveScope;
     void buildTree();
+    void buildNavigationButtons(QLayout *layout);
+    void hideReturnButtons();
     void buildRecordView();
     void buildImageWindow();
     void closeImageWindow();
@@ -300,6 +317,16 @@ private:
     QString listKeys;
     bool listStale = false;
     bool fromList = false;
+    qint64 reviewPid = -1;
+    int reviewVisit = -1;
+    int reviewPlate = -1;
+    bool binderOpen = false;
+    QToolButton *binderBtn = nullptr;
+    QToolButton *batchViewBtn = nullptr;
+    QToolButton *rsnViewBtn = nullptr;
+    QToolButton *qryViewBtn = nullptr;
+    QToolButton *faxViewBtn = nullptr;
+    QToolButton *listViewBtn = nullptr;
     bool statusReadOnly = false;
     int saving = 0;
     QList<bool> tabAllowed;

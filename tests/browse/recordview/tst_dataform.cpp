@@ -94,6 +94,8 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void pageOpenInTheImageReviewIsOnlyViewed();
+    void switchToListViewLeavesThePage();
     void fieldRevertAndProblemListOnTheRecordView();
     void imageWindowFollowsItsButtonAndTheTab();
     void triggerQueueRun_data();
@@ -590,6 +592,42 @@ void tst_DataForm::fieldRevertAndProblemListOnTheRecordView()
     tab.slotShowProblem();
     QCOMPARE(shown, QStringLiteral("ZTbrowse - List All Outstanding Problems on This Page"));
     tab.recordTree()->releaseLocks(false);
+}
+
+void tst_DataForm::pageOpenInTheImageReviewIsOnlyViewed()
+{
+    form->setReviewKeys(1001, 1, 2);
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    QVERIFY(form->isPageReadOnly());
+    QCOMPARE(form->statusMessage(), QStringLiteral("view only: record in use by Image View"));
+    QVERIFY(!form->isSaveOffered(3));
+    // Another page of the subject is edited as usual.
+    QVERIFY(form->openPage(1, 1001, 0, 1));
+    QVERIFY(!form->isPageReadOnly());
+}
+
+void tst_DataForm::switchToListViewLeavesThePage()
+{
+    QVERIFY(form->openPage(1, 1001, 1, 2));
+    form->setListMode(true);
+    QToolButton *list = nullptr;
+    for (QToolButton *button : form->findChildren<QToolButton *>()) {
+        if (button->text() == QLatin1String("Return to List View"))
+            list = button;
+    }
+    QVERIFY(list);
+    QVERIFY(list->isEnabled());
+    QSignalSpy tab(form.get(), &DataForm::GotoEdcTab);
+    QSignalSpy listPage(form.get(), &DataForm::SwitchToListPage);
+    list->click();
+    QCOMPARE(tab.size(), 1);
+    QCOMPARE(tab.first().first().toInt(), 9);
+    QCOMPARE(listPage.size(), 1);
+    QCOMPARE(listPage.first().at(0).toLongLong(), 1001);
+    QCOMPARE(listPage.first().at(5).toBool(), true);
+    QVERIFY(!form->currentPlateItem());
+    form->setListMode(false);
+    QCOMPARE(list->text(), QStringLiteral("Switch to List View"));
 }
 
 void tst_DataForm::levelCaptions()
