@@ -20,10 +20,13 @@
 #include "recordview/imgview.h"
 #include "shell/tabform.h"
 #include "shell/zazid.h"
+#include "modalanswerer.h"
+#include "scriptedreply.h"
 #include "sqlitecli.h"
 #include "studyserverfixture.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void pageTypedSavedAndReadBack_data();
     void pageTypedSavedAndReadBack();
+    void failedSaveKeepsThePageAndItsChanges_data();
+    void failedSaveKeepsThePageAndItsChanges();
 
 private:
     FieldWidget *widget(int fieldNumber) const;
@@ -230,6 +235,51 @@ void TestDataRoad::pageTypedSavedAndReadBack()
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         QCOMPARE(widget(it.key())->value(), it.value());
     QVERIFY(!data->hasUnsavedChanges());
+}
+
+void TestDataRoad::failedSaveKeepsThePageAndItsChanges_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("weight");
+    QTest::newRow("500") << 500 << false << QStringLiteral("81.5");
+    QTest::newRow("409") << 409 << false << QStringLiteral("82.5");
+    QTest::newRow("dropped connection") << 0 << true << QStringLiteral("83.5");
+}
+
+void TestDataRoad::failedSaveKeepsThePageAndItsChanges()
+{
+    QFETCH(int, status);
+    QFETCH(bool, drop);
+    QFETCH(QString, weight);
+    QVERIFY(data->openPage(1, 1101, 1, 2));
+    RecordTreeItem *item = data->currentPlateItem();
+    QVERIFY(item);
+    const QStringList before = storedValues(1101, 1, 2);
+    type(9, weight);
+    const QString shown = widget(9)->value();
+    server.script(QStringLiteral("putrecord"), drop ? ScriptedReply::dropped() : ScriptedReply::error(status, "Refused"));
+    QString told;
+    ModalAnswerer answer([&](QDialog *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            told += label->text();
+        dialog->accept();
+    });
+    data->findChild<QPushButton *>(QStringLiteral("incompleteBtn"))->click();
+    server.server()->clearScripts();
+    QVERIFY2(told.contains(QStringLiteral("Error in saving record changes.")), qPrintable(told));
+    // The page stays, with every change on it, and the store is as it was.
+    QCOMPARE(data->currentPlateItem(), item);
+    QCOMPARE(data->recordTree()->currentPlateItem(), item);
+    QVERIFY(data->recordTree()->isPageChanged());
+    QCOMPARE(widget(9)->value(), shown);
+    QVERIFY(data->hasUnsavedChanges());
+    QCOMPARE(storedValues(1101, 1, 2), before);
+
+    // Once the server takes it, the same change is saved and the page moves on.
+    data->findChild<QPushButton *>(QStringLiteral("incompleteBtn"))->click();
+    QVERIFY(data->currentPlateItem() != item);
+    QCOMPARE(storedValues(1101, 1, 2).at(9), shown);
 }
 
 QTEST_MAIN(TestDataRoad)
