@@ -89,7 +89,8 @@ bool addBenchPlate(const QString &setupPath)
             QJsonObject field = fields.at(i).toObject();
             field.insert(QStringLiteral("id"), nextId++);
             field.insert(QStringLiteral("number"), 8 + k * 5 + i);
-            field.insert(QStringLiteral("alias"), field.value(QStringLiteral("name")).toString() + QString::number(k + 1));
+            const QString alias = field.value(QStringLiteral("name")).toString() + QString::number(k + 1);
+            field.insert(QStringLiteral("alias"), alias);
             QJsonArray rects = field.value(QStringLiteral("rects")).toArray();
             for (int r = 0; r < rects.size(); ++r) {
                 QJsonObject rect = rects.at(r).toObject();

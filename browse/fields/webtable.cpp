@@ -90,6 +90,31 @@ WebTable::WebTable(Table *definition, Plate *plate, QWidget *parent)
     titleLabel->installEventFilter(this);
 }
 
+void WebTable::configureFrom(Table *definition)
+{
+    vertical = definition->isVertical();
+    setFields(definition->fields());
+    setColumnWidths(definition->getColumnWidths());
+    setColumnAligns(definition->getColumnAligns());
+    setRowHeaderWidth(definition->rowHeaderWidth());
+    setRowHeaderAlign(definition->rowHeaderAlign());
+    buildGrid(definition->getCornerText(true), definition->getColumnHeaders(true), definition->getRowHeaders(true));
+    setBorders(definition->hasRowBorder(), definition->hasColumnBorder());
+    setShowLabels(definition->showLabels());
+    setCustomTexts(definition->getCustomTexts(true));
+    setTitle(definition->getTitle(true));
+    titleColor = QColor(definition->titleColor());
+    cornerColor = QColor(definition->cornerColor());
+    rowHeaderColors << QColor();
+    for (const QString &colour : definition->rowHeaderColors())
+        rowHeaderColors << QColor(colour);
+    columnHeaderColors << QColor();
+    for (const QString &colour : definition->columnHeaderColors())
+        columnHeaderColors << QColor(colour);
+    for (const QString &colour : definition->fieldColors())
+        fieldColors << QColor(colour);
+}
+
 void WebTable::setFields(const QList<int> &numbers)
 {
     fields = numbers;

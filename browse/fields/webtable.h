@@ -24,6 +24,10 @@ class WebTable : public QFrame
 public:
     WebTable(Table *table, Plate *plate, QWidget *parent);
 
+    // Takes everything the table definition sets: fields, columns, headers,
+    // borders, labels, texts, title and colours (translated where it has them).
+    void configureFrom(Table *definition);
+
     void setFields(const QList<int> &numbers);
     void setColumnWidths(const QList<int> &widths);
     void setColumnAligns(const QStringList &aligns) { columnAligns = aligns; }

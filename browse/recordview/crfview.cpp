@@ -119,18 +119,24 @@ void CrfView::applyDisplayPalette()
 {
     const int scheme = displayColors().scheme;
     const QColor colour = scheme == 0 ? QColor(Qt::black) : QColor(252, 252, 252);
-    QPalette shade = palette();
-    shade.setBrush(QPalette::Base, colour);
-    shade.setBrush(QPalette::Window, colour);
-    setPalette(shade);
-    viewport()->setPalette(shade);
-    viewport()->setAutoFillBackground(true);
+    applyAreaPalette(this, colour);
+    const QPalette shade = palette();
     if (m_canvas) {
         m_canvas->setPalette(shade);
         m_canvas->setAutoFillBackground(true);
         m_canvas->setBackgroundRole(QPalette::Base);
         m_canvas->applyDisplayColors();
     }
+}
+
+void CrfView::applyAreaPalette(QAbstractScrollArea *area, const QColor &colour)
+{
+    QPalette shade = area->palette();
+    shade.setBrush(QPalette::Base, colour);
+    shade.setBrush(QPalette::Window, colour);
+    area->setPalette(shade);
+    area->viewport()->setPalette(shade);
+    area->viewport()->setAutoFillBackground(true);
 }
 
 void CrfView::slotBackgroundChanged()
@@ -217,7 +223,8 @@ void CrfView::slotSnapshot()
         return;
     QString extension;
     const QByteArray *bytes = m_study->getImageData(m_imageName, extension);
-    QString proposed = snapshotFolder() + QLatin1Char('/') + QString(m_imageName).replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString proposed = snapshotFolder() + QLatin1Char('/')
+        + QString(m_imageName).replace(QLatin1Char('/'), QLatin1Char('_'));
     if (!extension.isEmpty())
         proposed = QStringLiteral("%1.%2").arg(proposed, extension);
     const QString title = tr("%1 - Save File").arg(QStringLiteral("ZTbrowse"));

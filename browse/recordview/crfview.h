@@ -36,6 +36,8 @@ public:
     void setRevealBlinded(bool reveal) { m_revealBlinded = reveal; }
     void retainPosition(int x, int y);
     void applyDisplayPalette();
+    // The colour as base and window of a scroll area and its viewport.
+    static void applyAreaPalette(QAbstractScrollArea *area, const QColor &colour);
     void restorePageZoom();
     DataWidget *canvas() const { return m_canvas; }
     double zoom() const { return m_zoom; }

@@ -67,6 +67,12 @@ public:
     bool setFieldChanged(int fieldNumber, bool direct, bool changed);
     void keyFieldChanged(FieldWidget *widget);
 
+    // The subject ID and visit as their field shows them: padded with zeros to
+    // the width of the field's format (its store width without one; on plate
+    // 501 the subject format's "-" do not count), extra leading zeros dropped.
+    static int keyWidth(const Field *field);
+    static QString padKey(const QString &value, int width);
+
     // ---- focus movement -----------------------------------------------------------------
     bool focusFirstField(int fieldNumber);
     bool focusIndex(int index);

@@ -17,22 +17,6 @@
 
 namespace {
 
-// The subject ID and visit of a record as their field shows them: padded with
-// zeros to the field's width, extra leading zeros dropped.
-QString padKeyValue(const QString &value, const Field *field, bool controlPlate)
-{
-    QString format = field->getFormat();
-    if (controlPlate)
-        format.remove(QLatin1Char('-'));
-    const int width = format.isEmpty() ? int(field->getStore()) : int(format.size());
-    if (width <= 0)
-        return value;
-    QString padded = value.rightJustified(width, QLatin1Char('0'));
-    while (padded.size() > width && padded.startsWith(QLatin1Char('0')))
-        padded.remove(0, 1);
-    return padded;
-}
-
 // Changing an editor's rights restyles it: done only when they change.
 void setAccess(FieldWidget *widget, int level)
 {
@@ -46,6 +30,24 @@ QString escapeHtml(const QString &text)
 }
 
 } // namespace
+
+int DataWidget::keyWidth(const Field *field)
+{
+    QString format = field->getFormat();
+    if (field->getNumber(true) == 6 && field->plate() && field->plate()->number() == 501)
+        format.remove(QLatin1Char('-'));
+    return format.isEmpty() ? int(field->getStore()) : int(format.size());
+}
+
+QString DataWidget::padKey(const QString &value, int width)
+{
+    if (width <= 0)
+        return value;
+    QString padded = value.rightJustified(width, QLatin1Char('0'));
+    while (padded.size() > width && padded.startsWith(QLatin1Char('0')))
+        padded.remove(0, 1);
+    return padded;
+}
 
 int DataWidget::permissionState(bool readOnly) const
 {
@@ -109,8 +111,7 @@ void DataWidget::loadFieldValue(FieldWidget *widget, int permission, FieldWidget
         }
     } else {
         if (number == 5 || number == 6) {
-            const bool controlPlate = m_plate->number() == 501 && number == 6;
-            value = padKeyValue(value, field, controlPlate);
+            value = padKey(value, keyWidth(field));
         }
         const int access = widget->accessLevel;
         setAccess(widget, 0);
@@ -124,7 +125,8 @@ void DataWidget::loadFieldValue(FieldWidget *widget, int permission, FieldWidget
         if (!doubleEntry && !warning.isEmpty()) {
             bool isMissing = false;
             const QString current = widget->value();
-            m_changeReport += QStringLiteral("<br><b>Field %1 %2</b>: %3<br><b>database value</b>: %4<br><b>modified value</b>: %5")
+            m_changeReport += QStringLiteral("<br><b>Field %1 %2</b>: %3<br><b>database value</b>: %4"
+                                             "<br><b>modified value</b>: %5")
                                   .arg(number + 1)
                                   .arg(escapeHtml(field->getExpandedDescription(true)), escapeHtml(warning),
                                        escapeHtml(value),
@@ -259,7 +261,8 @@ QString DataWidget::doubleEntryReport() const
     for (int i = 0; i < 4; ++i) {
         if (groups[i].isEmpty())
             continue;
-        report += QStringLiteral("&nbsp;<b>") + QString::number(groups[i].size()) + headings[i] + groups[i].join(QString())
+        report += QStringLiteral("&nbsp;<b>") + QString::number(groups[i].size()) + headings[i]
+            + groups[i].join(QString())
             + QStringLiteral("<br>");
     }
     return report;

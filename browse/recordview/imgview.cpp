@@ -10,6 +10,7 @@
 #include "model/visitmap.h"
 #include "navigation/recordtreeitem.h"
 #include "net/dbevent.h"
+#include "recordview/crfview.h"
 #include "recordview/datawidget.h"
 #include "recordview/pagerights.h"
 #include "recordview/qcsave.h"
@@ -419,13 +420,8 @@ void ImgView::applyBackground()
             }
         }
     }
-    QPalette shade = palette();
-    shade.setBrush(QPalette::Base, colour);
-    shade.setBrush(QPalette::Window, colour);
-    setPalette(shade);
-    viewport()->setPalette(shade);
-    viewport()->setAutoFillBackground(true);
-    m_stack->setPalette(shade);
+    CrfView::applyAreaPalette(this, colour);
+    m_stack->setPalette(palette());
     m_stack->setAutoFillBackground(true);
     m_stack->setBackgroundRole(QPalette::Base);
     if (m_canvas)

@@ -185,9 +185,9 @@ private:
     void markReasonExemption();
     void clearWidgetChangeMarks();
     void showChangeReport();
+    void focusInFromEnd(bool fromStart);
     int siteNumber() const;
     int keyWidth(int plate, int fieldNumber) const;
-    QString padKey(const QString &value, int width) const;
     // ---- saving (imgviewsave.cpp)
     bool saveDeletion(const SaveKeys &keys);
     bool saveMissedPage(int type, const SaveKeys &keys, QByteArray *body);

@@ -79,22 +79,7 @@ int ImgView::keyWidth(int plate, int fieldNumber) const
 {
     Plate *definition = m_study ? m_study->getPlate(plate) : nullptr;
     Field *field = definition ? definition->getField(fieldNumber) : nullptr;
-    if (!field)
-        return 0;
-    QString format = field->getFormat();
-    if (plate == 501 && fieldNumber == 6)
-        format.remove(QLatin1Char('-'));
-    return format.isEmpty() ? int(field->getStore()) : int(format.size());
-}
-
-QString ImgView::padKey(const QString &value, int width) const
-{
-    if (width <= 0)
-        return value;
-    QString padded = value.rightJustified(width, QLatin1Char('0'));
-    while (padded.size() > width && padded.startsWith(QLatin1Char('0')))
-        padded.remove(0, 1);
-    return padded;
+    return field ? DataWidget::keyWidth(field) : 0;
 }
 
 // ---- the body's lines -------------------------------------------------------------------
@@ -298,7 +283,8 @@ bool ImgView::buildNormalSave(int type, QByteArray *body)
         m_edit->setFieldInt(1, saveLevel(type));
     const int level = m_edit->validationLevel();
     const bool differs = m_loaded && m_loaded->differsFromWorkingCopy();
-    const bool mayWrite = m_study && PageRights::mayWrite(m_study->permissions(), m_loaded.data(), m_edit.data(), level);
+    const bool mayWrite =
+        m_study && PageRights::mayWrite(m_study->permissions(), m_loaded.data(), m_edit.data(), level);
     if (differs && mayWrite) {
         if (!appendDataLine(body, m_edit.data(), false))
             return false;

@@ -114,12 +114,16 @@ void ImgView::slotFocusWidgetChanged(FieldWidget *widget)
     }
 }
 
-void ImgView::slotFocusInFirstField()
+// The first field from one end of the page that takes input and is not
+// hidden gets the focus and is selected.
+void ImgView::focusInFromEnd(bool fromStart)
 {
     if (!m_canvas)
         return;
     const QList<FieldWidget *> widgets = m_canvas->fieldWidgets();
-    for (int i = 0; i < widgets.size(); ++i) {
+    const int count = int(widgets.size());
+    for (int k = 0; k < count; ++k) {
+        const int i = fromStart ? k : count - 1 - k;
         FieldWidget *widget = widgets.at(i);
         if (widget->isInputEnabled() && widget->displayMode != 2) {
             m_canvas->focusIndex(i);
@@ -130,20 +134,14 @@ void ImgView::slotFocusInFirstField()
     }
 }
 
+void ImgView::slotFocusInFirstField()
+{
+    focusInFromEnd(true);
+}
+
 void ImgView::slotFocusInLastField()
 {
-    if (!m_canvas)
-        return;
-    const QList<FieldWidget *> widgets = m_canvas->fieldWidgets();
-    for (int i = int(widgets.size()) - 1; i >= 0; --i) {
-        FieldWidget *widget = widgets.at(i);
-        if (widget->isInputEnabled() && widget->displayMode != 2) {
-            m_canvas->focusIndex(i);
-            slotFocusWidgetChanged(widget);
-            slotFieldSelected(widget);
-            return;
-        }
-    }
+    focusInFromEnd(false);
 }
 
 void ImgView::slotFocusOutFirstField()

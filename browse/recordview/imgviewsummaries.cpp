@@ -75,7 +75,8 @@ QString ImgView::problemSummary() const
         m_loaded->queriesOfField(queries, number);
         QStringList open;
         for (const QC_record *query : std::as_const(queries)) {
-            if ((query->status == 1 || query->status == 2 || query->status == 6) && !isSystemCategory(query->category()))
+            const bool outstanding = query->status == 1 || query->status == 2 || query->status == 6;
+            if (outstanding && !isSystemCategory(query->category()))
                 open << literal(query->detail);
         }
         if (!open.isEmpty()) {

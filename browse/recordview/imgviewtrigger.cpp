@@ -109,8 +109,8 @@ bool ImgView::buildTriggerBody(const TriggerRecord &entry, QByteArray *body)
             return false;
         m_edit->setField(2, id);
     }
-    m_edit->setField(5, padKey(m_edit->field(5), keyWidth(entry.plate, 5)));
-    m_edit->setField(6, padKey(m_edit->field(6), keyWidth(entry.plate, 6)));
+    m_edit->setField(5, DataWidget::padKey(m_edit->field(5), keyWidth(entry.plate, 5)));
+    m_edit->setField(6, DataWidget::padKey(m_edit->field(6), keyWidth(entry.plate, 6)));
     fillPageValues(false);
     if (entry.status == 1 && (m_illegal > 0 || m_openQueries > 0 || m_missing > 0 || m_rejected > 0))
         m_edit->setFieldInt(0, 2);

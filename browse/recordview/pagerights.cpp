@@ -21,7 +21,8 @@ bool PageRights::mayEdit(const EdcUserPerm *perm, const Record *record, int mode
     const int plate = int(record->plateNumber());
     bool allowed = false;
     if (record->isNew) {
-        allowed = perm->canCreateRecord(subject, visit, plate, level) || perm->canCreateRecord(subject, visit, plate, 0);
+        allowed = perm->canCreateRecord(subject, visit, plate, level)
+            || perm->canCreateRecord(subject, visit, plate, 0);
     } else {
         const int from = record->validationLevel();
         const int to = toLevel(record, mode, level);

@@ -182,28 +182,7 @@ private:
     WebTable *buildTable(Table *definition, WebFrame *body)
     {
         auto *table = new WebTable(definition, m_plate, body);
-        table->vertical = definition->isVertical();
-        table->setFields(definition->fields());
-        table->setColumnWidths(definition->getColumnWidths());
-        table->setColumnAligns(definition->getColumnAligns());
-        table->setRowHeaderWidth(definition->rowHeaderWidth());
-        table->setRowHeaderAlign(definition->rowHeaderAlign());
-        table->buildGrid(definition->getCornerText(true), definition->getColumnHeaders(true),
-                         definition->getRowHeaders(true));
-        table->setBorders(definition->hasRowBorder(), definition->hasColumnBorder());
-        table->setShowLabels(definition->showLabels());
-        table->setCustomTexts(definition->getCustomTexts(true));
-        table->setTitle(definition->getTitle(true));
-        table->titleColor = QColor(definition->titleColor());
-        table->cornerColor = QColor(definition->cornerColor());
-        table->rowHeaderColors << QColor();
-        for (const QString &colour : definition->rowHeaderColors())
-            table->rowHeaderColors << QColor(colour);
-        table->columnHeaderColors << QColor();
-        for (const QString &colour : definition->columnHeaderColors())
-            table->columnHeaderColors << QColor(colour);
-        for (const QString &colour : definition->fieldColors())
-            table->fieldColors << QColor(colour);
+        table->configureFrom(definition);
         body->addWidget(table);
         tables << table;
         return table;

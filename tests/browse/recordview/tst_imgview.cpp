@@ -6,6 +6,7 @@
 #include "viewfixture.h"
 
 #include "records/lost_record.h"
+#include "records/qc_record.h"
 #include "records/rsn_record.h"
 #include "recordview/triggerrecord.h"
 #include "testdata.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void missedPageIsOneLine();
     void problemSummaryListsThePagesProblems();
     void triggerRunWritesOnlyWhatChanged();
+    void showingPages();
+    void newQueryTravelsWithTheSave();
 
 private:
     ViewFixture fixture;
@@ -136,7 +139,8 @@ void tst_ImgView::loadShowsTheRecordsValues()
 void tst_ImgView::keysAreShownWithLeadingZeros()
 {
     Study *study = fixture.session->study();
-    const QStringList values = {"1", "1", "0000/0000000", "254", "3", "1", "12", "", "", "", "", "", "", "", "1", "", ""};
+    const QStringList values = {"1", "1", "0000/0000000", "254", "3", "1", "12", "", "", "", "", "", "", "", "1",
+                                "",  ""};
     Record record(values.join(QLatin1Char('|')) + QLatin1Char('|'));
     DataWidget canvas(study);
     canvas.setPlate(3, &record, true);
@@ -429,7 +433,8 @@ void tst_ImgView::problemSummaryListsThePagesProblems()
     QVERIFY(summary.contains(QStringLiteral("Please confirm the weight against the source document.")));
     QVERIFY(summary.endsWith(QStringLiteral("<br><br>Total: 2 outstanding problems on this page</p> ")));
     fixture.view->show();
-    QVERIFY(fixture.view->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/recordview-demo-page.png")));
+    const QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/recordview-demo-page.png");
+    QVERIFY(fixture.view->grab().save(picture));
 }
 
 void tst_ImgView::triggerRunWritesOnlyWhatChanged()
@@ -453,7 +458,9 @@ void tst_ImgView::triggerRunWritesOnlyWhatChanged()
     const QStringList lines = QString::fromUtf8(body).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("d|2|2|0000/0000000|254|2|")), qPrintable(lines.first()));
-    QVERIFY(lines.first().endsWith(QLatin1String("|2|26/03/09 09:40:00|*|")));
+    // The screen status follows; the creation stamp stays (the modification
+    // stamp is the server's to set, unless it already holds this second).
+    QCOMPARE(lines.first().section(QLatin1Char('|'), -4, -3), QStringLiteral("2|26/03/09 09:40:00"));
 
     // A new record reached by a trigger gets an image id from the study's sequence.
     RecordTreeItem *fresh = fixture.showPage(1, 1107, 1, 3);
@@ -466,6 +473,71 @@ void tst_ImgView::triggerRunWritesOnlyWhatChanged()
     QVERIFY2(QRegularExpression(QStringLiteral("^d\\|[12]\\|2\\|\\d{4}/\\d{7}\\|254\\|3\\|001\\|1107\\|"))
                  .match(QString::fromUtf8(body)).hasMatch(),
              body.constData());
+}
+
+void tst_ImgView::showingPages()
+{
+    RecordTreeItem *item = fixture.showPage(1, 1001, 1, 2);
+    QVERIFY(item);
+    DataWidget *canvas = fixture.view->currentCanvas();
+    Record *edit = fixture.view->editRecord();
+    QVERIFY(edit);
+    QCOMPARE(edit->values.mid(4, 3), QStringList({"2", "1", "1001"}));
+    // The same page again, not forced: nothing changes.
+    fixture.view->showPlate(2, item, false, false, true);
+    QCOMPARE(fixture.view->editRecord(), edit);
+    // A read-only page gets no edit record of its own, and its fields take no input.
+    fixture.view->showPlate(2, item, true, true, true);
+    QCOMPARE(fixture.view->editRecord(), edit);
+    QCOMPARE(fixture.view->currentCanvas(), canvas);
+    for (FieldWidget *widget : canvas->fieldWidgets())
+        QCOMPARE(widget->accessLevel, 0);
+    // No page: an empty canvas, made once.
+    fixture.view->showPlate(0, nullptr, true, true, true);
+    DataWidget *empty = fixture.view->currentCanvas();
+    QVERIFY(empty && empty != canvas);
+    QCOMPARE(empty->fieldWidgetCount(), 0);
+    QCOMPARE(fixture.view->plateItem(), nullptr);
+    fixture.view->showPlate(0, nullptr, true, true, true);
+    QCOMPARE(fixture.view->currentCanvas(), empty);
+    QVERIFY(!fixture.view->saveRecord(SaveFinal));
+    QCOMPARE(fixture.view->lastSaveOutcome(), SaveOutcome::NothingSaved);
+}
+
+void tst_ImgView::newQueryTravelsWithTheSave()
+{
+    QVERIFY(fixture.showPage(1, 1114, 1, 2));
+    const int storedQueries = fixture.view->loadedRecord()->countOpenQueries();
+    auto *query = new QC_record(11);
+    query->subjectId = 1114;
+    query->plate = 2;
+    query->visit = 1;
+    query->setCategory(2);
+    query->status = 1;
+    query->detail = QStringLiteral("Blood pressure out of range?");
+    query->changed = true;
+    FieldWidget *pressure = fixture.widget(11);
+    QVERIFY(pressure);
+    fixture.view->slotFieldSelected(pressure);
+    fixture.view->slotNewQuery(pressure, query);
+    QVERIFY(fixture.view->isModified());
+    QVERIFY2(fixture.view->saveRecord(SaveIncomplete), qPrintable(fixture.messages.join(QLatin1Char('\n'))));
+    const QStringList lines = fixture.putRecordLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith(QLatin1String("d|2|")));
+    const QStringList values = lines.at(1).split(QLatin1Char('|'));
+    QCOMPARE(values.at(0), QStringLiteral("q"));
+    QCOMPARE(values.at(8), QStringLiteral("9"));
+    QCOMPARE(values.at(17), QStringLiteral("Blood pressure out of range?"));
+    QCOMPARE(values.at(19), QStringLiteral("*"));
+
+    QString error;
+    QVERIFY2(fixture.openView(&error), qPrintable(error));
+    QVERIFY(fixture.showPage(1, 1114, 1, 2));
+    const QC_record *stored = fixture.view->loadedRecord()->findQuery(11, 2);
+    QVERIFY(stored);
+    QCOMPARE(stored->detail, QStringLiteral("Blood pressure out of range?"));
+    QCOMPARE(fixture.view->loadedRecord()->countOpenQueries(), storedQueries + 1);
 }
 
 QTEST_MAIN(tst_ImgView)

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString storedLine = QStringLiteral("1|2|0000/0000000|254|2|1|1001|2026/03/09|09:30|72.5|1|26/03/09 09:40:00|26/03/09 09:40:00|");
+const QString storedLine =
+    QStringLiteral("1|2|0000/0000000|254|2|1|1001|2026/03/09|09:30|72.5|1|26/03/09 09:40:00|26/03/09 09:40:00|");
 
 QC_record *query(int field, int category, int level, bool changed)
 {
