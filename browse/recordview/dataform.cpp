@@ -40,6 +40,7 @@
 #include "widgets/statuspainter.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressDialog>
@@ -135,6 +136,14 @@ DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
     connect(ui->helpIcon, &QToolButton::clicked, this, &DataForm::slotShowZThelp);
     ui->mainSplitter->setSizes({width() / 4, width() - width() / 4});
     ui->mainSplitter->setStretchFactor(1, 1);
+    const QRect available = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                              : QRect(0, 0, 1280, 1024);
+    largeScreen = available.width() >= 1025 && available.height() > 768;
+    ui->ctlBtn->setVisible(!largeScreen);
+    if (!largeScreen) {
+        connect(ui->ctlBtn, &QToolButton::clicked, this, &DataForm::slotAutoShow);
+        ui->ctlBtn->installEventFilter(this);
+    }
     clearPage();
 }
 
@@ -367,8 +376,11 @@ void DataForm::setStudy(Study *value, int, EdcTask *task, const QString &drfPath
     setLockMode(!value || value->isReadOnly() ? LockViewOnly : LockSubject);
     layoutFlags = 0;
     layoutApplied = false;
+    viewFlags = 0;
     applyLayoutFlags(0);
     closeImageWindow();
+    if (!largeScreen)
+        setLeftPaneMode(0);
     clearPage();
 }
 
@@ -702,6 +714,58 @@ void DataForm::slotTaskCompleted(int sid, qint64 pid, int vst, int plt)
 {
     if (plateItem && edcTask && plateItem->text(RecordTree::ColTask).toInt() > 0)
         edcTask->markRecord(sid, pid, vst, plt, true);
+}
+
+// ---- left pane and view preferences ---------------------------------------------------------
+
+void DataForm::showLeftPane(bool shown)
+{
+    leftPaneShown = shown;
+    const int whole = ui->mainSplitter->width();
+    ui->mainSplitter->setSizes(shown ? QList<int>{whole / 4, whole - whole / 4} : QList<int>{0, whole});
+    if (shown) {
+        const QPoint origin = ui->ctlBtn->mapToGlobal(QPoint(0, 0));
+        autoShowRect = QRect(origin, QSize(ui->recQryRsnSplitter->width() + ui->ctlBtn->width() + 10,
+                                           ui->ctlBtn->height()));
+    }
+}
+
+void DataForm::slotAutoShow()
+{
+    if (largeScreen)
+        return;
+    paneMode = (paneMode + 1) % 3;
+    ui->mainSplitter->setChildrenCollapsible(true);
+    ui->ctlBtn->setArrowType(paneMode == 0 ? Qt::RightArrow : paneMode == 1 ? Qt::LeftArrow : Qt::DownArrow);
+    showLeftPane(paneMode != 1);
+    if (paneMode == 1)
+        autoShowRect = QRect();
+}
+
+void DataForm::setLeftPaneMode(int mode)
+{
+    // A stored mode out of range starts the pane shown.
+    const int wanted = mode >= 0 && mode <= 2 ? mode : 0;
+    paneMode = (wanted + 2) % 3;
+    slotAutoShow();
+}
+
+bool DataForm::event(QEvent *e)
+{
+    // The automatic pane folds away once the mouse has left it.
+    if (paneMode == 2 && leftPaneShown && e->type() != QEvent::Paint && !autoShowRect.contains(QCursor::pos())
+        && !ui->recQryRsnSplitter->geometry().contains(mapFromGlobal(QCursor::pos())))
+        showLeftPane(false);
+    return QWidget::event(e);
+}
+
+void DataForm::applyViewFlags(int flags)
+{
+    const bool aliasesChanged = (flags ^ viewFlags) & RecordTree::UseSubjectAlias;
+    viewFlags = flags;
+    recTree->setPreferences2(flags);
+    if (aliasesChanged || (study && study->usesSubjectAlias()))
+        recTree->refreshSubjectLabels();
 }
 
 // ---- image window -------------------------------------------------------------------------
@@ -2015,6 +2079,12 @@ bool DataForm::handleEscape()
 
 bool DataForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->ctlBtn && paneMode == 2) {
+        if (event->type() == QEvent::Enter)
+            showLeftPane(true);
+        else if (event->type() == QEvent::Leave && !autoShowRect.contains(QCursor::pos()))
+            showLeftPane(false);
+    }
     if (event->type() == QEvent::KeyRelease && watched != recTree
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && handleEscape())
         return true;

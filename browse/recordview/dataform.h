@@ -121,6 +121,12 @@ public:
     // The main window shows (true) or leaves (false) the tab: the image window
     // is closed while the tab is away and opened again when it comes back.
     void tabShown(bool shown);
+    // The user's view preference word: subject aliases, warnings at list ends.
+    void applyViewFlags(int flags);
+    // Small screens only: 0 the left pane shown, 1 hidden, 2 shown while the mouse is near.
+    int leftPaneMode() const { return paneMode; }
+    void setLeftPaneMode(int mode);
+    bool isLeftPaneShown() const { return leftPaneShown; }
     bool isListStale() const { return listStale; }
 
     // ---- modes and level ------------------------------------------------------------------
@@ -215,6 +221,7 @@ public Q_SLOTS:
     void slotGotoNextIncompletePlate();
     void slotRunTriggerQueue();
     void slotImgBtn();
+    void slotAutoShow();
     void slotShowProblem();
     void slotShowDDE();
     void slotFieldRevert(FieldWidget *w, Record *rec);
@@ -245,6 +252,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct SaveScope;
@@ -254,6 +262,7 @@ private:
     void buildRecordView();
     void buildImageWindow();
     void closeImageWindow();
+    void showLeftPane(bool shown);
     void showPageSummary(const QString &titleSuffix, const QString &summary);
     void connectTree();
     void connectMenu();
@@ -345,6 +354,11 @@ private:
     bool imageAvailable = false;
     int imgBtnMemory = 0;
     bool imgFmWasShown = true;
+    bool largeScreen = true;
+    int paneMode = 0;
+    bool leftPaneShown = true;
+    QRect autoShowRect;
+    int viewFlags = 0;
     bool triggerRunning = false;
     // A detached site > subject > visit > page chain that shows a page the tree does not hold.
     std::unique_ptr<RecordTreeItem> scratchSite;

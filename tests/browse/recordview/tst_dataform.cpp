@@ -24,6 +24,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -94,6 +95,7 @@ private slots:
     void leavingAChangedPageAsksAndSaves();
     void endOfListPromptAnswersForTheTree();
     void levelCaptions();
+    void leftPaneModesOnASmallScreen();
     void pageOpenInTheImageReviewIsOnlyViewed();
     void switchToListViewLeavesThePage();
     void fieldRevertAndProblemListOnTheRecordView();
@@ -628,6 +630,33 @@ void tst_DataForm::switchToListViewLeavesThePage()
     QVERIFY(!form->currentPlateItem());
     form->setListMode(false);
     QCOMPARE(list->text(), QStringLiteral("Switch to List View"));
+}
+
+void tst_DataForm::leftPaneModesOnASmallScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto *control = form->findChild<QToolButton *>("ctlBtn");
+    if (screen.width() >= 1025 && screen.height() > 768) {
+        QVERIFY(control->isHidden());
+        QSKIP("the left pane is always shown on a large screen");
+    }
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(!control->isHidden());
+    form->setLeftPaneMode(1);
+    QCOMPARE(form->leftPaneMode(), 1);
+    QVERIFY(!form->isLeftPaneShown());
+    QCOMPARE(control->arrowType(), Qt::LeftArrow);
+    // A stored mode out of range restores the pane shown.
+    form->setLeftPaneMode(5);
+    QCOMPARE(form->leftPaneMode(), 0);
+    QVERIFY(form->isLeftPaneShown());
+    QCOMPARE(control->arrowType(), Qt::RightArrow);
+    control->click();
+    QCOMPARE(form->leftPaneMode(), 1);
+    control->click();
+    QCOMPARE(form->leftPaneMode(), 2);
+    QCOMPARE(control->arrowType(), Qt::DownArrow);
 }
 
 void tst_DataForm::levelCaptions()
