@@ -21,6 +21,7 @@
 #include "records/edctask.h"
 #include "records/displaycolors.h"
 #include "records/edcuserperm.h"
+#include "records/keytexts.h"
 #include "records/lost_record.h"
 #include "records/record.h"
 #include "records/rsn_record.h"
@@ -520,6 +521,7 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
     clearPage();
 
     Record *record = plateitem ? plateitem->record.data() : nullptr;
+    updatePageMenu(nullptr, false);
     if (!plateitem || !record) {
         setEcSuspended(false);
         return;
@@ -575,6 +577,7 @@ void DataForm::slotPlateSelected(RecordTreeItem *plateitem, bool readonly)
         taskLabel->setText(pagePositionText());
         showSaveLabel(record);
     }
+    updatePageMenu(record, true);
     if (ecHost && ecHost->needList() && ecHost->needList()->count() != actionsBefore && recTree->subjectItem())
         recTree->applyActionRules(recTree->subjectItem());
     setEcSuspended(false);
@@ -611,6 +614,25 @@ void DataForm::decidePagePermissions(Record *record, qint64 subject, int visit, 
         readOnly = true;
         slotRecordStatusMessage(tr("view only permission"), true);
     }
+}
+
+void DataForm::updatePageMenu(Record *record, bool pageShown)
+{
+    if (!dataMenu)
+        return;
+    EdcUserPerm *permissions = study ? study->permissions() : nullptr;
+    const bool hasFields = record && record->fieldCount() > 0;
+    dataMenu->setReviewImagesEnabled(record && record->imageCount() > 0);
+    dataMenu->setContextEnabled(hasFields && isImageId(record->imageId()));
+    dataMenu->setPagePropertiesEnabled(pageShown);
+    dataMenu->setPageProblemsEnabled(hasFields && !Record::isMissed(record, false));
+    dataMenu->setPageHistoryEnabled(hasFields && permissions
+                                    && (permissions->hasReport(QStringLiteral("ZT_SBhistory"), false)
+                                        || permissions->hasReport(QStringLiteral("*"), false)));
+    dataMenu->setPageDdeEnabled(pageShown && workMode == DdeMode && !readOnly);
+    // Deleting a page needs the reason dialog of missed records, which this
+    // version does not have yet.
+    dataMenu->setDeletePageEnabled(false);
 }
 
 QString DataForm::pagePositionText() const

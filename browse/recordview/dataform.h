@@ -269,6 +269,7 @@ private:
     void clearPage();
     void decidePagePermissions(Record *record, qint64 subject, int visit, int plate);
     void showSaveLabel(Record *record);
+    void updatePageMenu(Record *record, bool pageShown);
     int recordLevel(Record *record) const;
     void offerSaves(bool changed);
     bool runSaveChecks(int status);

@@ -10,6 +10,8 @@
 #include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
 #include "fields/reasondialog.h"
+#include "menus/datamenu.h"
+#include "menus/edcmenu.h"
 #include "model/field.h"
 #include "navigation/recordtree.h"
 #include "navigation/recordtreeitem.h"
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void pageTypedSavedAndReadBack_data();
     void pageTypedSavedAndReadBack();
+    void plateMenuFollowsThePage();
     void failedSaveKeepsThePageAndItsChanges_data();
     void failedSaveKeepsThePageAndItsChanges();
 
@@ -235,6 +238,22 @@ void TestDataRoad::pageTypedSavedAndReadBack()
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         QCOMPARE(widget(it.key())->value(), it.value());
     QVERIFY(!data->hasUnsavedChanges());
+}
+
+void TestDataRoad::plateMenuFollowsThePage()
+{
+    const QList<QAction *> &plate = window->menuSets()->dataMenu()->plateActions();
+    QVERIFY(data->openPage(1, 1001, 1, 2));
+    QVERIFY(plate.at(DataMenu::PlateProblems)->isEnabled());
+    QVERIFY(plate.at(DataMenu::PlateProperties)->isEnabled());
+    // A change offers the page to be saved.
+    type(9, QStringLiteral("72.5"));
+    QVERIFY(plate.at(DataMenu::PlateSave)->isEnabled());
+    // Without a page nothing about a page is offered.
+    data->recordTree()->closeCurrentPage();
+    QVERIFY(!plate.at(DataMenu::PlateProblems)->isEnabled());
+    QVERIFY(!plate.at(DataMenu::PlateProperties)->isEnabled());
+    QVERIFY(!plate.at(DataMenu::PlateSave)->isEnabled());
 }
 
 void TestDataRoad::failedSaveKeepsThePageAndItsChanges_data()
