@@ -63,10 +63,12 @@ class TestDataRoad : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase();
     void pageTypedSavedAndReadBack_data();
     void pageTypedSavedAndReadBack();
     void plateMenuFollowsThePage();
+    void saveThatWouldWriteNothingIsNotOffered();
     void failedSaveKeepsThePageAndItsChanges_data();
     void failedSaveKeepsThePageAndItsChanges();
 
@@ -94,6 +96,15 @@ void TestDataRoad::initTestCase()
     QVERIFY(data && data->isVisible());
     QVERIFY(data->recordView());
     setReasonDialog(&reasons);
+}
+
+void TestDataRoad::cleanup()
+{
+    // A test that stopped half way leaves no change for the next one to be asked about.
+    if (data) {
+        data->recordTree()->setPageChanged(false);
+        data->recordView()->modified = false;
+    }
 }
 
 void TestDataRoad::cleanupTestCase()
@@ -254,6 +265,18 @@ void TestDataRoad::plateMenuFollowsThePage()
     QVERIFY(!plate.at(DataMenu::PlateProblems)->isEnabled());
     QVERIFY(!plate.at(DataMenu::PlateProperties)->isEnabled());
     QVERIFY(!plate.at(DataMenu::PlateSave)->isEnabled());
+}
+
+void TestDataRoad::saveThatWouldWriteNothingIsNotOffered()
+{
+    // A new page saved pending would go to level 0, which this user may not
+    // write: Pending is not offered, Incomplete is.
+    QVERIFY(data->openPage(1, 1105, 1, 3));
+    type(7, QStringLiteral("2026/04/02"));
+    type(10, QStringLiteral("170"));
+    QVERIFY(data->hasUnsavedChanges());
+    QVERIFY(!data->findChild<QPushButton *>(QStringLiteral("pendingBtn"))->isEnabled());
+    QVERIFY(data->findChild<QPushButton *>(QStringLiteral("incompleteBtn"))->isEnabled());
 }
 
 void TestDataRoad::failedSaveKeepsThePageAndItsChanges_data()
