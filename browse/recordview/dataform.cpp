@@ -73,6 +73,17 @@ LOST_record *copyOfMissedEntry(const LOST_record *entry)
     return copy;
 }
 
+// A frame's own layout: margins of 1 pixel, the given spacing, no frame line.
+template <class Layout>
+Layout *frameLayout(QFrame *frame, int spacing)
+{
+    auto *layout = new Layout(frame);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(spacing);
+    frame->setLineWidth(0);
+    return layout;
+}
+
 } // namespace
 
 // Counts a save as under way for as long as it runs, however it ends.
@@ -98,27 +109,17 @@ DataForm::DataForm(DataMenu *menu, MediaManager *media, QWidget *parent)
     ui->panel_btnFm->hide();
     ui->panelBtn->setChecked(false);
     ui->statusMesg->clear();
-    // The side panel and the image window belong to views of other parts of the
-    // client; until they are there the tab gives their room to the page.
-    ui->panelBtn->hide();
-    ui->panelArea->hide();
-    ui->crfFm->hide();
-    ui->queryFm->hide();
-    ui->reasonFm->hide();
-    ui->rvwBtn->hide();
-    ui->hdBtn->hide();
-    ui->imgBtn->hide();
-    ui->ctlBtn->hide();
-    ui->helpIcon->hide();
-    ui->helpMesg->hide();
+    // The side panel, the query and reason panels, image review and resolution
+    // belong to views of other parts of the client; until they are there the
+    // tab gives their room to the page. The image window opens on request.
+    const QList<QWidget *> hidden {ui->panelBtn, ui->panelArea, ui->crfFm,     ui->queryFm,     ui->reasonFm,
+                                   ui->rvwBtn,   ui->hdBtn,     ui->ctlBtn,    ui->helpIcon,    ui->helpMesg,
+                                   ui->prevTaskBtn, ui->nextTaskBtn};
+    for (QWidget *widget : hidden)
+        widget->hide();
     ui->helpMesg->setReadOnly(true);
     ui->helpMesg->setFocusPolicy(Qt::NoFocus);
-    ui->prevTaskBtn->hide();
-    ui->nextTaskBtn->hide();
-    auto *imageLayout = new QVBoxLayout(ui->imgFm);
-    imageLayout->setContentsMargins(1, 1, 1, 1);
-    imageLayout->setSpacing(1);
-    ui->imgFm->setLineWidth(0);
+    frameLayout<QVBoxLayout>(ui->imgFm, 1);
     buildTree();
     buildRecordView();
     buildImageWindow();
@@ -164,10 +165,7 @@ DataForm::~DataForm()
 
 void DataForm::buildTree()
 {
-    auto *layout = new QVBoxLayout(ui->recFm);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(2);
-    ui->recFm->setLineWidth(0);
+    auto *layout = frameLayout<QVBoxLayout>(ui->recFm, 2);
     recTree = new RecordTree(ui->recFm);
     recTree->setObjectName(QStringLiteral("recTree"));
     recTree->setMinimumWidth(280);
@@ -179,9 +177,8 @@ void DataForm::buildTree()
     auto *scratchSubject = new RecordTreeItem(scratchSite.get());
     auto *scratchVisit = new RecordTreeItem(scratchSubject);
     scratchPlate = new RecordTreeItem(scratchVisit);
-    auto *taskLayout = new QHBoxLayout(ui->taskFm);
-    taskLayout->setContentsMargins(1, 1, 1, 1);
-    taskLayout->setSpacing(3);
+    auto *taskLayout = frameLayout<QHBoxLayout>(ui->taskFm, 3);
+    ui->taskFm->setLineWidth(1);
     ui->taskFm->setMinimumHeight(24);
     ui->taskFm->setFrameShadow(QFrame::Sunken);
     taskLabel = new QLabel(ui->taskFm);
@@ -217,10 +214,7 @@ void DataForm::buildRecordView()
 
 void DataForm::buildImageWindow()
 {
-    auto *layout = new QHBoxLayout(ui->crfFm);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    ui->crfFm->setLineWidth(0);
+    auto *layout = frameLayout<QHBoxLayout>(ui->crfFm, 0);
     crfView = new CrfView(ui->crfFm);
     crfView->setObjectName(QStringLiteral("crfView"));
     crfView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
