@@ -97,6 +97,8 @@ public:
     int selectMode = 0;
     bool taskRecordsShown() const { return m_taskRecordsShown; }
     int subjectFilter() const { return m_subjectFilter; }
+    // The record data tab puts the filter back when the record tree could not apply it.
+    void setSubjectFilter(int filter) { m_subjectFilter = filter; }
     bool navigationHidden() const { return m_navigationHidden; }
     int ecMode() const { return m_ecMode; }
 

@@ -119,6 +119,8 @@ public:
     bool isMoveAccepted() const { return moveAccepted; }
     bool isLockHeld() const { return heldLock.held; }
     bool isViewOnly() const { return viewOnly; }
+    // Only the task records of the open subject are shown.
+    bool isShowingSelectedOnly() const { return showSelectedOnly; }
     RecordTreeItem *siteItem() const { return currentSiteItem; }
     RecordTreeItem *subjectItem() const { return openSubjectItem; }
     RecordTreeItem *currentPlateItem() const { return m_currentPlateItem; }

@@ -15,7 +15,7 @@
 #include "menus/statusmenu.h"
 #include "menus/studymenu.h"
 #include "placeholders/batcheditform.h"
-#include "placeholders/dataform.h"
+#include "recordview/dataform.h"
 #include "placeholders/faxform.h"
 #include "placeholders/historyform.h"
 #include "placeholders/listform.h"

@@ -9,7 +9,7 @@
 #include "net/db.h"
 #include "net/settingsfile.h"
 #include "placeholders/batcheditform.h"
-#include "placeholders/dataform.h"
+#include "recordview/dataform.h"
 #include "placeholders/faxform.h"
 #include "shell/preferenceform.h"
 #include "shell/tabform.h"

@@ -9,6 +9,7 @@
 #include "model/study.h"
 #include "net/db.h"
 #include "net/zteventloop.h"
+#include "recordview/dataform.h"
 #include "shell/tabform.h"
 #include "widgets/mesgform.h"
 #include "widgets/nfdialog.h"
@@ -34,7 +35,9 @@ void ZAzid::slotSetLongJob(bool is_start)
 
 bool ZAzid::waitsForServer() const
 {
-    return ZTeventLoop::waitsInProgress() > 0;
+    // A save runs checks and dialogs before its request goes out; the session
+    // waits for all of it, not only for the reply.
+    return ZTeventLoop::waitsInProgress() > 0 || (dataPage && dataPage->isSaveInProgress());
 }
 
 void ZAzid::slotAutoLogoutChanged(int new_timeout, bool is_session)

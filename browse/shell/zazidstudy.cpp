@@ -9,7 +9,7 @@
 #include "model/study.h"
 #include "net/db.h"
 #include "placeholders/batcheditform.h"
-#include "placeholders/dataform.h"
+#include "recordview/dataform.h"
 #include "placeholders/faxform.h"
 #include "placeholders/historyform.h"
 #include "placeholders/listform.h"
@@ -150,15 +150,17 @@ void ZAzid::wirePages()
     historyPage = tabs->historyPage();
     batchPage = tabs->batchPage();
 
-    const QList<PlaceholderPage *> pages { studyPage, subjectPage, dataPage, queryPage, reasonPage, historyPage,
+    const QList<PlaceholderPage *> pages { studyPage, subjectPage, queryPage, reasonPage, historyPage,
                                            imagePage, reportPage, statusPage, listPage, batchPage };
     for (PlaceholderPage *page : pages) {
         connect(page, &PlaceholderPage::RunLongJob, this, &ZAzid::slotSetLongJob);
         connect(page, &PlaceholderPage::GotoEdcTab, this, &ZAzid::slotGotoEdcTab);
         connect(page, &PlaceholderPage::CloseStudy, this, &ZAzid::slotCloseStudy);
-        if (page != dataPage)
-            connect(page, &PlaceholderPage::LogoutTool, dataPage.data(), &DataForm::slotFileExit);
+        connect(page, &PlaceholderPage::LogoutTool, dataPage.data(), &DataForm::slotFileExit);
     }
+    connect(dataPage, &DataForm::RunLongJob, this, &ZAzid::slotSetLongJob, Qt::UniqueConnection);
+    connect(dataPage, &DataForm::GotoEdcTab, this, &ZAzid::slotGotoEdcTab, Qt::UniqueConnection);
+    connect(dataPage, &DataForm::CloseStudy, this, &ZAzid::slotCloseStudy, Qt::UniqueConnection);
     connect(dataPage, &DataForm::QuitTool, this, &ZAzid::slotAboutToQuit, Qt::UniqueConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ZAzid::slotAboutToQuit, Qt::UniqueConnection);
 
@@ -258,10 +260,11 @@ void ZAzid::applyStudy(Study *work_study)
     missedCode = studySetting.missedCode;
     showFieldDescription = studySetting.showDesc > 0;
 
-    for (PlaceholderPage *page : QList<PlaceholderPage *> { studyPage, subjectPage, dataPage, queryPage, reasonPage,
+    for (PlaceholderPage *page : QList<PlaceholderPage *> { studyPage, subjectPage, queryPage, reasonPage,
                                                              historyPage, imagePage, reportPage, statusPage,
                                                              listPage, batchPage })
         page->setStudy(study);
+    dataPage->setStudy(study);
 
     applyToolPermissions();
     longJobRunning = false;
@@ -342,12 +345,14 @@ void ZAzid::applyToolPermissions()
 
 void ZAzid::setTabAllowed(int tab, bool allowed)
 {
-    for (PlaceholderPage *page : QList<PlaceholderPage *> { studyPage, subjectPage, dataPage, queryPage, reasonPage,
+    for (PlaceholderPage *page : QList<PlaceholderPage *> { studyPage, subjectPage, queryPage, reasonPage,
                                                              imagePage, reportPage, statusPage, listPage, batchPage,
                                                              historyPage }) {
         if (page)
             page->setTabAllowed(tab, allowed);
     }
+    if (dataPage)
+        dataPage->setTabAllowed(tab, allowed);
 }
 
 bool ZAzid::isTabAllowed(int tab) const
@@ -357,7 +362,9 @@ bool ZAzid::isTabAllowed(int tab) const
             return statusPage && statusPage->isTabAllowed(tab);
         return grantsTool(30) || grantsTool(10);
     }
-    const QList<PlaceholderPage *> byTab { studyPage, subjectPage, dataPage, queryPage, reasonPage, historyPage,
+    if (tab == 2)
+        return dataPage && dataPage->isTabAllowed(tab);
+    const QList<PlaceholderPage *> byTab { studyPage, subjectPage, nullptr, queryPage, reasonPage, historyPage,
                                            imagePage, reportPage, nullptr, listPage, batchPage };
     PlaceholderPage *page = tab >= 0 && tab < byTab.size() ? byTab.at(tab) : nullptr;
     return page && page->isTabAllowed(tab);

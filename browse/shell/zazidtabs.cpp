@@ -8,7 +8,7 @@
 #include "menus/edcmenu.h"
 #include "model/study.h"
 #include "placeholders/batcheditform.h"
-#include "placeholders/dataform.h"
+#include "recordview/dataform.h"
 #include "placeholders/faxform.h"
 #include "placeholders/statusform.h"
 #include "shell/tabform.h"
@@ -52,6 +52,10 @@ void ZAzid::slotGotoEdcTab(int tab_id)
     int tab = tab_id;
     if (shown != 2 || finishFieldEdit(true, false, true)) {
         tabs->setCurrentTab(tab_id);
+        // The data page closes its image window while it is away and opens it
+        // again when it comes back.
+        if (dataPage && shown != tab_id && (shown == 2 || tab_id == 2))
+            dataPage->tabShown(tab_id == 2);
     } else {
         // The field being edited on the data page may not be left: the data
         // page stays, and so do its title, its notifications and its menus.

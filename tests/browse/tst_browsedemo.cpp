@@ -101,13 +101,12 @@ void TestBrowseDemo::newWindowSignsInWithTheLoginItWasGiven()
 {
     StudyServerFixture server(StudyServerFixture::Stateful);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    DB::setDefaultCaFilePath(server.caPath());
-    ZAzid::setEventLoopEnder([](int) {});
-    QVERIFY(BrowseDemo::offerServerFirst(server.host()));
-    ZAzid window(nullptr, Qt::WindowFlags(), server.userName(), server.password());
-    QTRY_VERIFY_WITH_TIMEOUT(window.tabForm() && window.tabForm()->isVisible(), 60000);
-    QCOMPARE(window.tabForm()->currentTab(), 2);
-    QVERIFY(window.loginWindow()->isHidden());
+    // The server the window offers first, as the first window left it.
+    const std::unique_ptr<ZAzid> window = BrowseDemo::signedInWindow(server);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->tabForm() && window->tabForm()->isVisible(), 60000);
+    QCOMPARE(window->tabForm()->currentTab(), 2);
+    QVERIFY(window->loginWindow()->isHidden());
 }
 
 QTEST_MAIN(TestBrowseDemo)

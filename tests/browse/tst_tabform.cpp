@@ -2,7 +2,7 @@
 // underline follows the page shown.
 #include "base/processstate.h"
 #include "menus/edcmenu.h"
-#include "placeholders/dataform.h"
+#include "recordview/dataform.h"
 #include "shell/tabform.h"
 
 #include <QMainWindow>
@@ -78,7 +78,7 @@ void TestTabForm::scheduleFromTheDataPageGoesThroughThePage()
 {
     tabs->setCurrentTab(2);
     QSignalSpy asked(tabs, &TabForm::OpenEdcTab);
-    QSignalSpy pageAsked(tabs->dataPage(), &PlaceholderPage::GotoEdcTab);
+    QSignalSpy pageAsked(tabs->dataPage(), &DataForm::GotoEdcTab);
     QTest::mouseClick(tabs->tabLabel(1), Qt::LeftButton);
     QCOMPARE(asked.count(), 0);
     QCOMPARE(pageAsked.count(), 1);

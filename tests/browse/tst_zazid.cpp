@@ -14,12 +14,16 @@
 #include "model/plate.h"
 #include "model/study.h"
 #include "movableclock.h"
+#include "navigation/recordtree.h"
+#include "navigation/recordtreeitem.h"
 #include "net/db.h"
 #include "net/storelocation.h"
 #include "net/studysetting.h"
 #include "net/zteventloop.h"
 #include "records/edcuserperm.h"
 #include "records/record.h"
+#include "recordview/dataform.h"
+#include "recordview/scriptedrecordpage.h"
 #include "replycatcher.h"
 #include "shell/edclogin.h"
 #include "shell/preferenceform.h"
@@ -34,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -177,6 +182,7 @@ private Q_SLOTS:
     void relaunchWaitsForAPendingReply();
     void idleLogoutCountsDownAndRelaunches();
     void idleLogoutWaitsForAPendingReply();
+    void sessionWaitsForASaveUnderWay();
     void keyDuringCountdownKeepsTheSession();
     void inputRestartsTheIdleTime();
     void showRolesListsEachPermissionGroup();
@@ -294,10 +300,14 @@ void TestZAzid::studyWindowFollowsTheUsersRights()
     QTEST(menus->dataMenu()->reloadMenu()->menuAction()->isVisible(), "reload");
     // Every page is there, each saying what it will bring.
     for (int tab = 0; tab < TabForm::PageCount; ++tab) {
+        if (tabs->page(tab) == tabs->dataPage())
+            continue;
         const QLabel *notice = tabs->page(tab)->findChild<QLabel *>(QStringLiteral("placeholderNotice"));
         QVERIFY(notice);
         QVERIFY2(notice->text().endsWith(QLatin1String("is not built yet.")), qPrintable(notice->text()));
     }
+    // The data page is built: its record tree shows the study's sites.
+    QVERIFY(tabs->dataPage()->recordTree()->topLevelItemCount() > 0);
     if (user == QLatin1String("reader"))
         QVERIFY2(window->lastNotice().contains("Read-Only mode"), qPrintable(window->lastNotice()));
 }
@@ -528,6 +538,42 @@ void TestZAzid::idleLogoutWaitsForAPendingReply()
     QVERIFY(!splashDuringWait);
     QVERIFY(starter.argumentLists.isEmpty());
     QCOMPARE(window->exitCode(), -1);
+}
+
+void TestZAzid::sessionWaitsForASaveUnderWay()
+{
+    // A save runs its checks and dialogs before its request goes out, outside
+    // any wait for a reply: neither the idle logout nor a relaunch may end the
+    // session meanwhile.
+    RecordingStarter starter;
+    MovableClock clock(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    const LoadedStudy loaded = load(QStringLiteral("tester"));
+    QVERIFY(loaded.study);
+    auto window = openWindow(loaded);
+    DataForm *data = window->tabForm()->dataPage();
+    ScriptedRecordPage page;
+    data->setRecordPage(&page);
+    QVERIFY(data->openPage(1, 1001, 1, 2));
+    page.modified = true;
+    data->slotValueChanged(data->currentPlateItem()->record, 0, 0, 0, 0, true);
+    bool splashDuringSave = true;
+    int startsDuringSave = -1;
+    page.duringSave = [&] {
+        clock.advance(3 * 3600);
+        window->slotSaveSettingOnTimeOut();
+        splashDuringSave = window->isSplashVisible();
+        window->slotEcLogoutSession(4);
+        startsDuringSave = int(starter.argumentLists.size());
+    };
+    data->findChild<QPushButton *>(QStringLiteral("incompleteBtn"))->click();
+    QCOMPARE(page.savedTypes, QList<int> { 2 });
+    QVERIFY(!splashDuringSave);
+    QCOMPARE(startsDuringSave, 0);
+    QCOMPARE(window->exitCode(), -1);
+    // Once the save is over the relaunch that was asked for goes ahead.
+    QTRY_COMPARE(starter.argumentLists.size(), 1);
+    data->recordTree()->releaseLocks(false);
+    data->setRecordPage(nullptr);
 }
 
 void TestZAzid::keyDuringCountdownKeepsTheSession()
