@@ -420,8 +420,12 @@ bool ExportEngine::event(QEvent *event)
 
 bool ExportEngine::receive(const DBEvent &reply)
 {
-    // Whatever ends the reply ends reading it in pieces; only a whole plate reply uses them.
-    const std::unique_ptr<ReplyLines> plateLines = std::move(m_plateLines);
+    // Whatever ends the plate reply ends reading it in pieces; only a whole one uses them.
+    std::unique_ptr<ReplyLines> plateLines;
+    if (reply.id == m_plateRequestId) {
+        plateLines = std::move(m_plateLines);
+        m_plateRequestId = 0;
+    }
     const QString &kind = reply.kind;
     const int status = reply.status;
     const bool json = kind == QLatin1String("application/json") || kind == QLatin1String("nimbrel/listviews")
@@ -552,6 +556,7 @@ void ExportEngine::readReply(const DBEvent &reply, bool compressed, void (Export
 // many records the plate holds; only the reply's end says whether all of them came.
 void ExportEngine::readPlateInPieces(DB *db, int requestId)
 {
+    m_plateRequestId = requestId;
     m_plateLines = std::make_unique<ReplyLines>(true);
     m_plateRowsStarted = false;
     m_plateRowsWanted = false;
@@ -563,7 +568,7 @@ void ExportEngine::readPlateInPieces(DB *db, int requestId)
 // until the reply ends.
 void ExportEngine::receivePiece(const DBEvent &piece)
 {
-    if (!m_plateLines || piece.id != m_lastRequestId || piece.kind != QLatin1String("nimbrel/exportplate")
+    if (!m_plateLines || piece.id != m_plateRequestId || piece.kind != QLatin1String("nimbrel/exportplate")
         || !m_pieceError.isEmpty())
         return;
     try {

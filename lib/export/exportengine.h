@@ -223,8 +223,9 @@ private:
     QIODevice *m_rawOutput = nullptr;
     bool m_odmMode = false;
     bool m_rawWriteOk = true;
-    // A plate reply read as it arrives: its lines so far, whether its rows were started
-    // (and are wanted), and what stopped them.
+    // A plate reply read as it arrives: its request, its lines so far, whether its rows
+    // were started (and are wanted), and what stopped them.
+    int m_plateRequestId = 0;
     std::unique_ptr<ReplyLines> m_plateLines;
     bool m_plateRowsStarted = false;
     bool m_plateRowsWanted = false;
