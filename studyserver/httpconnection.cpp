@@ -129,6 +129,17 @@ void HttpConnection::refuse(const HttpResponse &response)
     beginClosing();
 }
 
+void HttpConnection::replyCut(const HttpResponse &response, qint64 bodyBytes)
+{
+    if (m_closing || !m_busy)
+        return;
+    const QByteArray bytes = response.toBytes(false);
+    const qint64 kept = qBound<qint64>(0, bodyBytes, response.body.size());
+    m_socket->write(bytes.left(bytes.size() - response.body.size() + kept));
+    m_busy = false;
+    beginClosing();
+}
+
 void HttpConnection::drop()
 {
     if (m_closing)

@@ -33,6 +33,8 @@ public:
 
     void reply(const HttpResponse &response, bool forceClose = false);
     void refuse(const HttpResponse &response); // answers before any request, then closes
+    // Sends the head and the first bodyBytes of the body, then closes: a reply cut short.
+    void replyCut(const HttpResponse &response, qint64 bodyBytes);
     void drop();  // closes without an answer to the current request
     void close(); // ends the connection at once (server shutting down)
 

@@ -48,3 +48,10 @@ ScriptedReply ScriptedReply::delayed(int ms) const
     reply.delayMs = ms;
     return reply;
 }
+
+ScriptedReply ScriptedReply::cutAfter(qint64 bodyBytes) const
+{
+    ScriptedReply reply = *this;
+    reply.cutAfterBytes = bodyBytes;
+    return reply;
+}

@@ -20,6 +20,7 @@ struct ScriptedReply
     QByteArray body;             // compressed on the wire when the request asks with "&compress"
     int delayMs = 0;             // the reply (or the drop) waits this long
     bool dropConnection = false; // close the connection instead of replying
+    qint64 cutAfterBytes = -1;   // send the head and only this many bytes of the body, then close
     bool endSession = false;     // forget the caller's session (and answer with the status, 401)
     bool rawBody = false;        // send the body as it is even when the request asks for "&compress"
     QList<QPair<QByteArray, QByteArray>> headers; // further reply headers
@@ -29,5 +30,7 @@ struct ScriptedReply
     static ScriptedReply error(int status, const QByteArray &reason, const QByteArray &body = {});
     static ScriptedReply dropped(int delayMs = 0);
     static ScriptedReply sessionGone();
+    // This reply cut short: its head promises the whole body, bodyBytes of it come.
+    ScriptedReply cutAfter(qint64 bodyBytes) const;
     ScriptedReply delayed(int ms) const;
 };

@@ -657,8 +657,12 @@ void StudyServer::Private::deliver(HttpConnection *connection, const ReceivedReq
     response.body = compress ? qCompress(reply.body) : reply.body;
     report(request, QByteArray::number(response.status) + ' '
                         + (response.reason.isEmpty() ? HttpResponse::standardReason(response.status)
-                                                     : response.reason));
-    connection->reply(response);
+                                                     : response.reason)
+                        + (reply.cutAfterBytes >= 0 ? QByteArray(", cut short") : QByteArray()));
+    if (reply.cutAfterBytes >= 0)
+        connection->replyCut(response, reply.cutAfterBytes);
+    else
+        connection->reply(response);
 }
 
 void StudyServer::Private::report(const ReceivedRequest &request, const QByteArray &outcome) const

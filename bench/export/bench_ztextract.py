@@ -8,7 +8,8 @@ exports the same rows (those ZTextract wrote, split into their 18 columns) from 
 of its own. For each program the client's own time is measured: user and system
 CPU time of its process (all threads), from wait4(), so the server's work is not
 counted; the wall time and the peak memory (maximum resident set) are shown beside it.
-Each export runs --repeat times; the table gives the least and the median.
+Each export runs --repeat times; the table gives the least and the median (of the peak
+memory too: other work on a shared machine can only add to a run's figures).
 
 usage: bench_ztextract.py [--build DIR] [--rows N[,N...]] [--repeat N] [--keep DIR]
 The first row count is the benchmark; further counts show how memory grows with rows.
@@ -132,8 +133,8 @@ def main():
         f.write("demo:%s\n" % password)
     env = dict(os.environ, ZTUSER="demo", ZTPASSWD=password, XDG_CONFIG_HOME=os.path.join(work, "config"))
 
-    print("%-10s %9s %-22s %8s %8s %10s %10s %9s" % ("rows", "repeat", "client", "cpu min", "cpu med",
-                                                        "rows/s min", "wall med", "peak MiB"))
+    print("%-10s %9s %-22s %8s %8s %10s %10s %9s %9s" % ("rows", "repeat", "client", "cpu min", "cpu med",
+                                                            "rows/s min", "wall med", "peak min", "peak med"))
     try:
         for size in sizes:
             print("preparing %d rows ..." % size, file=sys.stderr)
@@ -164,10 +165,12 @@ def main():
                     cpu = [m["cpu"] for m in measures]
                     results[name] = {"min": min(cpu), "median": statistics.median(cpu),
                                      "wall": statistics.median(m["wall"] for m in measures),
-                                     "peak": max(m["peak"] for m in measures)}
+                                     "peak min": min(m["peak"] for m in measures),
+                                     "peak median": statistics.median(m["peak"] for m in measures)}
                     r = results[name]
-                    print("%-10d %9d %-22s %8.2f %8.2f %10.0f %10.2f %9.1f" % (
-                        count, args.repeat, name, r["min"], r["median"], count / r["min"], r["wall"], r["peak"]))
+                    print("%-10d %9d %-22s %8.2f %8.2f %10.0f %10.2f %9.1f %9.1f" % (
+                        count, args.repeat, name, r["min"], r["median"], count / r["min"], r["wall"], r["peak min"],
+                        r["peak median"]))
                     sys.stdout.flush()
                 base = results["sqlite3 -csv"]
                 for name in ("ZTextract text", "ZTextract xlsx"):

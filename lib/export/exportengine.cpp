@@ -262,6 +262,8 @@ bool ExportEngine::requestPlateRecords(int kind)
             allStatus = filters.acceptsStatus(4) || filters.acceptsStatus(5) || filters.acceptsStatus(6);
         }
         id = db->exportPlate(this, quint32(kind), allStatus, allSites, QString(), m_excludeTest);
+        if (!m_moduleMode)
+            readPlateInPieces(db, id);
         break;
     }
     }
@@ -407,6 +409,10 @@ bool ExportEngine::exportHistory(const QString &path, qint64 subject, int visit,
 
 bool ExportEngine::event(QEvent *event)
 {
+    if (event->type() == DBEvent::PieceType) {
+        receivePiece(*static_cast<DBEvent *>(event));
+        return true;
+    }
     if (event->type() != DBEvent::EventType)
         return QObject::event(event);
     return receive(*static_cast<DBEvent *>(event)) || QObject::event(event);
@@ -414,6 +420,12 @@ bool ExportEngine::event(QEvent *event)
 
 bool ExportEngine::receive(const DBEvent &reply)
 {
+    // Whatever ends the plate reply ends reading it in pieces; only a whole one uses them.
+    std::unique_ptr<ReplyLines> plateLines;
+    if (reply.id == m_plateRequestId) {
+        plateLines = std::move(m_plateLines);
+        m_plateRequestId = 0;
+    }
     const QString &kind = reply.kind;
     const int status = reply.status;
     const bool json = kind == QLatin1String("application/json") || kind == QLatin1String("nimbrel/listviews")
@@ -448,9 +460,14 @@ bool ExportEngine::receive(const DBEvent &reply)
         if (kind != QLatin1String(k.name))
             continue;
         try {
-            if (status == 200)
+            if (status == 200 && plateLines && kind == QLatin1String("nimbrel/exportplate")) {
+                if (!finishPlateRows(*plateLines, reply.body())) {
+                    emit RequestProcessed(500);
+                    return true;
+                }
+            } else if (status == 200) {
                 readReply(reply, k.compressed, k.reader);
-            else if (status != 404)
+            } else if (status != 404)
                 m_errorText = reply.text;
         } catch (const std::exception &e) {
             // The workbook writer gave up: the job fails with its message.
@@ -533,6 +550,70 @@ void ExportEngine::readReply(const DBEvent &reply, bool compressed, void (Export
     }
     // Rows are buffered while a reply is read and reach the output when it is done.
     flushRows();
+}
+
+// The rows of a plate are written as its reply arrives, so that memory stays flat however
+// many records the plate holds; only the reply's end says whether all of them came.
+void ExportEngine::readPlateInPieces(DB *db, int requestId)
+{
+    m_plateRequestId = requestId;
+    m_plateLines = std::make_unique<ReplyLines>(true);
+    m_plateRowsStarted = false;
+    m_plateRowsWanted = false;
+    m_pieceError.clear();
+    db->receiveInPieces(requestId);
+}
+
+// A piece arrives while the session waits: its rows are written, nothing else happens
+// until the reply ends.
+void ExportEngine::receivePiece(const DBEvent &piece)
+{
+    if (!m_plateLines || piece.id != m_plateRequestId || piece.kind != QLatin1String("nimbrel/exportplate")
+        || !m_pieceError.isEmpty())
+        return;
+    try {
+        readPlatePiece(*m_plateLines, piece.body(), false);
+    } catch (const std::exception &e) {
+        // The workbook writer gave up: the rest is not read, the reply's end reports it.
+        m_pieceError = QString::fromUtf8(e.what());
+        m_plateLines->finish();
+    }
+}
+
+void ExportEngine::readPlatePiece(ReplyLines &lines, const QByteArray &piece, bool last)
+{
+    if (!m_plateRowsStarted) {
+        m_plateRowsWanted = startRows();
+        m_plateRowsStarted = true;
+    }
+    lines.append(piece);
+    if (last)
+        lines.finish();
+    if (m_plateRowsWanted) {
+        writePlateLines(lines);
+        return;
+    }
+    QByteArrayView unused;
+    while (lines.nextBytes(&unused)) {
+    }
+}
+
+// The end of a plate reply the server reported complete: the last rows, and false (with
+// the reason) when the rows stopped early or their body was cut short or broken.
+bool ExportEngine::finishPlateRows(ReplyLines &lines, const QByteArray &rest)
+{
+    if (m_pieceError.isEmpty())
+        readPlatePiece(lines, rest, true);
+    flushRows();
+    if (!m_pieceError.isEmpty()) {
+        m_errorText = m_pieceError;
+        return false;
+    }
+    if (lines.failed()) {
+        m_errorText = tr("The records of plate %1 arrived incomplete.").arg(m_currentPlate);
+        return false;
+    }
+    return true;
 }
 
 void ExportEngine::readModulePlate(const QByteArray &compressedBody)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class AuditData;
+class DB;
 class DBEvent;
 class ExpInfoExt;
 class ExportInfo;
@@ -156,6 +157,11 @@ private:
 
     void bind(ExpInfoExt *job);
     void readReply(const DBEvent &reply, bool compressed, void (ExportEngine::*reader)(ReplyLines &));
+    void readPlateInPieces(DB *db, int requestId);
+    void receivePiece(const DBEvent &piece);
+    void readPlatePiece(ReplyLines &lines, const QByteArray &piece, bool last);
+    bool finishPlateRows(ReplyLines &lines, const QByteArray &rest);
+    void writePlateLines(ReplyLines &lines);
     bool connected() const;
     bool waitFor(int requestId);
     int setUpJobOutput(bool moduleJob);
@@ -217,6 +223,13 @@ private:
     QIODevice *m_rawOutput = nullptr;
     bool m_odmMode = false;
     bool m_rawWriteOk = true;
+    // A plate reply read as it arrives: its request, its lines so far, whether its rows
+    // were started (and are wanted), and what stopped them.
+    int m_plateRequestId = 0;
+    std::unique_ptr<ReplyLines> m_plateLines;
+    bool m_plateRowsStarted = false;
+    bool m_plateRowsWanted = false;
+    QString m_pieceError;
     QPointer<ScheduleData> m_schedule;
     QPointer<AuditData> m_history;
     // Text rows of plate records: which columns are the record's own text unchanged (by

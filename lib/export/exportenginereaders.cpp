@@ -149,8 +149,13 @@ void ExportEngine::missedAsDataRecord(const ExportRecord &missed, ExportRecord &
 
 void ExportEngine::writePlateRows(ReplyLines &lines)
 {
-    if (!startRows())
-        return;
+    if (startRows())
+        writePlateLines(lines);
+}
+
+// The rows of the plate lines read so far; a reply read in pieces comes here once a piece.
+void ExportEngine::writePlateLines(ReplyLines &lines)
+{
     const ExportInfo &filters = m_job->filters();
     PltEval *eval = plateEvaluator();
     ExportRecord missed;

@@ -38,59 +38,126 @@ struct ReplyLines::Inflater
     }
 };
 
-ReplyLines::ReplyLines(const QByteArray &body, bool compressed)
-    : m_body(body)
-    , m_compressed(compressed)
+ReplyLines::ReplyLines(bool compressed)
+    : m_compressed(compressed)
 {
-    if (!compressed) {
-        m_buffer = m_body;
-        m_finished = true;
-        return;
-    }
-    // Qt's form: the uncompressed length in four bytes, then the zlib stream.
-    if (m_body.size() < 4) {
-        m_failed = !m_body.isEmpty();
-        m_finished = true;
-        return;
-    }
-    m_inflater = std::make_unique<Inflater>();
-    z_stream &z = m_inflater->stream;
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_body.constData() + 4));
-    z.avail_in = uInt(m_body.size() - 4);
-    if (inflateInit(&z) != Z_OK) {
-        m_failed = true;
-        m_finished = true;
-        return;
-    }
-    m_inflater->open = true;
+}
+
+ReplyLines::ReplyLines(const QByteArray &body, bool compressed)
+    : ReplyLines(compressed)
+{
+    append(body);
+    finish();
 }
 
 ReplyLines::~ReplyLines() = default;
 
-// Inflates the next piece behind what is left of the buffer.
+// Only what is still unread is kept, so that a reply fed in pieces is held a piece at a
+// time; a first piece is shared, not copied.
+void ReplyLines::append(const QByteArray &piece)
+{
+    if (m_ended || m_finished || piece.isEmpty())
+        return;
+    QByteArray &kept = m_compressed ? m_input : m_buffer;
+    qsizetype &position = m_compressed ? m_inputPosition : m_position;
+    if (position >= kept.size()) {
+        kept = piece;
+    } else {
+        kept.remove(0, position);
+        kept += piece;
+    }
+    position = 0;
+    if (m_compressed)
+        takeLengthPrefix();
+}
+
+void ReplyLines::finish()
+{
+    m_ended = true;
+}
+
+void ReplyLines::takeLengthPrefix()
+{
+    while (m_prefixSeen < 4 && m_inputPosition < m_input.size()) {
+        m_prefixZero = m_prefixZero && m_input.at(m_inputPosition) == 0;
+        ++m_inputPosition;
+        ++m_prefixSeen;
+    }
+}
+
+void ReplyLines::fail()
+{
+    m_failed = true;
+    m_finished = true;
+}
+
+// More plain bytes behind what is left of the buffer; false when none came (the body is
+// used up, or what arrived so far is).
 bool ReplyLines::fill()
 {
     if (m_finished)
         return false;
+    if (!m_compressed) {
+        m_finished = m_ended;
+        return false;
+    }
+    return inflateMore();
+}
+
+bool ReplyLines::inflateMore()
+{
+    const qsizetype available = m_input.size() - m_inputPosition;
+    if (!m_inflater) {
+        if (available == 0) {
+            // No stream at all is an empty body (Qt writes an empty one as four zero bytes);
+            // a length alone that promises content, or part of one, is a broken body.
+            if (m_ended) {
+                m_finished = true;
+                m_failed = m_prefixSeen != 0 && (m_prefixSeen < 4 || !m_prefixZero);
+            }
+            return false;
+        }
+        m_inflater = std::make_unique<Inflater>();
+        if (inflateInit(&m_inflater->stream) != Z_OK) {
+            fail();
+            return false;
+        }
+        m_inflater->open = true;
+    }
     m_buffer.remove(0, m_position);
     m_position = 0;
     const qsizetype kept = m_buffer.size();
     m_buffer.resize(kept + chunkBytes);
     z_stream &z = m_inflater->stream;
+    const uInt given = uInt(qMin<qsizetype>(available, 1 << 30));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_input.constData() + m_inputPosition));
+    z.avail_in = given;
     z.next_out = reinterpret_cast<Bytef *>(m_buffer.data() + kept);
     z.avail_out = uInt(chunkBytes);
     const int result = inflate(&z, Z_NO_FLUSH);
-    m_buffer.resize(kept + chunkBytes - qsizetype(z.avail_out));
+    m_inputPosition += qsizetype(given - z.avail_in);
+    const qsizetype produced = chunkBytes - qsizetype(z.avail_out);
+    m_buffer.resize(kept + produced);
+    if (m_inputPosition >= m_input.size()) {
+        m_input = QByteArray();
+        m_inputPosition = 0;
+    }
     if (result == Z_STREAM_END) {
         m_finished = true;
-    } else if (result != Z_OK && result != Z_BUF_ERROR) {
-        m_failed = true;
-        m_finished = true;
-    } else if (result == Z_BUF_ERROR && z.avail_in == 0) {
-        m_failed = true; // the stream ends before its end mark
-        m_finished = true;
+        m_input = QByteArray();
+        m_inputPosition = 0;
+        return produced > 0;
     }
-    return m_buffer.size() > kept || !m_finished;
+    if (result != Z_OK && result != Z_BUF_ERROR) {
+        fail();
+        return produced > 0;
+    }
+    if (produced > 0)
+        return true;
+    // Nothing came out: the stream waits for more, or stops before its end mark.
+    if (z.avail_in > 0 || m_ended)
+        fail();
+    return false;
 }
 
 bool ReplyLines::next(QString *line)
@@ -115,7 +182,8 @@ bool ReplyLines::nextBytes(QByteArrayView *line)
             return true;
         }
         if (!fill()) {
-            if (m_position >= m_buffer.size())
+            // A line without its end waits for the next piece, or is the last line.
+            if (!m_finished || m_position >= m_buffer.size())
                 return false;
             qsizetype stop = m_buffer.size();
             if (m_buffer.at(stop - 1) == '\r')
@@ -130,9 +198,8 @@ bool ReplyLines::nextBytes(QByteArrayView *line)
 QByteArray ReplyLines::inflated(const QByteArray &body)
 {
     ReplyLines lines(body, true);
-    QByteArray out;
-    while (!lines.m_finished)
-        lines.fill();
+    while (lines.fill()) {
+    }
     if (lines.m_failed)
         return QByteArray();
     return lines.m_buffer;

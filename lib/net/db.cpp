@@ -171,6 +171,7 @@ int DB::connect(QObject *, const QString &hostName)
     network = new ZTNetwork(nullptr, lastRequestId + 1);
     QObject::connect(network, &ZTNetwork::ReqFinished, this, &DB::slotReqFinished);
     QObject::connect(network, &ZTNetwork::ReqSslError, this, &DB::slotReqSslError);
+    QObject::connect(network, &ZTNetwork::ReqPiece, this, &DB::slotReqPiece);
     return 0;
 }
 
@@ -373,6 +374,32 @@ void DB::slotReqFinished(int id, QNetworkReply *reply)
         heartbeatTimer.start(heartbeatInterval);
     else
         heartbeatTimer.stop();
+}
+
+void DB::receiveInPieces(int id)
+{
+    if (network && pending.contains(id))
+        network->receiveInPieces(id);
+}
+
+// A piece goes out only while the reply looks like content: an error reply's body stays
+// whole in its final event, as for every other request.
+void DB::slotReqPiece(int id, QNetworkReply *reply)
+{
+    const DBEvent *request = pending.value(id);
+    if (!request || !request->receiver || sessionLost || !reply->isOpen())
+        return;
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (httpStatus < 200 || httpStatus > 299)
+        return;
+    DBEvent piece(request->receiver, QString(), DBEvent::PieceType);
+    piece.path = request->path;
+    piece.id = id;
+    piece.kind = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    piece.text = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    piece.buffer.buffer() = reply->read(reply->bytesAvailable());
+    piece.buffer.seek(piece.buffer.size());
+    QCoreApplication::sendEvent(request->receiver, &piece);
 }
 
 void DB::slotCheckConnection()

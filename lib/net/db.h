@@ -71,6 +71,11 @@ public:
                                     bool compress, bool json);
     int getCommand(QObject *receiver, const QString &command, const Pairs &pairs, bool compress);
     int pendingCount() const { return int(pending.size()); }
+    // The receiver of request id gets its body in pieces as they arrive: each piece is sent
+    // (not posted) as a DBEvent of PieceType while the server's status is 2xx. The reply
+    // still ends with its DBEvent, with status, kind and text as always and a body of
+    // what was not handed over; only that event says whether the reply arrived whole.
+    void receiveInPieces(int id);
 
     // ---- login, heartbeat (see also the login-reply values below) ---------
     int authorize(QObject *receiver, const QString &userName, const QString &password,
@@ -502,6 +507,7 @@ signals:
 public slots:
     void slotReqFinished(int id, QNetworkReply *reply);
     void slotReqSslError(int id, QNetworkReply *reply, const QList<QSslError> &errors);
+    void slotReqPiece(int id, QNetworkReply *reply);
     void slotCheckConnection();
     void slotHeartbeat();
 

@@ -2,8 +2,8 @@
 
 #include "net/requestpath.h"
 
-DBEvent::DBEvent(QObject *receiver, const QString &path)
-    : QEvent(EventType)
+DBEvent::DBEvent(QObject *receiver, const QString &path, QEvent::Type type)
+    : QEvent(type)
     , receiver(receiver)
     , path(RequestPath::redactSecrets(path))
 {

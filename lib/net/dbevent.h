@@ -12,10 +12,13 @@ class DBEvent : public QEvent
 {
 public:
     static constexpr QEvent::Type EventType = QEvent::Type(1000);
+    // A piece of a body that a receiver asked to get as it arrives (DB::receiveInPieces):
+    // its buffer holds the piece; the reply itself still ends with an EventType event.
+    static constexpr QEvent::Type PieceType = QEvent::Type(1001);
 
     // The path is kept with its secrets ("password=", "authcode=", "key=")
     // blanked: receivers tell requests apart by it and it may reach a log.
-    DBEvent(QObject *receiver, const QString &path);
+    DBEvent(QObject *receiver, const QString &path, QEvent::Type type = EventType);
     ~DBEvent() override;
 
     QObject *receiver = nullptr;

@@ -2,6 +2,14 @@
 
 #include <QNetworkReply>
 
+namespace {
+
+// A reply read in pieces holds no more than this in the transport: the connection waits
+// while the receiver works through what came.
+constexpr qint64 pieceBufferBytes = 256 * 1024;
+
+} // namespace
+
 ZTNetwork::ZTNetwork(QObject *parent, int firstId)
     : QNetworkAccessManager(parent)
     , lastId(qMax(0, firstId - 1))
@@ -52,10 +60,35 @@ void ZTNetwork::start(int id, PendingRequest *entry)
         entry->reply = reply;
     inFlightReply = reply;
     received.clear();
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (reply == inFlightReply)
-            received += reply->read(reply->bytesAvailable());
-    });
+    inFlightInPieces = entry->inPieces;
+    if (inFlightInPieces)
+        reply->setReadBufferSize(pieceBufferBytes);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeArrived(reply); });
+}
+
+void ZTNetwork::receiveInPieces(int id)
+{
+    PendingRequest *entry = queue.value(id);
+    if (!entry)
+        return;
+    entry->inPieces = true;
+    if (id != inFlight || !inFlightReply)
+        return;
+    inFlightInPieces = true;
+    inFlightReply->setReadBufferSize(pieceBufferBytes);
+}
+
+void ZTNetwork::takeArrived(QNetworkReply *reply)
+{
+    if (reply != inFlightReply)
+        return;
+    if (inFlightInPieces && queue.contains(inFlight)) {
+        emit ReqPiece(inFlight, reply);
+        // A slot may have cancelled the request.
+        if (reply != inFlightReply)
+            return;
+    }
+    received += reply->read(reply->bytesAvailable());
 }
 
 QByteArray ZTNetwork::takeBody(QNetworkReply *reply)
@@ -83,6 +116,7 @@ void ZTNetwork::finishInFlight(QNetworkReply *reply)
         return;
     inFlight = 0;
     inFlightReply = nullptr;
+    inFlightInPieces = false;
     received.clear();
     if (!cancelling)
         startNext();

@@ -36,10 +36,15 @@ public:
     // and again in a copy.
     QByteArray takeBody(QNetworkReply *reply);
     int queuedCount() const { return int(queue.size()); }
+    // The body of request id is offered in pieces as it arrives (ReqPiece) instead of being
+    // gathered; what the slots leave unread in the reply is gathered for takeBody as before.
+    void receiveInPieces(int id);
 
 signals:
     void ReqFinished(int id, QNetworkReply *reply);
     void ReqSslError(int id, QNetworkReply *reply, QList<QSslError> es);
+    // More of the body of a request asked for in pieces is ready to read in the reply.
+    void ReqPiece(int id, QNetworkReply *reply);
 
 private slots:
     void slotFinished(QNetworkReply *reply);
@@ -52,11 +57,13 @@ private:
         QNetworkReply *reply = nullptr;
         QByteArray body;
         int operation = 0; // 0 GET, 2 POST
+        bool inPieces = false;
     };
 
     int enqueue(const QNetworkRequest &request, const QByteArray &body, int operation);
     void start(int id, PendingRequest *entry);
     void finishInFlight(QNetworkReply *reply);
+    void takeArrived(QNetworkReply *reply);
 
     int lastId = 0;
     int inFlight = 0;
@@ -64,6 +71,7 @@ private:
     // foreign reply must never be mistaken for it.
     QNetworkReply *inFlightReply = nullptr;
     QByteArray received; // what arrived of the in-flight reply so far
+    bool inFlightInPieces = false;
     bool cancelling = false;
     QMap<int, PendingRequest *> queue;
 };

@@ -84,6 +84,9 @@ private slots:
     void fileNamesStayInTheFolder_data();
     void fileNamesStayInTheFolder();
     void replyLinesInflatePieceByPiece();
+    void replyLinesAcrossPieces_data();
+    void replyLinesAcrossPieces();
+    void replyLinesCutShort();
 
 private:
     StudyServerFixture m_server{StudyServerFixture::StatefulWithRecords};
@@ -351,6 +354,90 @@ void tst_ExportEngine::replyLinesInflatePieceByPiece()
     while (broken.next(&line)) {
     }
     QVERIFY(broken.failed());
+}
+
+namespace {
+
+// The lines of a body fed to ReplyLines in the given pieces (cut at the given offsets).
+QStringList linesOfPieces(const QByteArray &body, bool compressed, const QList<qsizetype> &cuts, bool *failed)
+{
+    ReplyLines lines(compressed);
+    QStringList read;
+    QString line;
+    qsizetype from = 0;
+    for (qsizetype cut : cuts) {
+        lines.append(body.mid(from, cut - from));
+        from = cut;
+        while (lines.next(&line))
+            read << line;
+    }
+    lines.append(body.mid(from));
+    lines.finish();
+    while (lines.next(&line))
+        read << line;
+    *failed = lines.failed();
+    return read;
+}
+
+const QByteArray multiByteLines = "d|1|caf\xc3\xa9|\r\nd|2|\xe2\x82\xac 5|\nd|3|\xf0\x9d\x84\x9e clef|\nlast without end";
+
+} // namespace
+
+// Every place a body can be cut into two pieces (inside a line, between CR and LF, inside
+// a two-, three- or four-byte character), and one byte a piece: the lines come out whole.
+void tst_ExportEngine::replyLinesAcrossPieces_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("plain") << multiByteLines << false;
+    QTest::newRow("compressed") << qCompress(multiByteLines) << true;
+}
+
+void tst_ExportEngine::replyLinesAcrossPieces()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, compressed);
+    const QStringList expected{QStringLiteral("d|1|caf\u00e9|"), QStringLiteral("d|2|\u20ac 5|"),
+                               QStringLiteral("d|3|\U0001D11E clef|"), QStringLiteral("last without end")};
+    bool failed = true;
+    QCOMPARE(linesOfPieces(body, compressed, {}, &failed), expected);
+    QVERIFY(!failed);
+    QList<qsizetype> everyByte;
+    for (qsizetype cut = 1; cut < body.size(); ++cut) {
+        QCOMPARE(linesOfPieces(body, compressed, {cut}, &failed), expected);
+        QVERIFY2(!failed, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+        everyByte << cut;
+    }
+    QCOMPARE(linesOfPieces(body, compressed, everyByte, &failed), expected);
+    QVERIFY(!failed);
+}
+
+// A compressed body that stops anywhere before its end mark is broken, fed whole or in
+// pieces; an empty body is no lines, not a broken one.
+void tst_ExportEngine::replyLinesCutShort()
+{
+    QByteArray plain;
+    for (int i = 0; i < 2000; ++i)
+        plain += "d|1|1|0000/0000000|254|2|1|" + QByteArray::number(i) + "|\xc3\xa9|\n";
+    const QByteArray body = qCompress(plain);
+    for (qsizetype length = 1; length < body.size(); length += 97) {
+        bool failed = false;
+        const QStringList read = linesOfPieces(body.left(length), true, {length / 2}, &failed);
+        QVERIFY2(failed, qPrintable(QStringLiteral("cut at %1").arg(length)));
+        // What came before the cut stays as it was: no line is made up or garbled.
+        for (int i = 0; i < read.size() - 1; ++i)
+            QCOMPARE(read.at(i), QStringLiteral("d|1|1|0000/0000000|254|2|1|%1|\u00e9|").arg(i));
+        ReplyLines whole(body.left(length), true);
+        QString line;
+        while (whole.next(&line)) {
+        }
+        QVERIFY(whole.failed());
+    }
+    for (const QByteArray &empty : {QByteArray(), qCompress(QByteArray())}) {
+        bool failed = true;
+        QCOMPARE(linesOfPieces(empty, true, {}, &failed), QStringList());
+        QVERIFY(!failed);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ExportEngine)

@@ -25,6 +25,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using ReplyMaker = std::function<ScriptedReply()>;
+Q_DECLARE_METATYPE(ReplyMaker)
+
 namespace {
 
 const char ExporterPassword[] = "Export-9x-ZT";
@@ -90,6 +93,29 @@ QByteArray workbookText(const QJsonObject &book)
     return text;
 }
 
+// Records of a large Vital Signs plate with texts of two-, three- and four-byte characters,
+// as the server sends them; each is exported as its text between "d|" and the last "|".
+QByteArray largePlateReply(int records)
+{
+    QByteArray body;
+    for (int i = 0; i < records; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        body += "d|1|1|0000/0000000|254|2|1|" + QByteArray::number(1001) + "|2026/03/09|09:30|72.5|175|128|82|68|"
+                "Note " + n + " caf\xc3\xa9 \xe2\x82\xac" + n + " \xf0\x9d\x84\x9e|1|26/03/09 09:40:00|26/03/09 09:40:00|\n";
+    }
+    return body;
+}
+
+QByteArray exportedRows(const QByteArray &reply)
+{
+    QByteArray rows;
+    for (const QByteArray &line : reply.split('\n')) {
+        if (line.startsWith("d|"))
+            rows += line.mid(2, line.size() - 3) + '\n';
+    }
+    return rows;
+}
+
 bool updating()
 {
     return qEnvironmentVariableIntValue("ZT_UPDATE_EXPECTED") == 1;
@@ -116,6 +142,9 @@ private slots:
     void folderOutputStaysInTheFolder();
     void scheduleWorkbook();
     void sharedValueFailureKeepsTheErrorLog();
+    void largePlateArrivesWhole();
+    void brokenPlateReplyLeavesTheOldFile_data();
+    void brokenPlateReplyLeavesTheOldFile();
 
 private:
     Outcome run(const QString &line, const QString &user = QString());
@@ -515,6 +544,69 @@ void tst_ZTextract::sharedValueFailureKeepsTheErrorLog()
     // A run that fails at its finish has closed its log: an empty one is gone.
     QCOMPARE(run(QStringLiteral("-e DIR/gone.log -Pnum 7 - 254")).result, 2);
     QVERIFY(!QFileInfo::exists(QDir(dir()).filePath(QStringLiteral("gone.log"))));
+}
+
+// A plate far larger than one piece of the reply: every row arrives once, whole and in
+// order, though lines and characters are split between the pieces the rows arrive in.
+void tst_ZTextract::largePlateArrivesWhole()
+{
+    const QByteArray reply = largePlateReply(60000);
+    m_server.script(QStringLiteral("exportplate"), ScriptedReply::nimbrel("exportplate", reply));
+    const Outcome outcome = run(QStringLiteral("-Pnum 2 -o DIR/large.txt 254"));
+    m_server.server()->clearScripts();
+    QCOMPARE(outcome.error, QString());
+    QCOMPARE(outcome.result, 0);
+    const QList<QByteArray> written = TestData::readFile(QDir(dir()).filePath(QStringLiteral("large.txt"))).split('\n');
+    const QList<QByteArray> expected = exportedRows(reply).split('\n');
+    QCOMPARE(written.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(written.at(i), expected.at(i));
+}
+
+// A plate reply that breaks off (the connection lost mid-row or before any byte, a
+// server error, a body cut short that the server claims complete) fails the run, text or
+// workbook, and the old output file stays as it was with nothing beside it.
+void tst_ZTextract::brokenPlateReplyLeavesTheOldFile_data()
+{
+    QTest::addColumn<ReplyMaker>("scripted");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray reply = largePlateReply(60000);
+    const ReplyMaker cutMidRow = [reply] { return ScriptedReply::nimbrel("exportplate", reply).cutAfter(150001); };
+    const ReplyMaker dropped = [] { return ScriptedReply::dropped(); };
+    const ReplyMaker failed = [] { return ScriptedReply::error(500, "Study database locked"); };
+    const ReplyMaker brokenBody = [reply] {
+        ScriptedReply cut = ScriptedReply::nimbrel("exportplate", qCompress(reply).left(150001));
+        cut.rawBody = true;
+        return cut;
+    };
+    for (const QString &form : {QStringLiteral("txt"), QStringLiteral("xlsx")}) {
+        const QByteArray name = form.toLatin1();
+        QTest::newRow(("connection lost mid-row, " + name).constData()) << cutMidRow << form << "Connection closed";
+        QTest::newRow(("connection dropped, " + name).constData()) << dropped << form << "Connection closed";
+        QTest::newRow(("server error, " + name).constData()) << failed << form << "Study database locked";
+        QTest::newRow(("body cut short, " + name).constData()) << brokenBody << form << "The records of plate 2 arrived incomplete.";
+    }
+}
+
+void tst_ZTextract::brokenPlateReplyLeavesTheOldFile()
+{
+    QFETCH(ReplyMaker, scripted);
+    QFETCH(QString, form);
+    QFETCH(QString, error);
+    QTemporaryDir folder(dir() + QStringLiteral("/broken-XXXXXX"));
+    const QString name = QStringLiteral("keep.") + form;
+    const QString path = folder.filePath(name);
+    QVERIFY(TestData::writeFile(path, "old content\n"));
+    m_server.script(QStringLiteral("exportplate"), scripted());
+    const Outcome outcome = run(QStringLiteral("%1 -Pnum 2 -o %2 254")
+                                        .arg(form == QLatin1String("xlsx") ? QStringLiteral("-x") : QString(), path));
+    m_server.server()->clearScripts();
+    QCOMPARE(outcome.result, 2);
+    QVERIFY2(outcome.error.contains(error), qPrintable(outcome.error));
+    QCOMPARE(TestData::readFile(path), QByteArray("old content\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 QTEST_GUILESS_MAIN(tst_ZTextract)

@@ -16,6 +16,42 @@ Q_DECLARE_METATYPE(Command)
 using ReplyMaker = std::function<ScriptedReply()>;
 Q_DECLARE_METATYPE(ReplyMaker)
 
+namespace {
+
+// A receiver that also takes the pieces of a body it asked to get as they arrive.
+class PieceCatcher : public ReplyCatcher
+{
+public:
+    QList<QByteArray> pieces;
+    QStringList pieceKinds;
+    int finalEventsBeforePieces = 0;
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != DBEvent::PieceType)
+            return ReplyCatcher::event(e);
+        auto *piece = static_cast<DBEvent *>(e);
+        pieces << piece->body();
+        pieceKinds << piece->kind;
+        finalEventsBeforePieces += int(replies.size());
+        return true;
+    }
+};
+
+// Bytes that do not compress, so that a reply of them stays large on the wire.
+QByteArray noiseBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 23);
+    }
+    return bytes;
+}
+
+} // namespace
+
 // DB against the local study server over real HTTPS on loopback.
 class tst_DB : public QObject
 {
@@ -44,6 +80,8 @@ private slots:
     void untrustedCertificateRefused();
     void untrustedCertificateAcceptedIsPinned();
     void unattendedRunRefusesUntrustedCertificate();
+    void bodyInPieces_data();
+    void bodyInPieces();
 
 private:
     CaughtReply roundTrip(const Command &command);
@@ -569,6 +607,72 @@ void tst_DB::unattendedRunRefusesUntrustedCertificate()
     db->connect(nullptr, server.host());
     QCOMPARE(roundTrip([](DB &d, QObject *r) { return d.getSequence(r); }).status, 200);
     QVERIFY(asker.messages.isEmpty());
+}
+
+// A receiver that asks for pieces gets every byte of a content reply once, in order, before
+// the final event, which alone carries the outcome; error replies and replies that break
+// off end as errors, with an error reply's body whole in the final event.
+void tst_DB::bodyInPieces_data()
+{
+    QTest::addColumn<ReplyMaker>("scripted");
+    QTest::addColumn<bool>("inPieces");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("piecesExpected");
+    QTest::addColumn<bool>("wholeBody"); // pieces and final body together are the whole body
+
+    const QByteArray large = noiseBytes(4 * 1024 * 1024);
+    auto content = [large] {
+        ScriptedReply reply = ScriptedReply::nimbrel("exportplate", large);
+        reply.rawBody = true;
+        return reply;
+    };
+    QTest::newRow("content in pieces") << ReplyMaker(content) << true << 200 << true << true;
+    QTest::newRow("content not asked in pieces") << ReplyMaker(content) << false << 200 << false << true;
+    QTest::newRow("server error keeps its body") << ReplyMaker([large] {
+        return ScriptedReply::error(500, "Study database locked", large);
+    }) << true << 500 << false << true;
+    QTest::newRow("connection dropped") << ReplyMaker([] { return ScriptedReply::dropped(); }) << true << 602
+                                        << false << false;
+    QTest::newRow("cut short mid-body") << ReplyMaker([content] { return content().cutAfter(3 * 1024 * 1024); })
+                                        << true << 602 << true << false;
+}
+
+void tst_DB::bodyInPieces()
+{
+    QFETCH(ReplyMaker, scripted);
+    QFETCH(bool, inPieces);
+    QFETCH(bool, piecesExpected);
+    QFETCH(bool, wholeBody);
+    const ScriptedReply reply = scripted();
+    server.script("exportplate", reply);
+    PieceCatcher receiver;
+    const int id = db->exportPlate(&receiver, 2, false, 65535, QString(), false);
+    if (inPieces)
+        db->receiveInPieces(id);
+    QVERIFY(QTest::qWaitFor([&] { return !receiver.replies.isEmpty(); }, 20000));
+    QCOMPARE(receiver.replies.size(), 1);
+    const CaughtReply &last = receiver.replies.first();
+    QCOMPARE(last.id, id);
+    QTEST(last.status, "status");
+    QCOMPARE(receiver.finalEventsBeforePieces, 0);
+    QCOMPARE(receiver.pieces.size() > 1, piecesExpected);
+    QByteArray received = receiver.pieces.join();
+    received += last.body;
+    if (wholeBody) {
+        QCOMPARE(received.size(), reply.body.size());
+        QVERIFY(received == reply.body);
+    } else {
+        QVERIFY(received.size() < reply.body.size() || reply.body.isEmpty());
+        QVERIFY(reply.body.startsWith(received));
+    }
+    if (piecesExpected) {
+        QCOMPARE(receiver.pieceKinds.first(), QStringLiteral("nimbrel/exportplate"));
+        QCOMPARE(receiver.pieceKinds.last(), QStringLiteral("nimbrel/exportplate"));
+    }
+    if (last.status == 200) {
+        QCOMPARE(last.kind, QStringLiteral("nimbrel/exportplate"));
+        QCOMPARE(last.text, QStringLiteral("OK"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DB)
