@@ -50,14 +50,7 @@ void TestFieldGeometry::editorAndFrame()
     QFETCH(QRect, editor);
     QFETCH(QRect, frame);
 
-    OneFieldStudy one(fieldType, [](Field *f) {
-        f->setLeftValue(0);
-        f->setRightValue(100);
-        if (f->getType() == Field::Choice)
-            setCodes(f, {{0, QString()}, {1, QStringLiteral("One")}, {2, QStringLiteral("Two")}});
-        if (f->getType() == Field::Check)
-            setCodes(f, {{0, QStringLiteral("No")}, {1, QStringLiteral("Yes")}});
-    });
+    OneFieldStudy one(fieldType, defineForEveryType);
     TestPage page;
     FieldWidget *widget = page.addField(one.field, widgetType, box);
     QRect editorRect;

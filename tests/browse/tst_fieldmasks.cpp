@@ -217,14 +217,9 @@ void TestFieldMasks::multiLineEditorRefusesBarAndDisplayBlank()
     QFETCH(QString, text);
     QFETCH(bool, pasted);
 
-    OneFieldStudy one(Field::String, [](Field *f) {
-        f->setStore(100);
-        f->setDisplay(20);
-    });
+    OneFieldStudy one(Field::String, defineLongText);
     TestPage page;
-    FieldWidget *widget = page.addField(one.field, FieldWidget::TextBox, QRect(20, 20, 200, 40));
-    page.show();
-    widget->textEditor->setFocus();
+    FieldWidget *widget = page.addFocusedTextField(one.field);
     QTest::keyClicks(widget->textEditor, QStringLiteral("ok"));
     if (pasted) {
         QApplication::clipboard()->setText(text);
@@ -239,14 +234,9 @@ void TestFieldMasks::multiLineEditorRefusesBarAndDisplayBlank()
 
 void TestFieldMasks::pastedLineBreaksOfLongTextsAreKept()
 {
-    OneFieldStudy one(Field::String, [](Field *f) {
-        f->setStore(100);
-        f->setDisplay(20);
-    });
+    OneFieldStudy one(Field::String, defineLongText);
     TestPage page;
-    FieldWidget *widget = page.addField(one.field, FieldWidget::TextBox, QRect(20, 20, 200, 40));
-    page.show();
-    widget->textEditor->setFocus();
+    FieldWidget *widget = page.addFocusedTextField(one.field);
     QApplication::clipboard()->setText(QStringLiteral("first\nsecond"));
     QTest::keySequence(widget->textEditor, QKeySequence::Paste);
     QCOMPARE(widget->value(), QStringLiteral("first\nsecond"));
