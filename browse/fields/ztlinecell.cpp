@@ -1,14 +1,47 @@
 #include "fields/ztlinecell.h"
 
 #include "fields/celleditorset.h"
+#include "fields/fieldeditorkeys.h"
 #include "model/field.h"
 #include "records/fielddata.h"
 #include "widgets/zteditmenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QValidator>
+
+namespace {
+
+// Refuses an edit that adds a "|" or a display blank to the cell: dropping
+// text reaches the line without a key press. The cell's value before the edit
+// is its field data's, so a loaded value is left as it is.
+class ForbiddenTextValidator : public QValidator
+{
+public:
+    explicit ForbiddenTextValidator(ZTlineCell *cell)
+        : QValidator(cell), m_cell(cell)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        const QString before = m_cell->data ? m_cell->data->value : QString();
+        return forbiddenCount(input) > forbiddenCount(before) ? Invalid : Acceptable;
+    }
+
+private:
+    static int forbiddenCount(const QString &text)
+    {
+        return int(text.count(QLatin1Char('|')) + text.count(QChar(0x00A0)));
+    }
+
+    const ZTlineCell *m_cell;
+};
+
+} // namespace
 
 ZTlineCell::ZTlineCell(QWidget *parent)
     : QLineEdit(parent)
@@ -20,6 +53,7 @@ ZTlineCell::ZTlineCell(QWidget *parent)
     setTextMargins(3, 0, 3, 0);
     connect(this, &QWidget::customContextMenuRequested, this, &ZTlineCell::slotCustomContextMenuRequested);
     connect(this, &QLineEdit::textChanged, this, &ZTlineCell::slotValueChanged);
+    setValidator(new ForbiddenTextValidator(this));
 }
 
 void ZTlineCell::setFieldData(FieldData *value)
@@ -37,7 +71,8 @@ bool ZTlineCell::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text().contains(QLatin1Char('|'))) {
+        if (isForbiddenFieldText(key->text())
+            || (key->matches(QKeySequence::Paste) && isForbiddenFieldText(QApplication::clipboard()->text()))) {
             QApplication::beep();
             return true;
         }

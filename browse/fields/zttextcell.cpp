@@ -1,6 +1,7 @@
 #include "fields/zttextcell.h"
 
 #include "fields/celleditorset.h"
+#include "fields/fieldeditorkeys.h"
 #include "model/field.h"
 #include "records/fielddata.h"
 #include "widgets/zteditmenu.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextDocument>
 
 ZTtextCell::ZTtextCell(QWidget *parent)
@@ -45,7 +47,7 @@ bool ZTtextCell::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text().contains(QLatin1Char('|'))) {
+        if (isForbiddenFieldText(key->text())) {
             QApplication::beep();
             return true;
         }
@@ -67,6 +69,19 @@ bool ZTtextCell::event(QEvent *event)
         }
     }
     return QTextEdit::event(event);
+}
+
+// Every paste and drop comes through here: a text with a "|" or a display
+// blank is refused whole, as typing them is.
+void ZTtextCell::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || isForbiddenFieldText(source->text())) {
+        QApplication::beep();
+        return;
+    }
+    if (isFixedCellValue(data) || isReadOnly())
+        return;
+    QTextEdit::insertFromMimeData(source);
 }
 
 bool ZTtextCell::eventFilter(QObject *watched, QEvent *event)

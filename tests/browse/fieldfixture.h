@@ -6,6 +6,7 @@
 #include "fields/fieldpagecanvas.h"
 #include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
+#include "fields/zttextwidget.h"
 #include "fields/ztvaswidget.h"
 #include "model/fieldcodings.h"
 
@@ -51,6 +52,27 @@ inline void setCodes(Field *field, const QList<QPair<int, QString>> &codes)
 }
 
 // The page canvas of the record view as the field widgets see it.
+// A definition that every widget type can show: width, scale ends and the
+// codes of choice and check fields.
+inline void defineForEveryType(Field *f)
+{
+    f->setStore(20);
+    f->setDisplay(10);
+    f->setLeftValue(0);
+    f->setRightValue(100);
+    if (f->getType() == Field::Choice)
+        setCodes(f, {{0, QString()}, {1, QStringLiteral("One")}, {2, QStringLiteral("Two")}});
+    if (f->getType() == Field::Check)
+        setCodes(f, {{0, QStringLiteral("No")}, {1, QStringLiteral("Yes")}});
+}
+
+// A long String field, shown in a multi-line editor.
+inline void defineLongText(Field *f)
+{
+    f->setStore(100);
+    f->setDisplay(20);
+}
+
 class TestPage : public QWidget, public FieldPageCanvas
 {
 public:
@@ -95,6 +117,15 @@ public:
         widget->resetValue(false, true);
         widget->setAccessLevel(2);
         fields << widget;
+        return widget;
+    }
+
+    // A multi-line field on the shown page, its editor holding the focus.
+    FieldWidget *addFocusedTextField(Field *field)
+    {
+        FieldWidget *widget = addField(field, FieldWidget::TextBox, QRect(20, 20, 200, 40));
+        show();
+        widget->textEditor->setFocus();
         return widget;
     }
 

@@ -11,6 +11,7 @@
 #include "model/study.h"
 #include "records/fielddata.h"
 
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void readOnlyComboSnapsBack();
     void lineCellWritesTheValue();
     void fixedFieldsTakeNoTyping();
+    void cellsRefuseBarAndDisplayBlank_data();
+    void cellsRefuseBarAndDisplayBlank();
     void textCellSizes_data();
     void textCellSizes();
     void returnInTextCell_data();
@@ -138,6 +141,56 @@ void TestCellEditors::fixedFieldsTakeNoTyping()
     createCellEditor(set, &parent, FieldWidget::NumberLine, &data);
     QTest::keyClicks(set.lineCell, QStringLiteral("12"));
     QCOMPARE(set.lineCell->text(), QString());
+}
+
+void TestCellEditors::cellsRefuseBarAndDisplayBlank_data()
+{
+    QTest::addColumn<int>("widgetType");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("how");
+
+    const QString blank(QChar(0x00A0));
+    for (const int type : {int(FieldWidget::StringLine), int(FieldWidget::TextBox)}) {
+        const QByteArray cell = type == FieldWidget::TextBox ? "text cell, " : "line cell, ";
+        QTest::newRow(cell + "typed bar") << type << "a|b" << "typed";
+        QTest::newRow(cell + "typed display blank") << type << "a" + blank + "b" << "typed";
+        QTest::newRow(cell + "pasted bar") << type << "x|y" << "pasted";
+        QTest::newRow(cell + "pasted display blank") << type << "x" + blank + "y" << "pasted";
+    }
+    // A drop inserts into the line without a key press.
+    QTest::newRow("line cell, dropped bar") << int(FieldWidget::StringLine) << "x|y" << "dropped";
+}
+
+// A "|" would split the record line the cell's value is written into.
+void TestCellEditors::cellsRefuseBarAndDisplayBlank()
+{
+    QFETCH(int, widgetType);
+    QFETCH(QString, text);
+    QFETCH(QString, how);
+
+    OneFieldStudy one(Field::String, [](Field *f) {
+        f->setStore(40);
+        f->setDisplay(10);
+    });
+    FieldData data(widgetType == FieldWidget::TextBox ? FieldData::LongStringType : FieldData::StringType, 7, 0);
+    data.field = one.field;
+    CellEditorSet set;
+    QWidget parent;
+    createCellEditor(set, &parent, widgetType, &data);
+    QWidget *editor = widgetType == FieldWidget::TextBox ? static_cast<QWidget *>(set.textCell)
+                                                          : static_cast<QWidget *>(set.lineCell);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("ok"));
+    if (how == QLatin1String("dropped")) {
+        set.lineCell->insert(text);
+    } else if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(editor, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(editor, text);
+    }
+    QVERIFY2(!data.value.contains(QLatin1Char('|')) && !data.value.contains(QChar(0x00A0)), qPrintable(data.value));
+    QVERIFY(data.value.startsWith(QStringLiteral("ok")));
 }
 
 void TestCellEditors::textCellSizes_data()

@@ -17,18 +17,6 @@
 
 namespace {
 
-void defineAll(Field *f)
-{
-    f->setStore(20);
-    f->setDisplay(10);
-    f->setLeftValue(0);
-    f->setRightValue(100);
-    if (f->getType() == Field::Choice)
-        setCodes(f, {{0, QString()}, {1, QStringLiteral("One")}, {2, QStringLiteral("Two")}});
-    if (f->getType() == Field::Check)
-        setCodes(f, {{0, QStringLiteral("No")}, {1, QStringLiteral("Yes")}});
-}
-
 int fieldTypeOf(int widgetType)
 {
     switch (widgetType) {
@@ -101,7 +89,7 @@ void TestFieldKeys::moveKeys()
     QFETCH(int, modifiers);
     QFETCH(int, direction);
 
-    OneFieldStudy one(fieldTypeOf(widgetType), defineAll);
+    OneFieldStudy one(fieldTypeOf(widgetType), defineForEveryType);
     TestPage page;
     FieldWidget *widget = page.addField(one.field, widgetType, QRect(20, 20, 216, 28));
     page.show();
@@ -139,13 +127,9 @@ void TestFieldKeys::refusedExitKeepsTheFocus()
 
 void TestFieldKeys::returnInLongTextInsertsNothing()
 {
-    OneFieldStudy one(Field::String, [](Field *f) {
-        f->setStore(100);
-        f->setDisplay(20);
-    });
+    OneFieldStudy one(Field::String, defineLongText);
     TestPage page;
-    FieldWidget *widget = page.addField(one.field, FieldWidget::TextBox, QRect(20, 20, 200, 40));
-    page.show();
+    FieldWidget *widget = page.addFocusedTextField(one.field);
     QVERIFY(changeCurrentField(widget, 1, false));
     widget->textEditor->setFocus();
     QTest::keyClicks(widget->textEditor, QStringLiteral("note"));
@@ -157,7 +141,7 @@ void TestFieldKeys::returnInLongTextInsertsNothing()
 
 void TestFieldKeys::choiceBoxKeys()
 {
-    OneFieldStudy one(Field::Choice, defineAll);
+    OneFieldStudy one(Field::Choice, defineForEveryType);
     TestPage page;
     FieldWidget *widget = page.addField(one.field, FieldWidget::ChoiceBoxes);
     page.show();
@@ -196,7 +180,7 @@ void TestFieldKeys::choiceBoxKeys()
 
 void TestFieldKeys::checkBoxKeys()
 {
-    OneFieldStudy one(Field::Check, defineAll);
+    OneFieldStudy one(Field::Check, defineForEveryType);
     TestPage page;
     FieldWidget *widget = page.addField(one.field, FieldWidget::CheckBox);
     page.show();
@@ -216,7 +200,7 @@ void TestFieldKeys::checkBoxKeys()
 
 void TestFieldKeys::comboIgnoresTheWheel()
 {
-    OneFieldStudy one(Field::Choice, defineAll);
+    OneFieldStudy one(Field::Choice, defineForEveryType);
     TestPage page;
     FieldWidget *widget = page.addField(one.field, FieldWidget::ComboBox);
     page.show();
@@ -278,7 +262,7 @@ void TestFieldKeys::scaleValueToPosition()
 
 void TestFieldKeys::scaleArrowKeysStartInTheMiddle()
 {
-    OneFieldStudy one(Field::VAS, defineAll);
+    OneFieldStudy one(Field::VAS, defineForEveryType);
     TestPage page;
     FieldWidget *widget = page.addField(one.field, FieldWidget::Scale, QRect(20, 20, 216, 28));
     page.show();

@@ -27,6 +27,9 @@ private Q_SLOTS:
     void typing();
     void typedValueNeverKeepsTheDisplayBlank();
     void pipeIsNeverTyped();
+    void multiLineEditorRefusesBarAndDisplayBlank_data();
+    void multiLineEditorRefusesBarAndDisplayBlank();
+    void pastedLineBreaksOfLongTextsAreKept();
     void fixedVisitFieldOnlyExplains();
     void multiLineCapacityAndFixedBeginning();
 };
@@ -196,6 +199,47 @@ void TestFieldMasks::pipeIsNeverTyped()
     QApplication::clipboard()->setText(QStringLiteral("x|y"));
     QTest::keySequence(widget->lineEditor, QKeySequence::Paste);
     QCOMPARE(widget->value(), QStringLiteral("ab"));
+}
+
+void TestFieldMasks::multiLineEditorRefusesBarAndDisplayBlank_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");
+
+    QTest::newRow("typed bar") << "a|b" << false;
+    QTest::newRow("typed display blank") << "a" + kNbsp + "b" << false;
+    QTest::newRow("pasted bar") << "x|y" << true;
+    QTest::newRow("pasted display blank") << "x" + kNbsp + "y" << true;
+}
+
+void TestFieldMasks::multiLineEditorRefusesBarAndDisplayBlank()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pasted);
+
+    OneFieldStudy one(Field::String, defineLongText);
+    TestPage page;
+    FieldWidget *widget = page.addFocusedTextField(one.field);
+    QTest::keyClicks(widget->textEditor, QStringLiteral("ok"));
+    if (pasted) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(widget->textEditor, QKeySequence::Paste);
+    } else {
+        QTest::keyClicks(widget->textEditor, text);
+    }
+    const QString value = widget->value();
+    QVERIFY2(!value.contains(QLatin1Char('|')) && !value.contains(QChar(0x00A0)), qPrintable(value));
+    QVERIFY(value.startsWith(QStringLiteral("ok")));
+}
+
+void TestFieldMasks::pastedLineBreaksOfLongTextsAreKept()
+{
+    OneFieldStudy one(Field::String, defineLongText);
+    TestPage page;
+    FieldWidget *widget = page.addFocusedTextField(one.field);
+    QApplication::clipboard()->setText(QStringLiteral("first\nsecond"));
+    QTest::keySequence(widget->textEditor, QKeySequence::Paste);
+    QCOMPARE(widget->value(), QStringLiteral("first\nsecond"));
 }
 
 void TestFieldMasks::fixedVisitFieldOnlyExplains()
