@@ -1,5 +1,5 @@
 // The EDC data entry selection against the demo study: the record keys its
-// specification expands to, the specification errors it names, the selection
+// selection text expands to, the errors it names in that text, the selection
 // text it gives and takes back, and the confirmation before it accepts.
 #include "demostudysession.h"
 #include "modalanswerer.h"
@@ -111,7 +111,7 @@ void tst_RawSelect::specificationErrors()
     QVERIFY(!okButton(dialog)->isEnabled());
     QVERIFY(dialog.keys.isEmpty());
     QVERIFY(dialog.isVisible());
-    // Editing the specification clears the message and offers OK again.
+    // Editing the selection text clears the message and offers OK again.
     dialog.findChild<QLineEdit *>("pltVal")->setText(QStringLiteral("2"));
     QVERIFY(dialog.findChild<QLabel *>("msgLbl")->text().isEmpty());
     QVERIFY(okButton(dialog)->isEnabled());
