@@ -150,6 +150,31 @@ QByteArray imageKind(const QString &fileName)
     return "image/" + suffix.toLatin1();
 }
 
+// The stored image of a name, matched with or without its file suffix; empty when none.
+QString storedImage(const QMap<QString, QByteArray> &images, const QString &name)
+{
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        if (it.key() == name || it.key().section(QLatin1Char('.'), 0, -2) == name)
+            return it.key();
+    }
+    return QString();
+}
+
+// A form background is asked for by plate, visit and CRF type ("plt002_10_EN");
+// a study draws its own background only for the visits or types whose form
+// differs, so the nearest one stored stands in: "plt002_10", then the plate's
+// own "plt002".
+QString formBackground(const QMap<QString, QByteArray> &images, const QString &name)
+{
+    QString wanted = name;
+    QString file = storedImage(images, wanted);
+    while (file.isEmpty() && wanted.startsWith(QLatin1String("plt")) && wanted.contains(QLatin1Char('_'))) {
+        wanted = wanted.section(QLatin1Char('_'), 0, -2);
+        file = storedImage(images, wanted);
+    }
+    return file;
+}
+
 } // namespace
 
 StudyCommands::StudyCommands()
@@ -395,14 +420,12 @@ ScriptedReply StudyCommands::studyImage(CommandContext &context)
     if (!mayRead(context, study, &refusal))
         return refusal;
     const QMap<QString, QByteArray> images = collection(context.store, study, QStringLiteral("images"));
-    for (auto it = images.cbegin(); it != images.cend(); ++it) {
-        if (it.key() == name || it.key().section(QLatin1Char('.'), 0, -2) == name) {
-            ScriptedReply reply;
-            reply.contentType = imageKind(it.key());
-            reply.body = it.value();
-            reply.rawBody = true;
-            return reply;
-        }
-    }
-    return failure(404, "Image not found");
+    const QString file = formBackground(images, name);
+    if (file.isEmpty())
+        return failure(404, "Image not found");
+    ScriptedReply reply;
+    reply.contentType = imageKind(file);
+    reply.body = images.value(file);
+    reply.rawBody = true;
+    return reply;
 }

@@ -342,6 +342,11 @@ void tst_DemoStudy::studyImages_data()
     QTest::newRow("form background") << QByteArray("%24plt001") << "plt001.png";
     QTest::newRow("background of a visit range") << QByteArray("%24plt002_10") << "plt002_10.png";
     QTest::newRow("design name of a background") << QByteArray("%24ZTbkgd004") << "plt004.png";
+    QTest::newRow("visit without a background of its own") << QByteArray("%24plt003_1") << "plt003.png";
+    QTest::newRow("design name, visit without its own") << QByteArray("%24ZTbkgd003_1") << "plt003.png";
+    QTest::newRow("CRF type without a background of its own") << QByteArray("%24plt002_10_FR") << "plt002_10.png";
+    QTest::newRow("any visit, CRF type without its own") << QByteArray("%24plt004_all_EN") << "plt004.png";
+    QTest::newRow("no such plate at any visit") << QByteArray("%24plt099_1") << QString();
     QTest::newRow("no such image") << QByteArray("%24plt099") << QString();
     QTest::newRow("page image id is not a study image") << QByteArray("0001%2F0000001") << QString();
 }

@@ -1,7 +1,7 @@
 // The page canvas alone on a page of the demo study (adverse events on paper,
 // one record read from the demo's records): the field widgets it builds, the
-// focus movement between them past hidden and read-only fields, and the
-// progress of a double data entry.
+// focus movement between them past hidden and read-only fields, the
+// progress of a double data entry, and the form image painted under them.
 #include "demostudysession.h"
 #include "modalanswerer.h"
 #include "studyserverfixture.h"
@@ -12,10 +12,12 @@
 #include "model/field.h"
 #include "model/study.h"
 #include "recordview/datawidget.h"
+#include "records/displaycolors.h"
 #include "records/record.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void focusLeavesThePageAtItsEnds();
     void problemFieldsAreFoundAcrossTheEnd();
     void doubleEntryProgress();
+    void pageImageIsDrawnBehindTheFields_data();
+    void pageImageIsDrawnBehindTheFields();
 
 private:
     int indexOf(int fieldNumber) const
@@ -186,6 +190,60 @@ void tst_DataWidget::doubleEntryProgress()
     // Finished once: a further field says nothing more.
     canvas->fieldProcessed(canvas->fieldWidgetForNumber(9));
     QCOMPARE(done.size(), 1);
+}
+
+void tst_DataWidget::pageImageIsDrawnBehindTheFields_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::newRow("grey scheme, the form background tinted") << 1;
+    QTest::newRow("colour scheme, the page image's own colours") << 2;
+}
+
+// A paper page of a visit without a background of its own shows the plate's
+// form image: the canvas asks for it, and once it arrives it is painted under
+// the field widgets, so the form's printing is there to read beside them.
+void tst_DataWidget::pageImageIsDrawnBehindTheFields()
+{
+    QFETCH(int, scheme);
+    DisplayColors &colours = displayColors();
+    const auto restore = qScopeGuard([&colours, saved = colours] { colours = saved; });
+    colours.scheme = scheme;
+    colours.useTable = 0;
+    cleanup(); // the canvas of init() took its background name from the scheme before
+    canvas = std::make_unique<DataWidget>(session->study());
+    canvas->setPlate(4, record.get(), false);
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->imageMissing, 10000);
+    QImage page(TestData::sourcePath(QStringLiteral("studyserver/studies/demo/images/plt004.png")));
+    QVERIFY(!page.isNull());
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    QVERIFY(shown.width() >= page.width() && shown.height() >= page.height());
+    // The form's ink away from the fields (their widgets and fill frames) shows on the canvas.
+    QRegion covered;
+    for (const QObject *child : canvas->children()) {
+        if (const auto *widget = qobject_cast<const QWidget *>(child))
+            covered += widget->geometry().adjusted(-4, -4, 4, 4);
+    }
+    for (const FieldWidget *widget : canvas->fieldWidgets()) {
+        for (const QRect &box : widget->field->rects())
+            covered += box.adjusted(-5, -5, 5, 5);
+    }
+    int ink = 0;
+    int inkShown = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) >= 64 || covered.contains(QPoint(x, y)))
+                continue;
+            ++ink;
+            if (qGray(shown.pixel(x, y)) < 128)
+                ++inkShown;
+        }
+    }
+    QVERIFY(ink > 500);
+    QVERIFY2(inkShown > ink * 9 / 10, qPrintable(QStringLiteral("%1 of %2 ink pixels shown").arg(inkShown).arg(ink)));
 }
 
 QTEST_MAIN(tst_DataWidget)
