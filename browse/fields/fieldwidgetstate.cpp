@@ -12,8 +12,10 @@ namespace {
 
 struct FieldWidgetModule
 {
-    FieldWidget *currentField = nullptr;
-    FieldWidget *highlightedField = nullptr;
+    // Guarded: a page's widgets go with their canvas, and the next page must not
+    // reach the one that held the focus on the last.
+    QPointer<FieldWidget> currentField;
+    QPointer<FieldWidget> highlightedField;
     int currentFieldNumber = 0;
     FieldPageCanvas *canvas = nullptr;
     QPointer<Record> record;
@@ -60,14 +62,14 @@ FieldWidgetModule &module()
 // The current field drawn with the focus frame while it is shown.
 bool currentFieldIsHighlightedAndShown()
 {
-    FieldWidget *current = module().currentField;
-    return current && current->isVisible() && current == module().highlightedField;
+    FieldWidget *current = module().currentField.data();
+    return current && current->isVisible() && current == module().highlightedField.data();
 }
 
 } // namespace
 
-FieldWidget *currentFieldWidget() { return module().currentField; }
-FieldWidget *highlightedFieldWidget() { return module().highlightedField; }
+FieldWidget *currentFieldWidget() { return module().currentField.data(); }
+FieldWidget *highlightedFieldWidget() { return module().highlightedField.data(); }
 int currentFieldNumber() { return module().currentFieldNumber; }
 FieldPageCanvas *currentDataWidget() { return module().canvas; }
 Record *currentRecord() { return module().record.data(); }

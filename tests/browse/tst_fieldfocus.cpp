@@ -103,6 +103,7 @@ private Q_SLOTS:
     void missedRecordGivesNoKeys();
     void destroyedRecordStopsTheTriggers();
     void resettingTheFocusHidesTheDateButton();
+    void pageGoneWithItsCurrentField();
     void overlaysFollowTheirSwitch();
     void namedDialogIsAnotherActiveWindow();
     void markerColours_data();
@@ -244,6 +245,31 @@ void TestFieldFocus::destroyedRecordStopsTheTriggers()
     QVERIFY(runEnterEditChecks(nullptr, true));
     QVERIFY(runExitEditChecks(nullptr, true));
     QVERIFY(t.host.runs.isEmpty());
+}
+
+void TestFieldFocus::pageGoneWithItsCurrentField()
+{
+    OneFieldStudy one(Field::Date, [](Field *f) {
+        f->setFormat(QStringLiteral("yyyy/mm/dd"));
+        f->setStore(10);
+    });
+    {
+        TestPage page;
+        FieldWidget *widget = page.addField(one.field, FieldWidget::DateLine);
+        page.show();
+        QVERIFY(changeCurrentField(widget, 1, false));
+        QCOMPARE(highlightedFieldWidget(), widget);
+    }
+    // The next page comes without the focus state being reset first.
+    QCOMPARE(currentFieldWidget(), nullptr);
+    QCOMPARE(highlightedFieldWidget(), nullptr);
+    setDateButtonsShown(false);
+    setDateButtonsShown(true);
+    TestPage next;
+    FieldWidget *widget = next.addField(one.field, FieldWidget::DateLine);
+    next.show();
+    QVERIFY(changeCurrentField(widget, 1, false));
+    QVERIFY(widget->dateButton->isVisible());
 }
 
 void TestFieldFocus::resettingTheFocusHidesTheDateButton()
