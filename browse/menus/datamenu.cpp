@@ -1,6 +1,7 @@
 #include "menus/datamenu.h"
 
 #include "base/processstate.h"
+#include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
 #include "model/study.h"
 #include "records/edcuserperm.h"
@@ -504,6 +505,16 @@ int DataMenu::sharedEntry(SharedEntry entry) const
 QList<int> DataMenu::fieldInformationEntries() const
 {
     return { FieldPropertiesEntry, FieldHistoryEntry };
+}
+
+int DataMenu::viewPanelCode() const
+{
+    return panelCodeOf(m_dataForm.data());
+}
+
+bool DataMenu::isImagePageSet() const
+{
+    return false;
 }
 
 QList<int> DataMenu::fieldStateEntries() const

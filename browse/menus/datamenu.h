@@ -193,6 +193,8 @@ private:
     void buildMenus();
     QList<int> fieldStateEntries() const override;
     QList<int> fieldInformationEntries() const override;
+    int viewPanelCode() const override;
+    bool isImagePageSet() const override;
     int sharedEntry(SharedEntry entry) const override;
 
     QPointer<QAction> m_showBarAction;

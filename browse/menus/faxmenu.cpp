@@ -1,6 +1,7 @@
 #include "menus/faxmenu.h"
 
 #include "base/processstate.h"
+#include "fields/fieldwidget.h"
 #include "model/study.h"
 #include "records/edcuserperm.h"
 
@@ -122,6 +123,21 @@ int FaxMenu::sharedEntry(SharedEntry entry) const
 QList<int> FaxMenu::fieldInformationEntries() const
 {
     return { FieldPropertiesEntry, FieldHistoryEntry };
+}
+
+int FaxMenu::viewPanelCode() const
+{
+    return panelCodeOf(m_faxForm.data());
+}
+
+bool FaxMenu::isImagePageSet() const
+{
+    return true;
+}
+
+bool FaxMenu::fieldStatesBlocked() const
+{
+    return pageBlocked;
 }
 
 QList<int> FaxMenu::fieldStateEntries() const

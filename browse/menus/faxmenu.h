@@ -76,6 +76,9 @@ private:
     void buildMenus();
     QList<int> fieldStateEntries() const override;
     QList<int> fieldInformationEntries() const override;
+    int viewPanelCode() const override;
+    bool isImagePageSet() const override;
+    bool fieldStatesBlocked() const override;
     int sharedEntry(SharedEntry entry) const override;
 
     QMenu *m_imagePopup = nullptr;

@@ -1,6 +1,8 @@
 #include "menus/recordpagemenu.h"
 
+#include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
+#include "menus/fieldmenurules.h"
 #include "model/study.h"
 #include "records/record.h"
 
@@ -83,23 +85,76 @@ void RecordPageMenu::applyPageSave(bool final, bool incomplete, bool pending, bo
     emit PageSaveEnabled(final, incomplete, pending);
 }
 
+FieldWidget *RecordPageMenu::currentField() const
+{
+    return m_currentField.data();
+}
+
+int RecordPageMenu::panelCodeOf(QObject *page)
+{
+    int code = 0;
+    if (page)
+        QMetaObject::invokeMethod(page, "currentPanelCode", Qt::DirectConnection, Q_RETURN_ARG(int, code));
+    return code;
+}
+
 void RecordPageMenu::setCurrentField(FieldWidget *field, QObject *record, bool readOnly)
 {
     m_currentField = field;
     m_record = record;
     m_recordReadOnly = readOnly || !studyWritable();
     m_qcProblem = 0;
-    // The field-level entries follow the field that has the focus; until the
-    // field widgets report one, nothing can be done to a field.
-    for (int entry : fieldInformationEntries())
-        setEntryEnabled(m_fieldActions, entry, false);
+    followFocusedField();
+    updateFieldInformationEntries();
     slotQcProbChanged(m_qcProblem);
+}
+
+// The widget that has the focus wins over the one reported last: the report
+// may come late, after the focus moved on.
+void RecordPageMenu::followFocusedField()
+{
+    FieldWidget *focused = currentFieldWidget();
+    if (!m_currentField || !focused || focused == m_currentField)
+        return;
+    m_qcProblem = viewPanelCode();
+    m_currentField = focused;
+}
+
+void RecordPageMenu::updateFieldInformationEntries()
+{
+    const QList<int> entries = fieldInformationEntries();
+    FieldWidget *field = m_currentField.data();
+    const bool shown = field && field->displayMode != 2;
+    const int pageHistory = sharedEntry(SharedEntry::PlateHistory);
+    const bool pageHistoryOn = pageHistory >= 0 && pageHistory < m_plateActions.size()
+        && m_plateActions.at(pageHistory)->isEnabled();
+    const bool history = shown && liveStudy() && pageHistoryOn && field->displayMode != 3
+        && !field->isViewOnlyField();
+    if (!entries.isEmpty())
+        setEntryEnabled(m_fieldActions, entries.at(0), shown);
+    if (entries.size() > 1)
+        setEntryEnabled(m_fieldActions, entries.at(1), history);
 }
 
 void RecordPageMenu::slotQcProbChanged(int prob)
 {
     m_qcProblem = prob;
-    applyFieldStates(FieldMenuStates());
+    if (!m_currentField) {
+        applyFieldStates(FieldMenuStates());
+        return;
+    }
+    followFocusedField();
+    Study *study = liveStudy();
+    Record *record = liveRecord();
+    if (m_recordReadOnly || fieldStatesBlocked() || !study || !record || record->fieldCount() == 0) {
+        applyFieldStates(FieldMenuStates());
+        return;
+    }
+    FieldMenuRules rules(study, record, m_currentField.data(), m_qcProblem);
+    rules.workMode = workMode;
+    rules.saveLevel = saveLevel;
+    rules.imagePage = isImagePageSet();
+    applyFieldStates(rules.states());
 }
 
 void RecordPageMenu::applyFieldStates(const FieldMenuStates &states)

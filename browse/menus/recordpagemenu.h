@@ -3,6 +3,7 @@
 #include "menus/fieldmenustates.h"
 #include "menus/menuset.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class FieldWidget;
@@ -59,7 +60,7 @@ public:
     int saveLevel = 0;
     int qcProblem() const { return m_qcProblem; }
     bool recordReadOnly() const { return m_recordReadOnly; }
-    FieldWidget *currentField() const { return m_currentField; }
+    FieldWidget *currentField() const;
 
 Q_SIGNALS:
     void FileSave();
@@ -140,6 +141,10 @@ protected:
     // The save entries with the write gate applied; the values after the gate
     // are emitted with PageSaveEnabled.
     void applyPageSave(bool final, bool incomplete, bool pending, bool revert, int revertEntry);
+    // Makes the widget holding the focus the current field when it differs.
+    void followFocusedField();
+    // "Show Field Properties" and the field's history entry.
+    void updateFieldInformationEntries();
     // Applies the field-level entries and tells the record panel.
     void applyFieldStates(const FieldMenuStates &states);
     // The Field entries of revert, add, edit and delete reason, reply, add,
@@ -148,6 +153,16 @@ protected:
     // The Field entries "Show Field Properties" and "List &History of All
     // Changes on This Field".
     virtual QList<int> fieldInformationEntries() const = 0;
+    // The query category at the current entry of the page's record panel; 0
+    // while the page is gone.
+    virtual int viewPanelCode() const = 0;
+    // The incoming-image page decides its field entries with fixed levels and
+    // without revert or double data entry.
+    virtual bool isImagePageSet() const = 0;
+    // The page shown may not be edited at all.
+    virtual bool fieldStatesBlocked() const { return false; }
+    // Asks a page object for the category of its record panel.
+    static int panelCodeOf(QObject *page);
 
     QMenu *m_saveMenu = nullptr;
     QList<QAction *> m_saveActions;
@@ -161,7 +176,7 @@ protected:
     QStringList m_missingCodes;
     QPointer<QObject> m_study;
     QPointer<QObject> m_record;
-    FieldWidget *m_currentField = nullptr;
+    QPointer<FieldWidget> m_currentField;
     bool m_recordReadOnly = true;
     int m_qcProblem = 0;
 };

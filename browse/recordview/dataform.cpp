@@ -210,6 +210,8 @@ void DataForm::buildRecordView()
     connect(imgView, &ImgView::TaskCompleted, this, &DataForm::slotTaskCompleted);
     connect(imgView, &ImgView::KeysChanged, this, &DataForm::slotKeysChanged);
     connect(imgView, &ImgView::OpenNewPageOnKeyChange, this, &DataForm::slotOpenNewPageOnKeyChange);
+    connect(imgView, &ImgView::QueryList, this, &DataForm::slotPanelQueries);
+    connect(imgView, &ImgView::QueryMessage, this, [this] { slotPanelQueries(QStringList(), QList<int>()); });
 }
 
 void DataForm::buildImageWindow()
@@ -1873,6 +1875,20 @@ void DataForm::showPageSummary(const QString &titleSuffix, const QString &summar
     window.setWindowTitle(QCoreApplication::applicationName() + titleSuffix);
     window.setContent(summary, !Qt::mightBeRichText(summary), true);
     window.exec();
+}
+
+int DataForm::currentPanelCode() const
+{
+    return panelCategories.value(0);
+}
+
+// The Field menu follows the query the panel puts first.
+void DataForm::slotPanelQueries(const QStringList &texts, const QList<int> &categories)
+{
+    Q_UNUSED(texts)
+    panelCategories = categories;
+    if (dataMenu)
+        dataMenu->slotQcProbChanged(currentPanelCode());
 }
 
 void DataForm::slotShowProblem()

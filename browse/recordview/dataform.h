@@ -137,6 +137,9 @@ public:
     bool isPageReadOnly() const { return readOnly; }
     bool isPageViewOnly() const { return viewOnly; }
     RecordTreeItem *currentPlateItem() const { return plateItem; }
+    // The query category at the current entry of the record panel: the first
+    // query of the selected field; 0 when the field has none.
+    Q_INVOKABLE int currentPanelCode() const;
 
     // ---- saving -----------------------------------------------------------------------------
     // The save of the buttons: false when nothing was written.
@@ -225,6 +228,7 @@ public Q_SLOTS:
     void slotShowProblem();
     void slotShowDDE();
     void slotFieldRevert(FieldWidget *w, Record *rec);
+    void slotPanelQueries(const QStringList &texts, const QList<int> &categories);
     void slotChangeImageIcon(bool b);
     void slotHideCrfWindow();
     void slotFullScreen();
@@ -309,6 +313,8 @@ private:
     RecordTreeItem *plateItem = nullptr;
     bool readOnly = true;
     bool viewOnly = true;
+    // The categories of the queries the record panel lists for the selected field.
+    QList<int> panelCategories;
     int workMode = ViewMode;
     int saveLevel = 1;
     EDC_Lock lockMode = LockViewOnly;

@@ -254,6 +254,10 @@ void ImgView::updateDataMenu(int plate)
 {
     if (!m_dataMenu)
         return;
+    m_dataMenu->workMode = m_mode;
+    m_dataMenu->saveLevel = m_level;
+    // A page set up has no field selected yet.
+    m_dataMenu->setCurrentField(nullptr, m_loaded.data(), readOnly);
     const bool pageActions = plate >= 1 && !readOnly && !m_missed;
     m_dataMenu->setPageEntriesEnabled(pageActions);
     m_dataMenu->setChangeKeysEnabled(pageActions);

@@ -5,6 +5,7 @@
 
 #include "fields/fieldwidget.h"
 #include "fields/fieldwidgetstate.h"
+#include "menus/datamenu.h"
 #include "model/field.h"
 #include "model/study.h"
 #include "recordview/datawidget.h"
@@ -20,6 +21,8 @@ void ImgView::slotFieldSelected(FieldWidget *widget)
 {
     const bool scroll = widget != selectedFieldWidget && !(m_canvas && m_canvas->isWebLayout());
     selectedFieldWidget = widget;
+    if (m_dataMenu)
+        m_dataMenu->setCurrentField(widget, m_loaded.data(), readOnly);
     if (!widget || widget != currentFieldWidget() || !m_loaded || m_loaded->fieldCount() == 0)
         return;
     if (scroll) {
