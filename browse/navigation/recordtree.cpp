@@ -317,6 +317,13 @@ void RecordTree::slotLanguageChanged()
 
 // ---- rules, hiding and task sums ---------------------------------------------------
 
+const VisitRecord *RecordTree::visitLineOf(int visit) const
+{
+    if (visit == readingVisit && readingVisit >= 0)
+        return readingLine;
+    return study ? study->visitMap()->getVisit(visit) : nullptr;
+}
+
 void RecordTree::needFlagsFor(int visit, int plate, bool &required, bool &optional, bool &hide, bool &trim) const
 {
     const NeedEntry *rule = actionRules ? actionRules->find(visit, plate, false) : nullptr;

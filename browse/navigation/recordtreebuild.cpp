@@ -30,6 +30,14 @@ const QIcon &spacerIcon()
     return icon;
 }
 
+// Sets the spacer only where it is missing: an icon written to an item in the tree
+// always counts as a change, and every change makes the view look for the item's row.
+void keepSpacerIcon(QTreeWidgetItem *item)
+{
+    if (item->icon(RecordTree::ColLabel).cacheKey() != spacerIcon().cacheKey())
+        item->setIcon(RecordTree::ColLabel, spacerIcon());
+}
+
 // The index of the first child whose key is not below the key (binary search).
 int lowerBound(const QTreeWidgetItem *parent, int count, const QString &key,
                const std::function<QTreeWidgetItem *(int)> &at)
@@ -113,8 +121,7 @@ void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject,
         write(column, QString());
     write(ColStatus, status);
     item->setTag(1);
-    if (item->icon(ColLabel).cacheKey() != spacerIcon().cacheKey())
-        item->setIcon(ColLabel, spacerIcon());
+    keepSpacerIcon(item);
 }
 
 void RecordTree::insertSubjectItems(RecordTreeItem *siteItem, QList<RecordTreeItem *> items)
@@ -363,8 +370,8 @@ RecordTreeItem *RecordTree::insertPlateItem(RecordTreeItem *visitItem, int visit
     item->setBranchRow(true);
     item->setText(ColVisit, visitText);
     item->setTag(1);
-    item->setIcon(ColLabel, spacerIcon());
-    const VisitRecord *line = study->visitMap()->getVisit(visit);
+    keepSpacerIcon(item);
+    const VisitRecord *line = visitLineOf(visit);
     QString need = QStringLiteral("2");
     if (line && line->isRequiredPlate(plate))
         need = QStringLiteral("1");

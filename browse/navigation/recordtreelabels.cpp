@@ -260,7 +260,7 @@ void RecordTree::updatePlateState(RecordTreeItem *q, int outcome)
         else if (record->isStatus8())
             code = 1;
     }
-    const VisitRecord *line = study ? study->visitMap()->getVisit(visit) : nullptr;
+    const VisitRecord *line = visitLineOf(visit);
     bool required = line && line->isRequiredPlate(plate);
     bool optional = line && line->isOptionalPlate(plate);
     bool hide = false;

@@ -282,6 +282,8 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
             continue;
         }
         const VisitRecord *line = map->getVisit(visit);
+        readingVisit = visit;
+        readingLine = line;
         RecordTreeItem *visitItem = nullptr;
         const qsizetype known = visitOrder.indexOf(visit);
         if (known >= 0) {
@@ -355,6 +357,8 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
         }
         updatePlateState(plateItem, 0);
     }
+    readingVisit = -1;
+    readingLine = nullptr;
     // The subject's summary once, not once per visit.
     for (int i = 0; i < subjectItem->childCount(); ++i)
         updateVisitItemState(child(subjectItem, i), 0, false);
