@@ -403,8 +403,8 @@ void RecordTree::sumTaskColumns(RecordTreeItem *item)
         hasTask += c->text(ColHasTask).toInt();
         taskDone += c->text(ColTaskDone).toInt();
     }
-    item->setText(ColTask, QString::number(tasks));
-    item->setText(ColDone, QString::number(done));
+    writeText(item, ColTask, QString::number(tasks));
+    writeText(item, ColDone, QString::number(done));
     if (tasks > 0) {
         item->setText(ColHasTask, QStringLiteral("1"));
         if (hasTask == taskDone)

@@ -434,6 +434,9 @@ private:
     static QString siteKey(int site);
     static QString subjectKey(qint64 subject);
     static QString numberKey(int number);
+    // Writes a column only when its text changes: every change of an item in the tree
+    // makes the view look for the item's row among its siblings.
+    static void writeText(QTreeWidgetItem *item, int column, const QString &text);
     RecordTreeItem *subjectOf(const QTreeWidgetItem *item) const;
     qint64 subjectIdOf(const QTreeWidgetItem *item) const;
     int siteIdOf(const QTreeWidgetItem *item) const;

@@ -57,6 +57,12 @@ int lowerBound(const QTreeWidgetItem *parent, int count, const QString &key,
 
 } // namespace
 
+void RecordTree::writeText(QTreeWidgetItem *item, int column, const QString &text)
+{
+    if (item->text(column) != text)
+        item->setText(column, text);
+}
+
 RecordTreeItem *RecordTree::makeSiteItem(int site, const QString &name)
 {
     auto *item = new RecordTreeItem();
@@ -108,12 +114,8 @@ RecordTreeItem *RecordTree::findSubjectPlace(RecordTreeItem *siteItem, const QSt
 
 void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject, const QString &status)
 {
-    // Only what changes is written: every change of an item in the tree makes the view
-    // look for the item's row among all the site's subjects.
-    auto write = [item](int column, const QString &text) {
-        if (item->text(column) != text)
-            item->setText(column, text);
-    };
+    // Only what changes is written (see writeText): a site holds thousands of subjects.
+    auto write = [item](int column, const QString &text) { writeText(item, column, text); };
     write(ColKey, subjectKey(subject));
     write(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
     write(ColTask, task && task->subjectHasRecords(site, subject) ? QStringLiteral("1") : QString());

@@ -275,8 +275,8 @@ void RecordTree::updatePlateState(RecordTreeItem *q, int outcome)
     } else {
         q->setTag(1);
     }
-    q->setText(ColStatus, QString::number(code));
-    q->setText(ColNeed, QString::number(need));
+    writeText(q, ColStatus, QString::number(code));
+    writeText(q, ColNeed, QString::number(need));
     if (inTask) {
         q->setText(ColHasTask, QStringLiteral("1"));
         if (done)

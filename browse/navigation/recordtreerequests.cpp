@@ -281,7 +281,8 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
                    static_cast<long long>(subject), visit);
             continue;
         }
-        const VisitRecord *line = map->getVisit(visit);
+        // A subject's lines come visit by visit: the map is searched once per visit.
+        const VisitRecord *line = visitLineOf(visit);
         readingVisit = visit;
         readingLine = line;
         RecordTreeItem *visitItem = nullptr;
