@@ -317,6 +317,13 @@ void RecordTree::slotLanguageChanged()
 
 // ---- rules, hiding and task sums ---------------------------------------------------
 
+const VisitRecord *RecordTree::visitLineOf(int visit) const
+{
+    if (visit == readingVisit && readingVisit >= 0)
+        return readingLine;
+    return study ? study->visitMap()->getVisit(visit) : nullptr;
+}
+
 void RecordTree::needFlagsFor(int visit, int plate, bool &required, bool &optional, bool &hide, bool &trim) const
 {
     const NeedEntry *rule = actionRules ? actionRules->find(visit, plate, false) : nullptr;
@@ -396,8 +403,8 @@ void RecordTree::sumTaskColumns(RecordTreeItem *item)
         hasTask += c->text(ColHasTask).toInt();
         taskDone += c->text(ColTaskDone).toInt();
     }
-    item->setText(ColTask, QString::number(tasks));
-    item->setText(ColDone, QString::number(done));
+    writeText(item, ColTask, QString::number(tasks));
+    writeText(item, ColDone, QString::number(done));
     if (tasks > 0) {
         item->setText(ColHasTask, QStringLiteral("1"));
         if (hasTask == taskDone)

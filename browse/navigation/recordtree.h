@@ -23,6 +23,7 @@ class DBEvent;
 class DrfSelect;
 class EdcTask;
 class NeedList;
+class VisitRecord;
 class QMenu;
 class QTextStream;
 class Record;
@@ -172,6 +173,9 @@ public:
     void setPlateInTask(RecordTreeItem *plateItem, bool inTask);
     void renumberBinder(RecordTreeItem *subjectItem);
     void needFlagsFor(int visit, int plate, bool &required, bool &optional, bool &hide, bool &trim) const;
+    // The visit map's line of a visit; while a record list is read, the line of the
+    // record in hand is answered without searching the whole map again for each page.
+    const VisitRecord *visitLineOf(int visit) const;
     void hidePlateItem(RecordTreeItem *plateItem);
     void hideUnusedPlateItem(RecordTreeItem *plateItem);
     void sumTaskColumns(RecordTreeItem *item);
@@ -430,6 +434,9 @@ private:
     static QString siteKey(int site);
     static QString subjectKey(qint64 subject);
     static QString numberKey(int number);
+    // Writes a column only when its text changes: every change of an item in the tree
+    // makes the view look for the item's row among its siblings.
+    static void writeText(QTreeWidgetItem *item, int column, const QString &text);
     RecordTreeItem *subjectOf(const QTreeWidgetItem *item) const;
     qint64 subjectIdOf(const QTreeWidgetItem *item) const;
     int siteIdOf(const QTreeWidgetItem *item) const;
@@ -517,6 +524,10 @@ private:
     bool quietErrors = false;
     bool keepKeyView = false;
     QList<int> visitOrder;
+    // The visit of the record-list line in hand and its visit map line (null when
+    // the map has none); readingVisit is -1 outside the reading.
+    int readingVisit = -1;
+    const VisitRecord *readingLine = nullptr;
     bool subjectBuilt = false;
     bool groupLookup = false;
     bool groupPageLookup = false;

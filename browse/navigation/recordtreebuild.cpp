@@ -30,6 +30,14 @@ const QIcon &spacerIcon()
     return icon;
 }
 
+// Sets the spacer only where it is missing: an icon written to an item in the tree
+// always counts as a change, and every change makes the view look for the item's row.
+void keepSpacerIcon(QTreeWidgetItem *item)
+{
+    if (item->icon(RecordTree::ColLabel).cacheKey() != spacerIcon().cacheKey())
+        item->setIcon(RecordTree::ColLabel, spacerIcon());
+}
+
 // The index of the first child whose key is not below the key (binary search).
 int lowerBound(const QTreeWidgetItem *parent, int count, const QString &key,
                const std::function<QTreeWidgetItem *(int)> &at)
@@ -48,6 +56,12 @@ int lowerBound(const QTreeWidgetItem *parent, int count, const QString &key,
 }
 
 } // namespace
+
+void RecordTree::writeText(QTreeWidgetItem *item, int column, const QString &text)
+{
+    if (item->text(column) != text)
+        item->setText(column, text);
+}
 
 RecordTreeItem *RecordTree::makeSiteItem(int site, const QString &name)
 {
@@ -100,12 +114,8 @@ RecordTreeItem *RecordTree::findSubjectPlace(RecordTreeItem *siteItem, const QSt
 
 void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject, const QString &status)
 {
-    // Only what changes is written: every change of an item in the tree makes the view
-    // look for the item's row among all the site's subjects.
-    auto write = [item](int column, const QString &text) {
-        if (item->text(column) != text)
-            item->setText(column, text);
-    };
+    // Only what changes is written (see writeText): a site holds thousands of subjects.
+    auto write = [item](int column, const QString &text) { writeText(item, column, text); };
     write(ColKey, subjectKey(subject));
     write(ColLabel, study ? study->subjectAlias(quint64(subject)) : QString::number(subject));
     write(ColTask, task && task->subjectHasRecords(site, subject) ? QStringLiteral("1") : QString());
@@ -113,8 +123,7 @@ void RecordTree::fillSubjectItem(RecordTreeItem *item, int site, qint64 subject,
         write(column, QString());
     write(ColStatus, status);
     item->setTag(1);
-    if (item->icon(ColLabel).cacheKey() != spacerIcon().cacheKey())
-        item->setIcon(ColLabel, spacerIcon());
+    keepSpacerIcon(item);
 }
 
 void RecordTree::insertSubjectItems(RecordTreeItem *siteItem, QList<RecordTreeItem *> items)
@@ -363,8 +372,8 @@ RecordTreeItem *RecordTree::insertPlateItem(RecordTreeItem *visitItem, int visit
     item->setBranchRow(true);
     item->setText(ColVisit, visitText);
     item->setTag(1);
-    item->setIcon(ColLabel, spacerIcon());
-    const VisitRecord *line = study->visitMap()->getVisit(visit);
+    keepSpacerIcon(item);
+    const VisitRecord *line = visitLineOf(visit);
     QString need = QStringLiteral("2");
     if (line && line->isRequiredPlate(plate))
         need = QStringLiteral("1");

@@ -260,7 +260,7 @@ void RecordTree::updatePlateState(RecordTreeItem *q, int outcome)
         else if (record->isStatus8())
             code = 1;
     }
-    const VisitRecord *line = study ? study->visitMap()->getVisit(visit) : nullptr;
+    const VisitRecord *line = visitLineOf(visit);
     bool required = line && line->isRequiredPlate(plate);
     bool optional = line && line->isOptionalPlate(plate);
     bool hide = false;
@@ -275,8 +275,8 @@ void RecordTree::updatePlateState(RecordTreeItem *q, int outcome)
     } else {
         q->setTag(1);
     }
-    q->setText(ColStatus, QString::number(code));
-    q->setText(ColNeed, QString::number(need));
+    writeText(q, ColStatus, QString::number(code));
+    writeText(q, ColNeed, QString::number(need));
     if (inTask) {
         q->setText(ColHasTask, QStringLiteral("1"));
         if (done)

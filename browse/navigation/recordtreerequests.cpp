@@ -281,7 +281,10 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
                    static_cast<long long>(subject), visit);
             continue;
         }
-        const VisitRecord *line = map->getVisit(visit);
+        // A subject's lines come visit by visit: the map is searched once per visit.
+        const VisitRecord *line = visitLineOf(visit);
+        readingVisit = visit;
+        readingLine = line;
         RecordTreeItem *visitItem = nullptr;
         const qsizetype known = visitOrder.indexOf(visit);
         if (known >= 0) {
@@ -355,6 +358,8 @@ void RecordTree::readRecordList(QTextStream &stream, RecordTreeItem *subjectItem
         }
         updatePlateState(plateItem, 0);
     }
+    readingVisit = -1;
+    readingLine = nullptr;
     // The subject's summary once, not once per visit.
     for (int i = 0; i < subjectItem->childCount(); ++i)
         updateVisitItemState(child(subjectItem, i), 0, false);
