@@ -9,6 +9,7 @@
 #include "writerights.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -128,6 +129,33 @@ QByteArray withKeptNotes(const QByteArray &saved, const QByteArray &storedLines)
         lines += line + '\n';
     }
     return lines;
+}
+
+// The first query or reason line the user may not save: each sent line that differs
+// from the stored one of its field (and category) needs the user's query or reason
+// right, to create it when the record holds none there, else to change it.
+QByteArray refusalToSaveNotes(const WriteRights &rights, const StudyStore::RecordKey &key,
+                              const StudyStore::StoredRecord *stored, const QByteArray &sentLines, int level)
+{
+    QHash<QByteArray, QByteArray> storedNotes;
+    if (stored) {
+        for (const QByteArray &line : stored->lines.split('\n'))
+            storedNotes.insert(noteKey(line), line.trimmed());
+    }
+    for (const QByteArray &line : sentLines.split('\n')) {
+        const QByteArray noteKeyText = noteKey(line);
+        if (noteKeyText.isEmpty())
+            continue;
+        const auto storedNote = storedNotes.constFind(noteKeyText);
+        const bool created = storedNote == storedNotes.constEnd();
+        if (!created && *storedNote == line.trimmed())
+            continue;
+        const WriteRights::Note note = line.startsWith("q|") ? WriteRights::Note::Query : WriteRights::Note::Reason;
+        const QByteArray refusal = rights.refusalToSaveNote(key, stored, note, created, level);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return {};
 }
 
 // The queries and reasons of stored lines with their keys set to another page's.
@@ -335,6 +363,7 @@ ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
     if (!body.read(context.request.decodedBody))
         return failure(400, body.error());
     StudyStore::StoredRecord record = body.stored();
+    const QByteArray sentLines = record.lines;
     StudyStore::StoredRecord stored;
     const bool exists = context.store.findRecord(key, &stored);
     if (body.notesOnly()) {
@@ -349,8 +378,10 @@ ScriptedReply RecordCommands::putRecord(CommandContext &context, int study)
     } else if (exists) {
         record.lines = withKeptNotes(record.lines, stored.lines);
     }
-    const QByteArray refusal = rightsOf(context, study).refusalToSave(key, exists ? &stored : nullptr,
-                                                                       record.status, record.level);
+    const WriteRights rights = rightsOf(context, study);
+    QByteArray refusal = rights.refusalToSave(key, exists ? &stored : nullptr, record.status, record.level);
+    if (refusal.isEmpty())
+        refusal = refusalToSaveNotes(rights, key, exists ? &stored : nullptr, sentLines, record.level);
     if (!refusal.isEmpty())
         return refused(refusal);
     if (!context.store.lockedByOther(context.sessionToken, key).isEmpty())
@@ -459,7 +490,8 @@ ScriptedReply RecordCommands::unlock(CommandContext &context, int study)
     case StudyStore::LockResult::Granted:
         return ScriptedReply::nimbrel("lock", {});
     case StudyStore::LockResult::HeldByOther:
-        return failure(403, "The lock is held by another user");
+        // Only the session holding a lock releases it.
+        return failure(409, lockRefused);
     case StudyStore::LockResult::Failed:
         break;
     }

@@ -12,6 +12,14 @@ constexpr int deleteRight = 3;
 constexpr int missedRight = 4;
 constexpr int editCheckTwin = 5;
 
+// Query rights: 1 create, 2 modify, 3 delete, 4 approve, 5 reply; n + 6 is right n granted
+// to edit checks. Reason rights: 1 create, 2 modify, 3 delete, 4 approve; n + 5 for edit
+// checks. Data right 2 (modify) also lets a user change a stored reason.
+const QSet<int> queryCreateRights = {1, 7};
+const QSet<int> queryChangeRights = {2, 3, 4, 5, 8, 9, 10, 11};
+const QSet<int> reasonCreateRights = {1, 6};
+const QSet<int> reasonChangeRights = {2, 3, 4, 7, 8, 9};
+
 constexpr int missedStatus = 0;
 constexpr int deletedStatus = 7;
 
@@ -43,13 +51,13 @@ QByteArray noPermissionOnSubject(quint64 subject)
 
 const QByteArray viewOnly = "view only permission";
 
-QSet<int> dataRights(const QString &text)
+QSet<int> rightNumbers(const QString &text)
 {
     QSet<int> rights;
     for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int right = item.trimmed().toInt(&ok);
-        if (ok && right >= 1 && right <= 10)
+        if (ok && right >= 1 && right <= 31)
             rights.insert(right);
     }
     return rights;
@@ -80,7 +88,9 @@ WriteRights::WriteRights(const StudyAccess &access, const QString &user, const Q
         group.sites = NumberRanges(access.roleValue(role, QStringLiteral("SITES")));
         group.visits = NumberRanges(access.roleValue(role, QStringLiteral("VISITS")));
         group.plates = NumberRanges(access.roleValue(role, QStringLiteral("PLATES")));
-        group.dataRights = dataRights(access.roleValue(role, QStringLiteral("DATA")));
+        group.dataRights = rightNumbers(access.roleValue(role, QStringLiteral("DATA")));
+        group.queryRights = rightNumbers(access.roleValue(role, QStringLiteral("QC")));
+        group.reasonRights = rightNumbers(access.roleValue(role, QStringLiteral("REASON")));
         group.modifyLevels = NumberRanges(access.roleValue(role, QStringLiteral("MODIFYLEVELS")));
         group.writeLevels = NumberRanges(access.roleValue(role, QStringLiteral("WRITELEVELS")));
         group.readLevels = NumberRanges(access.roleValue(role, QStringLiteral("GETLEVELS")));
@@ -169,8 +179,8 @@ bool WriteRights::hasDataRight(const Group &group, int right)
     return group.dataRights.contains(right) || group.dataRights.contains(right + editCheckTwin);
 }
 
-QByteArray WriteRights::refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
-                                       int status, int level) const
+QByteArray WriteRights::saveRefusal(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
+                                     int level, const SaveCheck &allowed) const
 {
     if (m_everything)
         return {};
@@ -179,20 +189,41 @@ QByteArray WriteRights::refusalToSave(const StudyStore::RecordKey &key, const St
         return noPermissionOnKey(key);
     const bool changesStored = isLive(stored);
     const QByteArray refusal = changesStored ? noPermissionToModify(key) : noPermissionToCreate(key);
-    if (m_readOnly)
-        return refusal;
     const int from = changesStored ? stored->level : level;
-    const bool fromTo = group->modifyLevels.contains(quint64(from)) && group->writeLevels.contains(quint64(level));
-    bool allowed = false;
-    if (status == deletedStatus)
-        allowed = hasDataRight(*group, deleteRight) && fromTo;
-    else if (status == missedStatus)
-        allowed = hasDataRight(*group, missedRight);
-    else if (!changesStored)
-        allowed = hasDataRight(*group, createRight) && group->writeLevels.contains(quint64(level));
-    else
-        allowed = hasDataRight(*group, modifyRight) && fromTo;
-    return allowed ? QByteArray() : refusal;
+    return !m_readOnly && allowed(*group, changesStored, from) ? QByteArray() : refusal;
+}
+
+QByteArray WriteRights::refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
+                                       int status, int level) const
+{
+    return saveRefusal(key, stored, level, [status, level](const Group &group, bool changesStored, int from) {
+        const bool fromTo = group.modifyLevels.contains(quint64(from)) && group.writeLevels.contains(quint64(level));
+        if (status == deletedStatus)
+            return hasDataRight(group, deleteRight) && fromTo;
+        if (status == missedStatus)
+            return hasDataRight(group, missedRight);
+        if (!changesStored)
+            return hasDataRight(group, createRight) && group.writeLevels.contains(quint64(level));
+        return hasDataRight(group, modifyRight) && fromTo;
+    });
+}
+
+bool WriteRights::mayWriteNote(const Group &group, Note note, bool created)
+{
+    if (note == Note::Query)
+        return group.queryRights.intersects(created ? queryCreateRights : queryChangeRights);
+    if (created)
+        return group.reasonRights.intersects(reasonCreateRights);
+    return group.reasonRights.intersects(reasonChangeRights) || hasDataRight(group, modifyRight);
+}
+
+QByteArray WriteRights::refusalToSaveNote(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
+                                          Note note, bool created, int level) const
+{
+    return saveRefusal(key, stored, level, [note, created, level](const Group &group, bool, int from) {
+        return group.writeLevels.contains(quint64(level)) && (created || group.modifyLevels.contains(quint64(from)))
+            && mayWriteNote(group, note, created);
+    });
 }
 
 QByteArray WriteRights::refusalToLock(const StudyStore::RecordKey &key) const

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class StudyAccess;
 
 // What one user may write in one study, from the study's access file: the user's study
@@ -28,6 +30,12 @@ public:
     // Saving a record with this status and level over the stored one (none: a new record).
     QByteArray refusalToSave(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
                              int status, int level) const;
+    // A query ("q|") or reason ("r|") line saved with the record: a new one needs the
+    // right to create it at the saved level, a changed one a right over existing ones from
+    // the stored level to the saved one. Refused with the phrase of the record's own save.
+    enum class Note { Query, Reason };
+    QByteArray refusalToSaveNote(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored,
+                                 Note note, bool created, int level) const;
     // A lock of the record, of the visit (plate -1) or of the subject (visit -1).
     QByteArray refusalToLock(const StudyStore::RecordKey &key) const;
     // A new image sequence number.
@@ -52,6 +60,8 @@ private:
         NumberRanges visits;
         NumberRanges plates;
         QSet<int> dataRights;
+        QSet<int> queryRights;
+        QSet<int> reasonRights;
         NumberRanges modifyLevels;
         NumberRanges writeLevels;
         NumberRanges readLevels;
@@ -68,6 +78,13 @@ private:
     // The deciding group; visit or plate -1 is not tested.
     const Group *find(quint64 subject, int visit, int plate) const;
     static bool hasDataRight(const Group &group, int right);
+    static bool mayWriteNote(const Group &group, Note note, bool created);
+    // Refuses a save of the record on its key when no group covers it, in read-only mode,
+    // or when allowed (the deciding group, whether a live record is changed, the level
+    // changed from) says no; the phrase names creating or modifying the record.
+    using SaveCheck = std::function<bool(const Group &, bool, int)>;
+    QByteArray saveRefusal(const StudyStore::RecordKey &key, const StudyStore::StoredRecord *stored, int level,
+                           const SaveCheck &allowed) const;
 
     bool m_everything = true;
     bool m_readOnly = false;

@@ -308,7 +308,7 @@ void tst_RecordCommands::onlyTheHolderUnlocks()
 {
     QCOMPARE(first->lockRecord(), 200);
     const CaughtReply refused = second->await([](DB &d, QObject *r) { return d.unlockRecord(r, subject, visit, plate); });
-    QCOMPARE(refused.status, 403);
+    QCOMPARE(refused.status, 409);
     QCOMPARE(second->lockRecord(), 409); // still held
 
     // Unlocking a whole subject releases only the caller's own locks in it.

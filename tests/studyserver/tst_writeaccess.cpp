@@ -3,7 +3,12 @@
 // reason of each refusal, and a refused save leaving the stored record as it was.
 #include "studyserverfixture.h"
 #include "studysessionclient.h"
+#include "testdata.h"
 
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -17,7 +22,10 @@ enum class Operation {
     LockRecordAtSite1,
     LockSubjectAtSite2,
     UnlockRecordAtSite1,
+    UnlockOthersLock,
     TakeSequence,
+    CreateWithQuery,
+    CreateWithReason,
 };
 
 // Subjects 1001, 2001 and 3001 belong to sites 1, 2 and 3 of the demo study's sites file;
@@ -42,6 +50,9 @@ Target targetOf(Operation operation)
         return {2001, 2, 2, 1};
     case Operation::CreateAtSite3:
         return {3001, 1, 2, 1};
+    case Operation::CreateWithQuery:
+    case Operation::CreateWithReason:
+        return {1001, 2, 3, 1};
     default:
         return {1001, 1, 2, 1};
     }
@@ -60,9 +71,33 @@ QByteArray dataLine(const Target &target, const QByteArray &value)
         + "|Note|*|*|\n";
 }
 
+// A new query on field 9 and a new reason on field 10 of the record.
+QByteArray queryLine(const Target &target)
+{
+    return "q|0|1|0000/0000000|254|" + QByteArray::number(target.plate) + '|' + QByteArray::number(target.visit) + '|'
+        + QByteArray::number(target.subject) + "|9|1|||* Please check|Weight|80.5|3|0|Check||*|*||2\n";
+}
+
+QByteArray reasonLine(const Target &target)
+{
+    return "r|1|1|0000/0000000|254|" + QByteArray::number(target.plate) + '|' + QByteArray::number(target.visit) + '|'
+        + QByteArray::number(target.subject) + "|10|C1|Typo corrected|*|*\n";
+}
+
+QByteArray recordBody(Operation operation, const Target &target)
+{
+    QByteArray body = dataLine(target, "80.5");
+    if (operation == Operation::CreateWithQuery)
+        body += queryLine(target);
+    else if (operation == Operation::CreateWithReason)
+        body += reasonLine(target);
+    return body;
+}
+
 bool savesRecord(Operation operation)
 {
-    return operation <= Operation::CreateAtSite3;
+    return operation <= Operation::CreateAtSite3 || operation == Operation::CreateWithQuery
+        || operation == Operation::CreateWithReason;
 }
 
 bool locks(Operation operation)
@@ -71,6 +106,43 @@ bool locks(Operation operation)
 }
 
 const QString coordinator = QStringLiteral("tester"); // the fixture's own user
+// A user whose role enters data like "dataentry" but holds no reason right: the demo study
+// has no such role, so its rows run on a copy of the demo study with the role added.
+const QString clerk = QStringLiteral("clerk");
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+bool addClerk(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/access.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject access = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject roles = access.value(QStringLiteral("roles")).toObject();
+    QJsonObject role = roles.value(QStringLiteral("dataentry")).toObject();
+    role.insert(QStringLiteral("ROLEID"), 6);
+    role.insert(QStringLiteral("NAME"), QStringLiteral("Data Entry without reasons"));
+    role.insert(QStringLiteral("REASON"), QString());
+    roles.insert(QStringLiteral("transcriber"), role);
+    access.insert(QStringLiteral("roles"), roles);
+    QJsonObject users = access.value(QStringLiteral("users")).toObject();
+    users.insert(clerk, QJsonObject{{QStringLiteral("studyMode"), QStringLiteral("RW")},
+                                    {QStringLiteral("roles"), QJsonArray{QStringLiteral("transcriber")}}});
+    access.insert(QStringLiteral("users"), users);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(QJsonDocument(access).toJson()) > 0;
+}
 
 } // namespace
 
@@ -101,25 +173,36 @@ void tst_WriteAccess::rolesAgainstWritingCommands_data()
         {"lock record at site 1", Operation::LockRecordAtSite1},
         {"lock subject at site 2", Operation::LockSubjectAtSite2},
         {"unlock record at site 1", Operation::UnlockRecordAtSite1},
+        {"unlock another session's lock", Operation::UnlockOthersLock},
         {"take sequence number", Operation::TakeSequence},
+        {"create with a query", Operation::CreateWithQuery},
+        {"create with a reason", Operation::CreateWithReason},
     };
     // One expected outcome per operation, in the order above.
     using Outcome = QPair<int, QByteArray>;
     const Outcome ok{200, {}};
+    const Outcome othersLock{409, "Unable to acquire lock: the record is in use by another user"};
     const QList<QPair<QString, QList<Outcome>>> roles = {
-        {coordinator, {ok, ok, ok, ok, ok, ok, ok, ok, ok}},
-        {QStringLiteral("entry"), // data entry at sites 1 and 2, levels 1 and 2
+        {coordinator, {ok, ok, ok, ok, ok, ok, ok, ok, othersLock, ok, ok, ok}},
+        {QStringLiteral("entry"), // data entry at sites 1 and 2, levels 1 and 2; replies to queries only
          {ok, ok, {403, "No permission to create record [1001,1,3]."}, ok,
-          {403, "No permission on key [3001,1,2]."}, ok, ok, ok, ok}},
+          {403, "No permission on key [3001,1,2]."}, ok, ok, ok, othersLock, ok,
+          {403, "No permission to create record [1001,2,3]."}, ok}},
+        {clerk, // data entry at sites 1 and 2 without reason rights
+         {ok, ok, {403, "No permission to create record [1001,1,3]."}, ok,
+          {403, "No permission on key [3001,1,2]."}, ok, ok, ok, othersLock, ok,
+          {403, "No permission to create record [1001,2,3]."}, {403, "No permission to create record [1001,2,3]."}}},
         {QStringLiteral("monitor"), // site 1, queries only
          {{403, "No permission to create record [1001,2,2]."}, {403, "No permission to modify record [1001,1,2]."},
           {403, "No permission to create record [1001,1,3]."}, {403, "No permission on key [2001,2,2]."},
-          {403, "No permission on key [3001,1,2]."}, ok, {403, "No permission on subject 2001."}, ok, ok}},
+          {403, "No permission on key [3001,1,2]."}, ok, {403, "No permission on subject 2001."}, ok, othersLock, ok,
+          {403, "No permission to create record [1001,2,3]."}, {403, "No permission to create record [1001,2,3]."}}},
         {QStringLiteral("reader"), // read-only reviewer
          {{403, "No permission to create record [1001,2,2]."}, {403, "No permission to modify record [1001,1,2]."},
           {403, "No permission to create record [1001,1,3]."}, {403, "No permission to create record [2001,2,2]."},
           {403, "No permission to create record [3001,1,2]."}, {403, "view only permission"},
-          {403, "view only permission"}, ok, {403, "view only permission"}}},
+          {403, "view only permission"}, ok, othersLock, {403, "view only permission"},
+          {403, "No permission to create record [1001,2,3]."}, {403, "No permission to create record [1001,2,3]."}}},
         {QStringLiteral("outsider"), // named without a role: the study is never selected
          QList<Outcome>(operations.size(), Outcome{409, "No study selected"})},
     };
@@ -138,7 +221,14 @@ void tst_WriteAccess::rolesAgainstWritingCommands()
     QFETCH(int, status);
     QFETCH(QByteArray, reason);
     const QString password = QStringLiteral("Pw-%1-7q").arg(user);
-    StudyServerFixture fixture(StudyServerFixture::Stateful);
+    QTemporaryDir studyCopy;
+    QStringList studyFolders;
+    if (user == clerk) {
+        QVERIFY(copyFolder(TestData::sourcePath(QStringLiteral("studyserver/studies/demo")), studyCopy.path()));
+        QVERIFY(addClerk(studyCopy.path()));
+        studyFolders << studyCopy.path();
+    }
+    StudyServerFixture fixture(StudyServerFixture::Stateful, studyFolders);
     if (user != coordinator)
         fixture.addUser(user, password);
     QVERIFY2(fixture.start(), qPrintable(fixture.errorString()));
@@ -151,6 +241,8 @@ void tst_WriteAccess::rolesAgainstWritingCommands()
     const QByteArray storedLine = dataLine(stored, "72.5");
     QCOMPARE(owner.post("/ZAzid?cmd=putrecord" + keys(stored), storedLine).status, 200);
     const QByteArray storedRecord = owner.get("/ZAzid?cmd=getrecord" + keys(stored)).body;
+    if (operation == Operation::UnlockOthersLock)
+        QCOMPARE(owner.get("/ZAzid?cmd=lock" + keys(targetOf(operation))).status, 200);
 
     StudySessionClient client(fixture);
     QVERIFY(client.logIn(user, user == coordinator ? fixture.password() : password));
@@ -159,7 +251,7 @@ void tst_WriteAccess::rolesAgainstWritingCommands()
     const QByteArray path = keys(target);
     RawHttpsClient::Response response;
     if (savesRecord(operation)) {
-        response = client.post("/ZAzid?cmd=putrecord" + path, dataLine(target, "80.5"));
+        response = client.post("/ZAzid?cmd=putrecord" + path, recordBody(operation, target));
     } else if (operation == Operation::LockSubjectAtSite2) {
         response = client.get("/ZAzid?cmd=lock&id=" + QByteArray::number(target.subject));
     } else if (operation == Operation::TakeSequence) {
@@ -176,9 +268,11 @@ void tst_WriteAccess::rolesAgainstWritingCommands()
     // A refused save stores nothing; a refused lock holds nothing.
     if (savesRecord(operation)) {
         const RawHttpsClient::Response record = owner.get("/ZAzid?cmd=getrecord" + path);
-        if (status == 200)
+        if (status == 200) {
             QVERIFY(record.body.contains("|80.5|"));
-        else if (operation == Operation::ModifyAtSite1)
+            QCOMPARE(record.body.contains(" Please check|"), operation == Operation::CreateWithQuery);
+            QCOMPARE(record.body.contains("|Typo corrected|"), operation == Operation::CreateWithReason);
+        } else if (operation == Operation::ModifyAtSite1)
             QCOMPARE(record.body, storedRecord);
         else
             QCOMPARE(record.status, 404);
@@ -188,6 +282,13 @@ void tst_WriteAccess::rolesAgainstWritingCommands()
             ? "/ZAzid?cmd=lock&id=" + QByteArray::number(target.subject)
             : "/ZAzid?cmd=lock" + path;
         QCOMPARE(owner.get(lockPath).status, status == 200 ? 409 : 200);
+    }
+    // An unlock by anyone but the holding session leaves the lock held.
+    if (operation == Operation::UnlockOthersLock) {
+        StudySessionClient third(fixture);
+        QVERIFY(third.logIn(coordinator, fixture.password()));
+        QCOMPARE(third.get("/ZAzid?cmd=setstudy&study=254").status, 200);
+        QCOMPARE(third.get("/ZAzid?cmd=lock" + path).status, 409);
     }
 }
 
